@@ -1,0 +1,13 @@
+// The two float-to-integer conversions and the 16-bit store that every part of the map arithmetic uses.
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+// Toward zero.
+inline int32_t Trunc(double v) { return static_cast<int32_t>(v); }
+
+// To the nearest integer, halves away from zero.
+inline int32_t Round(double v) { return static_cast<int32_t>(std::round(v)); }
+
+// The low 16 bits of a 32-bit result, as a signed map coordinate (wraps modulo 65536).
+inline int16_t Low16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v))); }

@@ -1,0 +1,6 @@
+// The text console before and after graphics: lines to standard output, a line read from standard input.
+#pragma once
+
+void ConsoleWriteLine(const char* text);
+// Reads and discards one line; the end of input counts as Return.
+void ConsoleReadLine();
