@@ -1,0 +1,46 @@
+// The binary planet file (xyplan.dat and every other map file): 500 records of three 16-bit
+// little-endian words. Load, save, the small file tests, and the safe recovery write.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t PlanetFileSize = 3000;
+
+// The name of the map file last loaded or saved (at most 40 characters).
+extern char CurrentFileName[41];
+
+enum class FileStatus { Ok, NotFound, WrongFormat, EmptyName, Failed };
+
+struct FileResult {
+    FileStatus status;
+    int error;       // errno when status is Failed, else 0
+    int32_t line;    // text-table line of a bad token, else 0
+    char reason[96]; // short text: strerror, or e.g. "line 7: 'abc' is not a number"
+};
+
+// A typed name as the file system sees it: '\' is a directory separator, and where no file has the
+// exact name, a file in that directory whose name differs only in letter case stands for it.
+// Writes the resolved path into out (at most size bytes, terminated).
+void ResolveFileName(const char* name, char* out, int32_t size);
+
+// True when the name is an existing file that is not a directory.
+bool FileExists(const char* name);
+// True when the name is a directory that could be made current; the current directory is not changed.
+bool IsDirectory(const char* name);
+// True when the named file can be opened and is exactly size bytes long.
+bool FileHasSize(const char* name, int32_t size);
+
+// mode "start": loads "xyplan.dat" (name ignored); when it is missing or of the wrong size, writes the
+// console notice, reads a line and fills the placeholder map. Any other mode: loads `name`.
+// StarCount becomes 500 first, even when the load then fails; a failed load leaves the entries alone.
+FileResult LoadPlanetFile(const char* mode, const char* name);
+
+// mode "end": saves "xyplan.dat"; any other mode: saves `name` (empty -> EmptyName, nothing written).
+// Clears the fixed marks first. The old file stays intact when the write fails.
+FileResult SavePlanetFile(const char* mode, const char* name);
+
+// True when x or y of any entry differs from the table as last loaded from or saved to a planet
+// file (true when none was).
+bool TableDiffersFromStored();
+
+// Writes the table in planet file format to path, safely; does not clear marks or touch CurrentFileName.
+FileResult WriteRecoveryFile(const char* path);

@@ -1,0 +1,12 @@
+// The map checksum: the coordinate sums that the game expects, and the shift that reaches them.
+#pragma once
+#include <cstdint>
+
+// Sum over entries 1..500 of (x - 2000), plus 1319: zero when the x sum is on target.
+int32_t SumDeviationX();
+// Sum over entries 1..500 of (y - 2000), minus 2633: zero when the y sum is on target.
+int32_t SumDeviationY();
+
+// Clears all fixed marks and shifts entries 1..StarCount so that both sums reach their targets.
+// With StarCount 0 or less only the marks are cleared.
+void NormaliseChecksum();
