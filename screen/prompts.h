@@ -1,0 +1,19 @@
+// The input box below the panel, the number and file-name entries that use it, the value prompts of
+// the shape parameters and the galaxy type menu.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// mode 0 clears the whole box anchored at (x, y), mode 1 the character cell at (x, y); colour 15 after.
+void DrawInputBox(int32_t x, int32_t y, int mode);
+
+// A non-negative decimal number of up to ten digits, ended with Enter (0 for an empty entry).
+int64_t ReadNumber();
+// A file name of at most 12 characters, possibly empty.
+std::string ReadFileName();
+
+int16_t ChooseGalaxyType(); // 1..19
+int16_t AskAmount();        // 2..50
+int16_t AskLength();        // 100..3999
+int16_t AskRadius();        // 51..2000
+int16_t AskStarCount();     // 11..500

@@ -1,0 +1,10 @@
+// The editor's file commands on the prompt lines of the panel: load (F2), save as (F3), text export ('e'),
+// text import ('i') and the save of xyplan.dat when leaving with 'x'.
+#pragma once
+
+void RunLoadCommand();
+void RunSaveCommand();
+void RunExportCommand();
+void RunImportCommand();
+// Saves xyplan.dat (the caller has normalised); false after showing why it failed.
+bool RunExitSave();
