@@ -1,0 +1,10 @@
+// Start-up of the graphics library with its compiled-in drivers and fonts, and the banner below the map.
+#pragma once
+
+// Registers the drivers and fonts, enters the detected mode with a black background; ends the program
+// with a one-line message and exit code 1 when that cannot be done.
+void StartGraphics();
+
+// The title and credit line under the map square; draws over the screen, clears nothing, leaves font 0
+// size 1.
+void DrawBanner();

@@ -1,0 +1,58 @@
+// The editor's current parameters (shape, view, read-out) and the pure rules the command loop applies to
+// them.
+#pragma once
+#include <cstdint>
+
+// The galaxy shapes; 0 is a loaded map with no shape chosen.
+enum GalaxyType : int32_t {
+    LoadedMap = 0,
+    Square = 1,
+    RectangleShape = 2,
+    CircleShape = 3,
+    Ball = 4,
+    Ellipse = 5,
+    Ellipsoid = 6,
+    RandomRings = 7,
+    Chessboard = 8,
+    Spiral = 9,
+    Wheel = 10,
+    StarShape = 11,
+    Prism = 12,
+    Clusters = 13,
+    Raster = 14,
+    ClustersInCircle = 15,
+    EqualDistanceRings = 16,
+    Starfish = 17,
+    IterativeTriangles = 18,
+    IterativeSquares = 19,
+};
+
+struct EditorState {
+    int32_t galaxyType = LoadedMap;
+    int32_t radius1 = 300;
+    int32_t radius2 = 200;
+    int32_t length1 = 1000;
+    int32_t length2 = 500;
+    int32_t amount = 4;
+    bool empty = true;
+    int32_t zoom = 1;
+    int32_t centerX = 2000;
+    int32_t centerY = 2000;
+    int32_t gridLevel = 2;
+    bool gridOn = true;
+    bool showIds = true;
+    double density = 1.0;
+};
+
+// Map units of one move step at a zoom level: 1000 div (zoom * zoom + 1).
+int32_t MoveStep(int32_t zoom);
+
+// The parameters a freshly chosen galaxy type starts with; other fields keep their values.
+void ApplyTypeDefaults(EditorState& state);
+
+// Whether the parameter key 'r', 'a', 'l', 'h' or 'm' prompts for the given galaxy type.
+bool TypeTakesParameter(int32_t galaxyType, char key);
+
+// The effect of a view key (zoom, move, centre, grid, numbers, empty switch) on the state. key is the
+// character of a plain key, or the scan code when extended is true. False when the key is not a view key.
+bool ApplyViewKey(EditorState& state, int key, bool extended);
