@@ -1,0 +1,91 @@
+// mapcheck: tells whether a planet file is stable, that is whether no window of the size of the
+// game's ship screen (330 by 290 map units) anywhere on the map holds more than 50 planets.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "mapcheck/sweep.h"
+
+namespace {
+
+constexpr int32_t MapFileSize = 3000;
+
+MapPoint ByX[MapRecords];
+MapPoint ByY[MapRecords];
+
+// Reads the 500 (x, y) pairs byte by byte, skipping each record's third word.
+void ReadMap(std::FILE* file, const char* name) {
+    int32_t bytesRead = 0;
+    for (int32_t k = 0; k < MapRecords; ++k) {
+        int bytes[6];
+        for (int32_t b = 0; b < 6; ++b) {
+            int c = std::fgetc(file);
+            if (c == EOF) {
+                if (std::ferror(file)) {
+                    // Not a short file but one that cannot be read at all (a directory, a device error).
+                    std::printf("cannot open %s for reading\n", name);
+                    std::exit(1);
+                }
+                std::printf("file not %d bytes!  read %d so far.\n", MapFileSize, bytesRead);
+                std::exit(1);
+            }
+            bytes[b] = c;
+            ++bytesRead;
+        }
+        ByX[k].x = static_cast<int16_t>(static_cast<uint16_t>(bytes[0] + 256 * bytes[1]));
+        ByX[k].y = static_cast<int16_t>(static_cast<uint16_t>(bytes[2] + 256 * bytes[3]));
+    }
+    std::copy(ByX, ByX + MapRecords, ByY);
+    std::sort(ByX, ByX + MapRecords, CompareXY);
+    std::sort(ByY, ByY + MapRecords, CompareYX);
+}
+
+// A map too narrow or too low for the sweep is checked with the one window at its least corner
+// (see LastColumn). When no visited window holds a planet at all, the map is stable and the
+// tightest-area line says so instead of naming a window.
+[[noreturn]] void CheckShipScreens() {
+    MapExtent e{ByX[0].x, ByX[MapRecords - 1].x, ByY[0].y, ByY[MapRecords - 1].y};
+    if (e.minX < 0 || e.maxX >= FieldSize || e.minY < 0 || e.maxY >= FieldSize) {
+        std::printf("map bigger than %d - cannot check\n", FieldSize);
+        std::exit(0);
+    }
+    const int32_t lastColumn = LastColumn(e);
+    std::printf("Testing X=%4d;  Max X=%4d\b\b\b\b\b\b\b\b\b\b\b\b\b", e.minX + 165, lastColumn + 165);
+    SweepResult r = SweepShipScreens(ByX, e, [lastColumn](int32_t x0) {
+        if (x0 % 100 == 0 || x0 == lastColumn) std::printf("\b\b\b\b%4d", x0 + 165);
+        std::fflush(stdout);
+    });
+    if (r.crowded) {
+        std::printf("\b\b\b\b%4d", r.x0 + 165);
+        std::printf("\n\nFound %d planets in ship screen ", r.count);
+        std::printf("centered at x=%d y=%d !\n", r.x0 + 165, r.y0 + 145);
+        std::printf("Sorry, this map won't work!\n");
+        std::exit(0);
+    }
+    std::printf("\n\nThe map is stable!\n");
+    if (r.best > 0) {
+        std::printf("tightest area was %d planets in rectangle centered at %d %d\n", r.best, r.bestX + 165,
+                    r.bestY + 145);
+    } else {
+        std::printf("no ship screen window held a planet\n");
+    }
+    std::exit(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::printf("usage: %s mapname\n", argv[0]);
+        return 1;
+    }
+    std::FILE* file = std::fopen(argv[1], "rb");
+    if (file == nullptr) {
+        std::printf("cannot open %s for reading\n", argv[1]);
+        return 1;
+    }
+    ReadMap(file, argv[1]);
+    std::fclose(file);
+    CheckShipScreens();
+}
