@@ -1,0 +1,48 @@
+// The map checksum: shifts the planets in use by nearly equal amounts until the coordinate sums
+// are the ones the game expects (x sum 998681, y sum 1002633).
+#include "planets/checksum.h"
+
+#include "planets/arith.h"
+#include "planets/planets.h"
+
+namespace {
+
+// Shifts entries 1..n of one axis by a total of d: the first |d mod n| one unit more.
+void ShiftAxis(int16_t Planet::*axis, int32_t d, int32_t n) {
+    int32_t q = d / n;
+    int32_t r = d % n;
+    int32_t s = d < 0 ? -1 : 1;
+    int32_t absR = r < 0 ? -r : r;
+    for (int32_t i = 1; i <= n; ++i) {
+        int32_t step = i <= absR ? q + s : q;
+        PlanetTable[i].*axis = Low16(static_cast<int32_t>(PlanetTable[i].*axis) + step);
+    }
+}
+
+} // namespace
+
+int32_t SumDeviationX() {
+    int32_t sum = 0;
+    for (int32_t i = 1; i <= PlanetCount; ++i)
+        sum += static_cast<int32_t>(PlanetTable[i].x) - 2000;
+    return sum + 1319;
+}
+
+int32_t SumDeviationY() {
+    int32_t sum = 0;
+    for (int32_t i = 1; i <= PlanetCount; ++i)
+        sum += static_cast<int32_t>(PlanetTable[i].y) - 2000;
+    return sum - 2633;
+}
+
+void NormaliseChecksum() {
+    ClearFixedMarks();
+    int32_t dx = -SumDeviationX();
+    int32_t dy = -SumDeviationY();
+    int32_t n = StarCount;
+    // With no planet in use there is nothing to shift (and nothing to divide by).
+    if (n <= 0) return;
+    if (n > PlanetCount) n = PlanetCount;
+    ShiftAxis(&Planet::x, dx, n);
+    ShiftAxis(&Planet::y, dy, n);
+}
