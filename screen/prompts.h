@@ -17,3 +17,6 @@ int16_t AskAmount();        // 2..50
 int16_t AskLength();        // 100..3999
 int16_t AskRadius();        // 51..2000
 int16_t AskStarCount();     // 11..500
+
+// Waits for one key press and discards it; an extended key is taken whole (its 0 and its scan code).
+void WaitForKey();

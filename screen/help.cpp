@@ -1,0 +1,220 @@
+// The online help (F1: the command hints and the parameters of the chosen galaxy type) and the
+// extra page (F10: running kosmiq on this system). Both wait for one key.
+#include "screen/help.h"
+
+#include "platform/graphics.h"
+#include "screen/graphics_start.h"
+#include "screen/prompts.h"
+
+namespace {
+
+struct HelpLine {
+    int32_t row;
+    int colour;
+    const char* text;
+};
+
+const HelpLine LeftColumn[] = {
+    {5, 14, "IDs on/off: "},
+    {6, 15, "If switch is <ON>, the planetary IDs"},
+    {7, 15, "will be shown at zoom >= 2"},
+    {9, 14, "load/save/import/export/exit/quit:"},
+    {10, 15, "The xyplan.dat file contains the coordinates"},
+    {11, 15, "of the planets used by PLANETS and HOST."},
+    {12, 15, "If you leave KOSMIQ with <exit>, the current"},
+    {13, 15, "map will be saved as 'xyplan.dat' file into"},
+    {14, 15, "the current directory (-->'KOSMIxxx <PATH>')."},
+    {15, 15, "The current map can also be saved into a file"},
+    {16, 15, "with a different filename with <F3>."},
+    {17, 15, "Those maps can be re-loaded with <F2> (after"},
+    {18, 15, "starting, KOSMIQ always loads 'xyplan.dat'). "},
+    {19, 15, "Problem: The xyplan.dat file can't be edited"},
+    {20, 15, "with a text editor, the coordinates are hidden"},
+    {21, 15, "for normal users."},
+    {22, 15, "Solution: With EXPORT (<E>) the coordinates can"},
+    {23, 15, "be saved into a *text* file. These text files can"},
+    {24, 15, "easily be watched from dos shell. Use a normal"},
+    {25, 15, "text editor for editing!"},
+    {26, 15, "These files must be loaded with IMPORT (<I>)."},
+    {28, 14, "FIX planets:"},
+    {29, 15, "Marks a planet (draws red circle around it) and"},
+    {30, 15, "shows coordinates on screen. (necessary for setup)"},
+};
+
+struct TypeLine {
+    int32_t row;
+    const char* text;
+};
+
+constexpr int MaxTypeLines = 9;
+
+struct TypeBlock {
+    TypeLine lines[MaxTypeLines];
+};
+
+// Index = galaxy type; the name on row 7, the description, one empty row, then one line per parameter.
+// The degree sign is the code page 437 character of the game's screens.
+const TypeBlock TypeBlocks[20] = {
+    {},
+    {{{7, "SQUARE:"}, {8, "// filled square //"}, {10, "length1 = total length"}}},
+    {{{7, "RECTANGLE:"},
+      {8, "// filled rectangle //"},
+      {10, "length1 = horizontal length (x-length)"},
+      {11, "length2 = vertical length (y-length)"}}},
+    {{{7, "CIRCLE:"}, {8, "// filled circle //"}, {10, "radius1 = radius"}}},
+    {{{7, "BALL:"}, {8, "// filled 3D-circle (circle with HD center) //"}, {10, "radius1 = radius"}}},
+    {{{7, "ELLIPSE:"},
+      {8, "// filled ellipse //"},
+      {10, "radius1 = horizontal radius (x-radius)"},
+      {11, "radius2 = vertical radius (y-radius)"}}},
+    {{{7, "ELLIPSOID:"},
+      {8, "// filled 3D-ellipse (ellipse with HD center) //"},
+      {10, "radius1 = horizontal radius (x-radius)"},
+      {11, "radius2 = vertical radius (y-radius)"}}},
+    {{{7, "RINGS (RANDOM):"},
+      {8, "// rings with same center //"},
+      {9, "// planets are randomly shared //"},
+      {11, "radius1 = total radius of the largest ring"},
+      {12, "amount = amount of rings"},
+      {13, "empty = center free of filled circle?"}}},
+    {{{7, "CHESSBOARD:"},
+      {8, "// chessboard-like map //"},
+      {10, "length1 = total length"},
+      {11, "amount = amount of squares at each side"},
+      {12, "empty = left top corner free or filled?"}}},
+    {{{7, "SPIRAL:"},
+      {8, "// spiral galaxy //"},
+      {10, "radius1 = horizontal radius before rotating"},
+      {11, "radius2 = vertical radius before rotating"},
+      {12, "amount = amount of 90\xF8-rotations"}}},
+    {{{7, "WHEEL:"},
+      {8, "// small circle with large ring //"},
+      {9, "// tied with somes spokes //"},
+      {10, "// planets in ring and spokes are equal dist. //"},
+      {12, "radius1 = radius of the large ring"},
+      {13, "radius2 = radius of the central circle"},
+      {14, "length1 = thickness of the large ring"},
+      {15, "length2 = thickness of the spokes"},
+      {16, "amount = amount of spokes"}}},
+    {{{7, "STAR:"},
+      {8, "// filled star //"},
+      {10, "radius1 = total radius"},
+      {11, "length1 = thickness in the middle"},
+      {12, "amount = amount of prongs"}}},
+    {{{7, "PRISM:"},
+      {8, "// triangles touching each other in the gal.genter //"},
+      {10, "length1 = height of the triangles (= total radius)"},
+      {11, "amount = amount of triangles"}}},
+    {{{7, "CLUSTERS (RANDOM):"},
+      {8, "// randomized circles with equal emount of planets //"},
+      {10, "radius1 = radius of the clusters"},
+      {11, "amount = amount of circles"}}},
+    {{{7, "RASTER:"},
+      {8, "// equal distances between all planets //"},
+      {10, "length1 = total vertical length (y-length)"},
+      {11, "length2 = total horizontal length (x-length)"}}},
+    {{{7, "CLUSTERS (CIRCLE):"},
+      {8, "// clusters with equal amount of planets //"},
+      {9, "// around a large circle "},
+      {11, "radius1 = radius of the clusters"},
+      {12, "radius2 = radius of the center"},
+      {13, "length1 = distance between clusters and circle"},
+      {14, "amount = amount of clusters"},
+      {15, "empty = center filled or empty?"}}},
+    {{{7, "RINGS (EQUAL DIST.):"},
+      {8, "// rings with same center //"},
+      {9, "// planets have equal distances"},
+      {11, "radius1 = radius of the largest ring"},
+      {12, "empty = filled or empty center?"}}},
+    {{{7, "STARFISH"},
+      {8, "// starfish-like //"},
+      {10, "length1 = factor of rotation"},
+      {11, "radius1 = total radius"},
+      {12, "amount = amount of arms"}}},
+    {{{7, "ITER. TRIANGLES:"},
+      {8, "// large triangle with smaller ones at each edge //"},
+      {9, "// depth = 2 //"},
+      {11, "length1 = distance between central point and one edge"},
+      {12, "          of the central triangle"}}},
+    {{{7, "ITER. SQUARES:"},
+      {8, "// large square with smaller ones at each edge //"},
+      {9, "// depth = 2 //"},
+      {11, "length1 = distance between central point and one edge"},
+      {12, "          of the central square"}}},
+};
+
+const char* const ExtraTitle = "kosmiq here";
+
+// Four blocks: rows 5-9, 11-16, 18-23 and 25-29.
+const TypeLine ExtraLines[22] = {
+    {5, "kosmiq [options] [PATH]   edits the map of the game in the directory PATH"},
+    {6, "  --video=window|headless  a window on the desktop, or no window at all"},
+    {7, "  --driver=cga|ega|vga|herc|att|pc3270  the adapter, and so the screen size"},
+    {8, "  --keys=FILE  key presses from a script   --screenshot=FILE  screen as PNG"},
+    {9, "  --seed=N  the same maps on every run     --help  all options"},
+    {11, "A key script is plain text: each character is one key press, and names in"},
+    {12, "angle brackets stand for the other keys: <Enter> <Esc> <BS> <Tab> <F1>..<F10>"},
+    {13, "<Up> <Down> <Left> <Right> <PgUp> <PgDn> <Home> <End>. <shot:FILE> writes"},
+    {14, "the screen as it stands to a PNG file and is no key press."},
+    {15, "Example: t3<Enter>n<shot:circle.png>x  (circle, generate, picture, exit)."},
+    {16, "When the script has no keys left, the editor ends as if the window closed."},
+    {18, "When the window is closed, or the editor is killed, while the map has changes"},
+    {19, "that no file holds, the map is written to kosmiq-recovery.dat in the game"},
+    {20, "directory first, so nothing is lost. F2 takes names of up to 12 characters"},
+    {21, "without '-': rename it (e.g. to recover.dat) and load it with <F2>, or rename"},
+    {22, "it to xyplan.dat to start with it. The next recovery overwrites it."},
+    {23, "Leaving with <x> or saving with <F3> counts as saved."},
+    {25, "<x> saves xyplan.dat into PATH; <F3> saves under other names, <F2> loads them."},
+    {26, "In names '\\' works as '/', and letter case does not matter: XYPLAN.DAT finds"},
+    {27, "xyplan.dat. <E> and <I> write and read the map as a plain text table."},
+    {28, "mapcheck FILE tells whether any ship screen (330 x 290) of the map holds more"},
+    {29, "than 50 planets: run it on xyplan.dat before the game starts."},
+};
+
+void PutAt(int32_t x, int32_t row, const char* text) {
+    MoveTo(x, row * (GetMaxY() / 32));
+    OutText(text);
+}
+
+} // namespace
+
+void ShowHelpPage(int32_t galaxyType) {
+    ClearDevice();
+    DrawBanner();
+    const int32_t h = GetMaxY();
+    SetColor(12);
+    SetTextStyle(TriplexFont, 0, 6);
+    OutTextXY(0, 0, "O N L I N E - H E L P");
+
+    const int32_t right = (2 * h) / 3;
+    SetTextStyle(SmallFont, 0, 4);
+    for (const HelpLine& line : LeftColumn) {
+        SetColor(line.colour);
+        PutAt(0, line.row, line.text);
+    }
+    if (galaxyType > 0) {
+        SetColor(14);
+        PutAt(right, 5, "map type definition:");
+        PutAt(right, 6, "~~~~~~~~~~~~~~~~~~~~");
+        SetColor(15);
+        if (galaxyType < 20)
+            for (const TypeLine& line : TypeBlocks[galaxyType].lines)
+                if (line.text != nullptr) PutAt(right, line.row, line.text);
+    }
+    SetTextStyle(DefaultFont, 0, 1);
+    WaitForKey();
+}
+
+void ShowExtraPage() {
+    ClearDevice();
+    DrawBanner();
+    SetTextStyle(GothicFont, 0, 6);
+    SetColor(12);
+    OutTextXY(0, 0, ExtraTitle);
+    SetTextStyle(DefaultFont, 0, 1);
+    SetColor(10);
+    for (const TypeLine& line : ExtraLines)
+        PutAt(0, line.row, line.text);
+    SetTextStyle(DefaultFont, 0, 1);
+    WaitForKey();
+}

@@ -1,0 +1,167 @@
+// The control panel: type and parameters, the key legend with its coloured key letters, and the
+// density and distance read-outs on lines 31 and 32.
+#include "screen/panel.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "planets/arith.h"
+#include "planets/planets.h"
+#include "platform/graphics.h"
+#include "screen/map_view.h"
+
+namespace {
+
+struct Piece {
+    int colour;
+    const char* text;
+};
+
+constexpr int MaxPieces = 8;
+
+struct LegendLine {
+    Piece pieces[MaxPieces];
+};
+
+const char* const TypeNames[21] = {
+    "loaded map",
+    "square (std)",
+    "rectangle",
+    "circle",
+    "ball",
+    "ellipse",
+    "ellipsoid",
+    "rings (random)",
+    "chessboard",
+    "spiral",
+    "wheel",
+    "star",
+    "prism",
+    "clusters (random)",
+    "raster",
+    "clusters (circle)",
+    "rings (equal dist)",
+    "starfish",
+    "iter. triangles",
+    "iter. squares",
+    "20",
+};
+
+// Bit t set: the line is drawn for galaxy type t.
+constexpr uint32_t Types(std::initializer_list<int> list) {
+    uint32_t mask = 0;
+    for (int t : list)
+        mask |= uint32_t{1} << t;
+    return mask;
+}
+constexpr uint32_t Radius1Types = Types({3, 4, 5, 6, 7, 9, 10, 11, 13, 15, 16, 17});
+constexpr uint32_t Radius2Types = Types({5, 6, 9, 10, 15});
+constexpr uint32_t Length1Types = Types({1, 2, 8, 10, 11, 12, 13, 14, 15, 17, 18, 19});
+constexpr uint32_t Length2Types = Types({2, 10, 13, 14});
+constexpr uint32_t AmountTypes = Types({7, 8, 9, 10, 11, 12, 13, 15, 16, 17});
+constexpr uint32_t EmptyTypes = Types({7, 8, 15, 16});
+
+// The legend lines below the generate line; the show-IDs line is built apart because of its switch.
+const LegendLine LegendBeforeIds[4] = {
+    {{{10, "+"}, {7, "/"}, {10, "-"}, {7, " zoom        re"}, {10, "Z"}, {7, "oom"}}},
+    {{{10, "1"}, {7, ".."}, {10, "9"}, {7, " move       "}, {10, "C"}, {7, "enter"}}},
+    {{{10, "F"}, {7, "ix a planet    s"}, {10, "W"}, {7, "eep"}}},
+    {{{10, "G"}, {7, "rid "}, {10, "<"}, {7, "/"}, {10, ">        "}, {7, "n"}, {10, "O"}, {7, "rm"}}},
+};
+const LegendLine LegendAfterIds[9] = {
+    {{{10, "V"}, {7, "erify map (checksum)"}}},
+    {{{3, "I"}, {7, "mport from text file"}}},
+    {{{3, "E"}, {7, "xport to text file"}}},
+    {{{3, "F1"}, {7, " help"}}},
+    {{{3, "F2"}, {7, " load from"}}},
+    {{{3, "F3"}, {7, " save as"}}},
+    {{{3, "P"}, {7, "osition"}}},
+    {{{7, "e"}, {12, "X"}, {7, "it (save)"}}},
+    {{{12, "Q"}, {7, "uit (dismiss)"}}},
+};
+
+int32_t PanelX() {
+    return Round(GetMaxY() * 7.0 / 8.0 + 5.0);
+}
+
+void StartLine(int32_t line) {
+    MoveTo(PanelX(), line * (GetMaxY() / 32));
+}
+
+void Put(int colour, const char* text) {
+    SetColor(colour);
+    OutText(text);
+}
+
+void PutLegend(int32_t line, const LegendLine& legend) {
+    StartLine(line);
+    for (const Piece& p : legend.pieces)
+        if (p.text != nullptr) Put(p.colour, p.text);
+}
+
+bool Shows(uint32_t mask, int32_t galaxyType) {
+    return galaxyType >= 0 && galaxyType <= 20 && (mask & (uint32_t{1} << galaxyType)) != 0;
+}
+
+// One parameter line: its pieces, then the value in the colour of the last piece.
+void PutParameter(int32_t& line, const LegendLine& legend, int32_t value) {
+    PutLegend(line, legend);
+    OutNumber(value);
+    line++;
+}
+
+} // namespace
+
+void OutReal(double r) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%8.3f", r);
+    OutText(text);
+}
+
+void DrawPanel(int32_t gridLevel, int32_t zoom, int32_t galaxyType, int32_t radius1, int32_t radius2,
+               int32_t length1, int32_t length2, int32_t amount, bool empty, bool gridOn, bool showIds,
+               double density) {
+    (void)gridOn; // the grid switch has no read-out on the panel
+
+    StartLine(1);
+    Put(9, "T");
+    Put(7, "ype: ");
+    Put(15, galaxyType >= 0 && galaxyType <= 20 ? TypeNames[galaxyType] : "");
+
+    StartLine(2);
+    Put(9, "S");
+    Put(7, "tars: ");
+    OutNumber(StarCount);
+
+    int32_t line = 3;
+    if (Shows(Radius1Types, galaxyType)) PutParameter(line, {{{9, "R"}, {7, "adius1: "}}}, radius1);
+    if (Shows(Radius2Types, galaxyType)) PutParameter(line, {{{7, "r"}, {9, "A"}, {7, "dius2: "}}}, radius2);
+    if (Shows(Length1Types, galaxyType)) PutParameter(line, {{{9, "L"}, {7, "ength1: "}}}, length1);
+    if (Shows(Length2Types, galaxyType)) PutParameter(line, {{{7, "lengt"}, {9, "H"}, {7, "2: "}}}, length2);
+    if (Shows(AmountTypes, galaxyType)) PutParameter(line, {{{7, "a"}, {9, "M"}, {7, "ount: "}}}, amount);
+    if (Shows(EmptyTypes, galaxyType)) {
+        PutLegend(line++, {{{7, "empt"}, {9, "Y"}, {7, empty ? ": yes" : ": no"}}});
+    }
+    if (galaxyType > 0) PutLegend(line++, {{{7, "ge"}, {12, "N"}, {7, "erate new map"}}});
+
+    for (const LegendLine& legend : LegendBeforeIds)
+        PutLegend(line++, legend);
+    PutLegend(line++, {{{7, "show i"},
+                        {10, "D"},
+                        {7, "s: "},
+                        {7, showIds ? "yes" : "no "},
+                        {7, "   "},
+                        {10, "U"},
+                        {7, "nsort"}}});
+    for (const LegendLine& legend : LegendAfterIds)
+        PutLegend(line++, legend);
+
+    StartLine(31);
+    Put(15, "density = ");
+    OutReal(density);
+
+    StartLine(32);
+    Put(15, "distance= ");
+    OutReal(static_cast<double>(ViewWidth(zoom)) / static_cast<double>(IntPower(2, gridLevel)));
+    SetColor(7);
+}

@@ -1,0 +1,151 @@
+// The file commands as the user meets them: the name entry, the replace question and the messages
+// in light red on the prompt lines. A failure leaves the map as it was and the editor goes on.
+#include "shell/file_commands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "files/planet_file.h"
+#include "files/text_table.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "screen/prompts.h"
+
+namespace {
+
+int32_t MessageX() {
+    return (GetMaxY() * 15) / 16;
+}
+int32_t LineA() {
+    return (GetMaxY() * 27) / 32;
+}
+int32_t LineB() {
+    return (GetMaxY() * 28) / 32;
+}
+
+// Writes text at (x, y), cut so that it ends at the right edge of the screen (8 pixels a character).
+void PutFitting(int32_t x, int32_t y, const char* text) {
+    char cut[128];
+    int32_t room = (GetMaxX() + 1 - x) / 8;
+    if (room < 0) room = 0;
+    if (room > static_cast<int32_t>(sizeof cut) - 1) room = sizeof cut - 1;
+    std::snprintf(cut, static_cast<size_t>(room) + 1, "%s", text);
+    MoveTo(x, y);
+    OutText(cut);
+}
+
+// One or two message lines in light red, then one key press, then the normal colour again.
+void ShowMessage(const char* lineA, const char* lineB) {
+    SetColor(12);
+    PutFitting(MessageX(), LineA(), lineA);
+    if (lineB != nullptr) PutFitting(MessageX(), LineB(), lineB);
+    WaitForKey();
+    SetColor(7);
+}
+
+// A failure the file layer reported with its reason; an import names the line of the bad token.
+void ShowFailure(const char* kind, const FileResult& result) {
+    char reason[128];
+    if (result.line > 0 && std::strncmp(result.reason, "line", 4) != 0)
+        std::snprintf(reason, sizeof reason, "line %d: %s", static_cast<int>(result.line), result.reason);
+    else
+        std::snprintf(reason, sizeof reason, "%s", result.reason);
+    ShowMessage(kind, reason);
+}
+
+void ShowNotSaved(const FileResult& result) {
+    if (result.status == FileStatus::EmptyName)
+        ShowMessage("NO FILE NAME!", " (file not saved)");
+    else if (result.status != FileStatus::Ok)
+        ShowFailure("CANNOT WRITE FILE!", result);
+}
+
+// Reads key presses until a plain 'y' or 'n'; extended keys are taken whole and ignored.
+bool AskReplace() {
+    for (;;) {
+        const int key = ReadKey();
+        if (key == 0) {
+            ReadKey();
+        } else if (key == 'y') {
+            return true;
+        } else if (key == 'n') {
+            return false;
+        }
+    }
+}
+
+} // namespace
+
+void RunLoadCommand() {
+    const std::string name = ReadFileName();
+    const FileResult result = LoadPlanetFile("norm", name.c_str());
+    switch (result.status) {
+    case FileStatus::Ok:
+        break;
+    case FileStatus::WrongFormat:
+        ShowMessage("WRONG FORMAT! Use I!", nullptr);
+        break;
+    case FileStatus::NotFound:
+    case FileStatus::EmptyName:
+        ShowMessage("FILE NOT FOUND", nullptr);
+        break;
+    case FileStatus::Failed:
+        ShowFailure("CANNOT READ FILE!", result);
+        break;
+    }
+}
+
+void RunSaveCommand() {
+    const std::string name = ReadFileName();
+    ShowNotSaved(SavePlanetFile("norm", name.c_str()));
+}
+
+void RunExportCommand() {
+    const std::string name = ReadFileName();
+    if (name.empty()) {
+        ShowMessage("NO FILE NAME!", " (file not saved)");
+        return;
+    }
+    bool save = true;
+    if (FileExists(name.c_str())) {
+        SetColor(12);
+        MoveTo(MessageX(), LineA());
+        OutText("FILE ALREADY EXISTS!");
+        MoveTo(MessageX(), LineB());
+        OutText(" replace? [y/n]");
+        save = AskReplace();
+        SetColor(7);
+    }
+    if (IsDirectory(name.c_str())) {
+        save = false;
+        ShowMessage("THIS IS A DIRECTORY!", " (file not saved)");
+    }
+    if (save) ShowNotSaved(ExportTextTable(name.c_str()));
+}
+
+void RunImportCommand() {
+    const std::string name = ReadFileName();
+    const FileResult result = ImportTextTable(name.c_str());
+    switch (result.status) {
+    case FileStatus::Ok:
+        break;
+    case FileStatus::WrongFormat:
+        ShowMessage("WRONG FORMAT! Use F2!", nullptr);
+        break;
+    case FileStatus::NotFound:
+    case FileStatus::EmptyName:
+        ShowMessage("FILE NOT FOUND", nullptr);
+        break;
+    case FileStatus::Failed:
+        ShowFailure(result.line > 0 ? "BAD TEXT TABLE!" : "CANNOT READ FILE!", result);
+        break;
+    }
+}
+
+bool RunExitSave() {
+    const FileResult result = SavePlanetFile("end", "");
+    if (result.status == FileStatus::Ok) return true;
+    ShowNotSaved(result);
+    return false;
+}
