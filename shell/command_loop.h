@@ -1,0 +1,12 @@
+// The interactive command loop of the editor: redraw, one key, one command, until 'x' or 'q'.
+#pragma once
+
+// Starts graphics, runs the loop from the default editor state, saves xyplan.dat on 'x', and returns
+// with graphics closed.
+void RunCommandLoop();
+
+// A PNG of the last screen is written to path as the editor ends (nullptr or "" for none).
+void SetFinalScreenshot(const char* path);
+
+// Writes the final screenshot if one was asked for; safe to call more than once, writes once.
+void WriteFinalScreenshot();

@@ -1,0 +1,192 @@
+// The command line of the editor: PATH stays the one positional argument; the options choose the
+// display, the adapter, a key script instead of the keyboard, a final screenshot and the random seed.
+#include "shell/options.h"
+
+#include "platform/display.h"
+#include "platform/drivers.h"
+#include "platform/graphics.h"
+#include "platform/keyscript.h"
+#include "platform/random.h"
+#include "shell/command_loop.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <getopt.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const usageLine = "usage: kosmiq [--video=window|headless] [--driver=WORD] [--keys=FILE]\n"
+                              "              [--screenshot=FILE] [--seed=N] [PATH]\n";
+
+const char* const helpText =
+    "kosmiq: the star map editor for a turn-based strategy game.\n"
+    "\n"
+    "PATH is the game directory: it is created when missing and becomes the working directory;\n"
+    "xyplan.dat is loaded from it at start and written into it by the key 'x'. Without PATH the\n"
+    "editor works in the current directory.\n"
+    "\n"
+    "options:\n"
+    "  --video=window|headless  draw in a window (default) or in memory only; headless needs --keys.\n"
+    "                           The environment variable KOSMIQ_VIDEO does the same; the option wins.\n"
+    "  --driver=WORD            the adapter to emulate: cga (640x200), ega (640x350), vga (640x480,\n"
+    "                           the default), herc, att or pc3270\n"
+    "  --keys=FILE              take the key presses from FILE instead of the keyboard\n"
+    "  --screenshot=FILE        write the last screen as a PNG to FILE when the editor ends\n"
+    "                           (a relative FILE is taken from the directory kosmiq was started in)\n"
+    "  --seed=N                 make the random generator of the run reproducible\n"
+    "  --help                   this text\n"
+    "  --version                the version\n"
+    "\n"
+    "key scripts: the file is read as a sequence of key presses. Every printable character stands\n"
+    "for its key; blanks and line ends between keys are ignored. Other keys are written as tokens in\n"
+    "angle brackets, for example <enter>, <esc>, <space>, <backspace>, <f1> .. <f12>, <up>, <down>,\n"
+    "<left>, <right>, <pgup>, <pgdn>, <home>, <end>, <ins>, <del>, <lt> and <gt> for '<' and '>', and\n"
+    "<shot:NAME.png> to write a screenshot of the screen as it stands. A script with an unknown token\n"
+    "is refused before the editor starts.\n"
+    "\n"
+    "exit status:\n"
+    "  0  the editor ended with 'x' or 'q', by closing the window, or on SIGINT, SIGTERM or SIGHUP,\n"
+    "     or PATH named an existing file (the refusal message)\n"
+    "  1  the graphics could not be started (no display; a driver or font could not be registered)\n"
+    "  2  wrong options, headless without --keys, or a key script that cannot be read or has an\n"
+    "     unknown token\n"
+    "  3  the key script ran out of keys before the editor ended\n"
+    "  4  the editor was told to quit and the unsaved map could not be written to kosmiq-recovery.dat\n"
+    "  other  a file or directory operation failed; the status is the system's error number\n"
+    "\n"
+    "When the editor is ended from outside (window closed, signal, key script ran out) and the map\n"
+    "has changes that were never saved, it is written first to kosmiq-recovery.dat in the game\n"
+    "directory, in the planet file format.\n";
+
+int UsageError(const char* message) {
+    if (message != nullptr) std::fprintf(stderr, "kosmiq: %s\n", message);
+    std::fputs(usageLine, stderr);
+    std::fputs("Try 'kosmiq --help' for more information.\n", stderr);
+    return ExitUsage;
+}
+
+// "window" or "headless"; false for anything else.
+bool VideoWord(const char* word, bool& headless) {
+    if (std::strcmp(word, "window") == 0) {
+        headless = false;
+        return true;
+    }
+    if (std::strcmp(word, "headless") == 0) {
+        headless = true;
+        return true;
+    }
+    return false;
+}
+
+std::string FromStartDirectory(const char* file) {
+    if (file[0] == '/') return file;
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return file;
+    return std::string(cwd) + "/" + file;
+}
+
+} // namespace
+
+int ParseOptions(int argc, char** argv, Options& options) {
+    enum { OptVideo = 1000, OptDriver, OptKeys, OptScreenshot, OptSeed, OptHelp, OptVersion };
+    static const option longOptions[] = {
+        {"video", required_argument, nullptr, OptVideo},
+        {"driver", required_argument, nullptr, OptDriver},
+        {"keys", required_argument, nullptr, OptKeys},
+        {"screenshot", required_argument, nullptr, OptScreenshot},
+        {"seed", required_argument, nullptr, OptSeed},
+        {"help", no_argument, nullptr, OptHelp},
+        {"version", no_argument, nullptr, OptVersion},
+        {nullptr, 0, nullptr, 0},
+    };
+    bool videoGiven = false;
+    opterr = 0;
+    optind = 1;
+    for (;;) {
+        const int c = getopt_long(argc, argv, "", longOptions, nullptr);
+        if (c == -1) break;
+        switch (c) {
+        case OptVideo:
+            if (!VideoWord(optarg, options.headless)) return UsageError("--video takes window or headless");
+            videoGiven = true;
+            break;
+        case OptDriver: {
+            int driver = 0;
+            int mode = 0;
+            if (!DriverFromName(optarg, &driver, &mode))
+                return UsageError("--driver takes cga, ega, vga, herc, att or pc3270");
+            options.driver = optarg;
+            break;
+        }
+        case OptKeys:
+            options.keys = optarg;
+            break;
+        case OptScreenshot:
+            if (optarg[0] == '\0') return UsageError("--screenshot needs a file name");
+            options.screenshot = FromStartDirectory(optarg);
+            break;
+        case OptSeed: {
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long seed = std::strtoull(optarg, &end, 10);
+            if (optarg[0] == '\0' || optarg[0] == '-' || *end != '\0' || errno != 0)
+                return UsageError("--seed takes a whole number from 0 up");
+            options.seed = seed;
+            options.haveSeed = true;
+            break;
+        }
+        case OptHelp:
+            std::fputs(usageLine, stdout);
+            std::fputs("\n", stdout);
+            std::fputs(helpText, stdout);
+            return ExitOk;
+        case OptVersion:
+            std::puts("kosmiq 2.1");
+            return ExitOk;
+        default: {
+            char message[160];
+            if (optopt != 0 && optopt < OptVideo)
+                std::snprintf(message, sizeof message, "unknown option -%c", optopt);
+            else if (optopt != 0)
+                std::snprintf(message, sizeof message, "option %s needs a value", argv[optind - 1]);
+            else
+                std::snprintf(message, sizeof message, "unknown option %s", argv[optind - 1]);
+            return UsageError(message);
+        }
+        }
+    }
+    // The first word after the options is the game directory; further words are ignored.
+    if (optind < argc) options.path = argv[optind];
+
+    if (!videoGiven) {
+        const char* env = std::getenv("KOSMIQ_VIDEO");
+        if (env != nullptr && env[0] != '\0' && !VideoWord(env, options.headless))
+            return UsageError("KOSMIQ_VIDEO takes window or headless");
+    }
+    if (options.headless && options.keys.empty())
+        return UsageError("--video=headless has no keyboard: give the keys with --keys=FILE");
+    return -1;
+}
+
+int ApplyOptions(const Options& options) {
+    if (!options.keys.empty()) {
+        char error[512];
+        if (!UseKeyScriptFile(options.keys.c_str(), error, sizeof error)) {
+            std::fprintf(stderr, "kosmiq: %s\n", error);
+            return ExitUsage;
+        }
+    }
+    if (!options.driver.empty()) {
+        int driver = 0;
+        int mode = 0;
+        DriverFromName(options.driver.c_str(), &driver, &mode);
+        SetDetectedDriver(driver, mode);
+    }
+    if (options.haveSeed) SetRunSeed(options.seed);
+    SetFinalScreenshot(options.screenshot.c_str());
+    SetDisplayKind(options.headless ? DisplayKind::Headless : DisplayKind::Window);
+    return -1;
+}

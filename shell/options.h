@@ -1,0 +1,30 @@
+// The editor's command line: the game directory PATH and the options of the Linux port.
+#pragma once
+#include <cstdint>
+#include <string>
+
+enum ExitStatus : int {
+    ExitOk = 0,
+    ExitGraphicsFailed = 1,
+    ExitUsage = 2,
+    ExitScriptEnded = 3,
+    ExitRecoveryFailed = 4,
+};
+
+struct Options {
+    std::string path;       // the game directory; empty when none was given
+    bool headless = false;  // --video=headless (or KOSMIQ_VIDEO=headless)
+    std::string driver;     // --driver word, empty for detection
+    std::string keys;       // --keys file
+    std::string screenshot; // --screenshot file, made absolute against the start directory
+    bool haveSeed = false;  // --seed given
+    uint64_t seed = 0;
+};
+
+// Reads the command line (and KOSMIQ_VIDEO). Returns -1 to go on, or the exit status to end with
+// at once (after --help, --version or a usage error, whose messages it has written).
+int ParseOptions(int argc, char** argv, Options& options);
+
+// Applies the options to the display, keyboard, random generator and command loop. Returns -1 to
+// go on, or the exit status after a refused key script or driver word.
+int ApplyOptions(const Options& options);
