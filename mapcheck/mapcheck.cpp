@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "mapcheck/sweep.h"
+#include "sweep.h"
 
 namespace {
 

@@ -1,0 +1,250 @@
+// The binary planet file: the file tests, the name look-up shared by every file operation, the
+// load and save of the planet table, and the safe write that all written files go through.
+#include "files/planet_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/safe_write.h"
+#include "planets/planets.h"
+#include "platform/console.h"
+
+char CurrentFileName[41] = "";
+
+namespace {
+
+constexpr int32_t PathSize = 4096;
+
+// The x and y of the table as last loaded from or saved to a planet file.
+int16_t storedX[PlanetCount + 1];
+int16_t storedY[PlanetCount + 1];
+bool haveStored = false;
+
+void RememberStored() {
+    for (int32_t k = 1; k <= PlanetCount; ++k) {
+        storedX[k] = PlanetTable[k].x;
+        storedY[k] = PlanetTable[k].y;
+    }
+    haveStored = true;
+}
+
+void SetCurrentFileName(const char* name) {
+    std::snprintf(CurrentFileName, sizeof CurrentFileName, "%s", name);
+}
+
+int16_t Word(const unsigned char* p) {
+    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+}
+
+void PutWord(unsigned char* p, int16_t v) {
+    uint16_t u = static_cast<uint16_t>(v);
+    p[0] = static_cast<unsigned char>(u & 0xFF);
+    p[1] = static_cast<unsigned char>(u >> 8);
+}
+
+// The table as the 3000 bytes of a planet file, third words 0.
+void EncodeTable(unsigned char* bytes) {
+    for (int32_t k = 1; k <= PlanetCount; ++k) {
+        unsigned char* record = bytes + 6 * (k - 1);
+        PutWord(record, PlanetTable[k].x);
+        PutWord(record + 2, PlanetTable[k].y);
+        PutWord(record + 4, 0);
+    }
+}
+
+// Reads exactly PlanetFileSize bytes; a shorter file is an error too (it changed since the size test).
+FileResult ReadPlanetBytes(const char* path, unsigned char* bytes) {
+    int fd = open(path, O_RDONLY);
+    if (fd < 0) return FailedResult(errno);
+    int32_t got = 0;
+    while (got < PlanetFileSize) {
+        ssize_t n = read(fd, bytes + got, static_cast<size_t>(PlanetFileSize - got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int error = errno;
+            close(fd);
+            return FailedResult(error);
+        }
+        if (n == 0) break;
+        got += static_cast<int32_t>(n);
+    }
+    close(fd);
+    if (got != PlanetFileSize) return FailedResult(EIO);
+    return OkResult();
+}
+
+void FillPlaceholderMap() {
+    for (int32_t i = 1; i <= PlanetCount; ++i) {
+        PlanetTable[i].x = static_cast<int16_t>(4 * i);
+        PlanetTable[i].y = static_cast<int16_t>(4 * i);
+        PlanetTable[i].fixed = 0;
+    }
+}
+
+} // namespace
+
+FileResult OkResult() {
+    FileResult r{};
+    r.status = FileStatus::Ok;
+    return r;
+}
+
+FileResult StatusResult(FileStatus status) {
+    FileResult r{};
+    r.status = status;
+    return r;
+}
+
+FileResult FailedResult(int error) {
+    FileResult r{};
+    r.status = FileStatus::Failed;
+    r.error = error;
+    std::snprintf(r.reason, sizeof r.reason, "%s", std::strerror(error));
+    return r;
+}
+
+void ResolveFileName(const char* name, char* out, int32_t size) {
+    if (size <= 0) return;
+    char path[PathSize];
+    std::snprintf(path, sizeof path, "%s", name == nullptr ? "" : name);
+    for (char* c = path; *c != '\0'; ++c) {
+        if (*c == '\\') *c = '/';
+    }
+    struct stat st;
+    if (path[0] == '\0' || stat(path, &st) == 0) {
+        std::snprintf(out, static_cast<size_t>(size), "%s", path);
+        return;
+    }
+    // No exact match: look in the directory for a name that differs only in letter case. Of several,
+    // the smallest in byte order is taken, so that the choice does not depend on directory order.
+    char* slash = std::strrchr(path, '/');
+    const char* base = slash == nullptr ? path : slash + 1;
+    char dir[PathSize];
+    if (slash == nullptr) {
+        std::snprintf(dir, sizeof dir, ".");
+    } else if (slash == path) {
+        std::snprintf(dir, sizeof dir, "/");
+    } else {
+        std::snprintf(dir, sizeof dir, "%.*s", static_cast<int>(slash - path), path);
+    }
+    char found[256] = "";
+    if (*base != '\0') {
+        if (DIR* d = opendir(dir)) {
+            while (struct dirent* e = readdir(d)) {
+                if (strcasecmp(e->d_name, base) == 0 &&
+                    (found[0] == '\0' || std::strcmp(e->d_name, found) < 0)) {
+                    std::snprintf(found, sizeof found, "%s", e->d_name);
+                }
+            }
+            closedir(d);
+        }
+    }
+    if (found[0] == '\0') {
+        std::snprintf(out, static_cast<size_t>(size), "%s", path);
+    } else if (slash == nullptr) {
+        std::snprintf(out, static_cast<size_t>(size), "%s", found);
+    } else {
+        std::snprintf(out, static_cast<size_t>(size), "%.*s%s", static_cast<int>(base - path), path, found);
+    }
+}
+
+bool FileExists(const char* name) {
+    char path[PathSize];
+    ResolveFileName(name, path, PathSize);
+    struct stat st;
+    return path[0] != '\0' && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsDirectory(const char* name) {
+    char path[PathSize];
+    ResolveFileName(name, path, PathSize);
+    struct stat st;
+    // A directory can be made current when it may be searched; the current directory is never changed.
+    return path[0] != '\0' && stat(path, &st) == 0 && S_ISDIR(st.st_mode) && access(path, X_OK) == 0;
+}
+
+bool FileHasSize(const char* name, int32_t size) {
+    char path[PathSize];
+    ResolveFileName(name, path, PathSize);
+    int fd = open(path, O_RDONLY);
+    if (fd < 0) return false;
+    struct stat st;
+    bool same = fstat(fd, &st) == 0 && st.st_size == static_cast<off_t>(size);
+    close(fd);
+    return same;
+}
+
+FileResult LoadPlanetFile(const char* mode, const char* name) {
+    const int16_t oldStarCount = StarCount;
+    StarCount = 500;
+    const bool start = std::strcmp(mode, "start") == 0;
+    const char* typed = start ? "xyplan.dat" : (name == nullptr ? "" : name);
+    SetCurrentFileName(typed);
+
+    if (FileExists(typed) && FileHasSize(typed, PlanetFileSize)) {
+        char path[PathSize];
+        ResolveFileName(typed, path, PathSize);
+        unsigned char bytes[PlanetFileSize];
+        FileResult r = ReadPlanetBytes(path, bytes);
+        if (r.status != FileStatus::Ok) {
+            StarCount = oldStarCount;
+            return r;
+        }
+        int16_t count = 500;
+        for (int32_t k = 1; k <= PlanetCount; ++k) {
+            const unsigned char* record = bytes + 6 * (k - 1);
+            PlanetTable[k].x = Word(record);
+            PlanetTable[k].y = Word(record + 2);
+            PlanetTable[k].fixed = Word(record + 4);
+            if (IsAbsent(PlanetTable[k])) --count;
+        }
+        StarCount = count;
+        RememberStored();
+        return OkResult();
+    }
+    if (start) {
+        ConsoleWriteLine("No xyplan.dat found! Map new defined.");
+        ConsoleWriteLine("");
+        ConsoleWriteLine("");
+        ConsoleWriteLine("Hit <return> to continue!");
+        ConsoleReadLine();
+        FillPlaceholderMap();
+        return OkResult();
+    }
+    return StatusResult(FileExists(typed) ? FileStatus::WrongFormat : FileStatus::NotFound);
+}
+
+FileResult SavePlanetFile(const char* mode, const char* name) {
+    ClearFixedMarks();
+    const char* typed = std::strcmp(mode, "end") == 0 ? "xyplan.dat" : (name == nullptr ? "" : name);
+    SetCurrentFileName(typed);
+    if (typed[0] == '\0') return StatusResult(FileStatus::EmptyName);
+    char path[PathSize];
+    ResolveFileName(typed, path, PathSize);
+    unsigned char bytes[PlanetFileSize];
+    EncodeTable(bytes);
+    FileResult r = WriteFileSafely(path, bytes, PlanetFileSize);
+    if (r.status == FileStatus::Ok) RememberStored();
+    return r;
+}
+
+bool TableDiffersFromStored() {
+    if (!haveStored) return true;
+    for (int32_t k = 1; k <= PlanetCount; ++k) {
+        if (PlanetTable[k].x != storedX[k] || PlanetTable[k].y != storedY[k]) return true;
+    }
+    return false;
+}
+
+FileResult WriteRecoveryFile(const char* path) {
+    if (path == nullptr || path[0] == '\0') return StatusResult(FileStatus::EmptyName);
+    unsigned char bytes[PlanetFileSize];
+    EncodeTable(bytes);
+    return WriteFileSafely(path, bytes, PlanetFileSize);
+}
