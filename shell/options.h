@@ -8,7 +8,8 @@ enum ExitStatus : int {
     ExitGraphicsFailed = 1,
     ExitUsage = 2,
     ExitScriptEnded = 3,
-    ExitRecoveryFailed = 4,
+    ExitNoKeyboard = 4,
+    ExitRecoveryFailed = 5,
 };
 
 struct Options {

@@ -6,6 +6,7 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "shell/command_loop.h"
+#include "shell/options.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +34,7 @@ void LeaveOnRequest(int status, const char* why) {
             std::fprintf(stderr, "kosmiq: the unsaved map was written to %s\n", RecoveryFileName);
         } else {
             std::fprintf(stderr, "kosmiq: could not write %s: %s\n", RecoveryFileName, result.reason);
-            exitStatus = RecoveryFailedStatus;
+            exitStatus = ExitRecoveryFailed;
         }
     }
     WriteFinalScreenshot();

@@ -4,9 +4,6 @@
 
 constexpr const char* RecoveryFileName = "kosmiq-recovery.dat";
 
-// Exit status when the recovery file itself could not be written.
-constexpr int RecoveryFailedStatus = 4;
-
 // Connects the quit requests of the display and keyboard to LeaveOnRequest.
 void InstallQuitHandling();
 
