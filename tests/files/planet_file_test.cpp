@@ -1,0 +1,242 @@
+// The planet file: load, save, the file tests, the name look-up and the safe write.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <sys/resource.h>
+
+#include "files/planet_file.h"
+#include "planets/planets.h"
+#include "temp_dir.h"
+
+namespace {
+
+// A planet file built from three words per record.
+std::string Record(int16_t x, int16_t y, int16_t third) {
+    std::string r;
+    for (int16_t w : {x, y, third}) {
+        r += static_cast<char>(static_cast<uint16_t>(w) & 0xFF);
+        r += static_cast<char>(static_cast<uint16_t>(w) >> 8);
+    }
+    return r;
+}
+
+void FillTable(int16_t x0) {
+    for (int k = 1; k <= PlanetCount; ++k)
+        PlanetTable[k] = {int16_t(x0 + k), int16_t(2 * k), 0};
+}
+
+bool TableIs(int16_t x0) {
+    for (int k = 1; k <= PlanetCount; ++k) {
+        if (PlanetTable[k].x != x0 + k || PlanetTable[k].y != 2 * k) return false;
+    }
+    return true;
+}
+
+using PlanetFile = InTempDir;
+
+TEST_F(PlanetFile, LoadCountsAbsentEntriesAndKeepsThirdWords) {
+    std::string bytes;
+    for (int k = 1; k <= 500; ++k) {
+        int16_t x = k <= 11 ? int16_t(100 + k) : (k % 2 ? int16_t(4000) : int16_t(0));
+        bytes += Record(x, int16_t(-k), int16_t(k == 3 ? 7 : k == 4 ? -1 : 0));
+    }
+    WriteFile("eleven.dat", bytes);
+    StarCount = 42;
+    FileResult r = LoadPlanetFile("norm", "eleven.dat");
+    EXPECT_EQ(r.status, FileStatus::Ok);
+    EXPECT_EQ(StarCount, 11);
+    EXPECT_EQ(PlanetTable[1].x, 101);
+    EXPECT_EQ(PlanetTable[1].y, -1);
+    EXPECT_EQ(PlanetTable[12].x, 0);
+    EXPECT_EQ(PlanetTable[3].fixed, 7);
+    EXPECT_EQ(PlanetTable[4].fixed, -1);
+    EXPECT_EQ(PlanetTable[5].fixed, 0);
+    EXPECT_STREQ(CurrentFileName, "eleven.dat");
+
+    bytes.clear();
+    for (int k = 1; k <= 500; ++k)
+        bytes += Record(int16_t(k), int16_t(k), 0);
+    WriteFile("full.dat", bytes);
+    EXPECT_EQ(LoadPlanetFile("norm", "full.dat").status, FileStatus::Ok);
+    EXPECT_EQ(StarCount, 500);
+}
+
+TEST_F(PlanetFile, FailedLoadsLeaveTheTableAndSetStarCount500) {
+    WriteFile("short.dat", std::string(2999, '\1'));
+    WriteFile("long.dat", std::string(3001, '\1'));
+    std::filesystem::create_directory("adir.dat");
+    struct Case {
+        const char* name;
+        FileStatus status;
+    } cases[] = {{"short.dat", FileStatus::WrongFormat},
+                 {"long.dat", FileStatus::WrongFormat},
+                 {"missing.dat", FileStatus::NotFound},
+                 {"adir.dat", FileStatus::NotFound},
+                 {"", FileStatus::NotFound}};
+    for (const Case& c : cases) {
+        FillTable(10);
+        StarCount = 77;
+        EXPECT_EQ(LoadPlanetFile("norm", c.name).status, c.status) << c.name;
+        EXPECT_EQ(StarCount, 500) << c.name;
+        EXPECT_TRUE(TableIs(10)) << c.name;
+    }
+}
+
+TEST_F(PlanetFile, StartWithoutFileShowsNoticeAndPlaceholder) {
+    for (bool asDirectory : {false, true}) {
+        if (asDirectory) std::filesystem::create_directory("xyplan.dat");
+        FillTable(10);
+        ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
+        testing::internal::CaptureStdout();
+        FileResult r = LoadPlanetFile("start", "ignored.dat");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "No xyplan.dat found! Map new defined.\n\n\nHit <return> to continue!\n");
+        EXPECT_EQ(r.status, FileStatus::Ok);
+        EXPECT_EQ(StarCount, 500);
+        EXPECT_STREQ(CurrentFileName, "xyplan.dat");
+        for (int i = 1; i <= 500; ++i) {
+            EXPECT_EQ(PlanetTable[i].x, 4 * i);
+            EXPECT_EQ(PlanetTable[i].y, 4 * i);
+            EXPECT_EQ(PlanetTable[i].fixed, 0);
+        }
+    }
+}
+
+TEST_F(PlanetFile, StartFindsAnUpperCaseFileAndSaveWritesOverIt) {
+    std::string bytes;
+    for (int k = 1; k <= 500; ++k)
+        bytes += Record(int16_t(1000 + k), int16_t(k), 0);
+    WriteFile("XYPLAN.DAT", bytes);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(LoadPlanetFile("start", "").status, FileStatus::Ok);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(PlanetTable[500].x, 1500);
+    PlanetTable[1].x = 1;
+    EXPECT_EQ(SavePlanetFile("end", "").status, FileStatus::Ok);
+    EXPECT_EQ(Listing(), "XYPLAN.DAT ");
+    EXPECT_EQ(ReadFile("XYPLAN.DAT").substr(0, 2), std::string("\1\0", 2));
+}
+
+TEST_F(PlanetFile, SaveThenLoadRoundTrip) {
+    for (int k = 1; k <= PlanetCount; ++k)
+        PlanetTable[k] = {int16_t(k * 7), int16_t(-k), int16_t(k % 2)};
+    PlanetTable[1] = {0x1234, -2, 1};
+    PlanetTable[2].x = 4000; // a planet in use on the edge line counts as absent on reload
+    EXPECT_TRUE(TableDiffersFromStored());
+    FileResult r = SavePlanetFile("norm", "round.dat");
+    ASSERT_EQ(r.status, FileStatus::Ok);
+    EXPECT_STREQ(CurrentFileName, "round.dat");
+    for (int k = 1; k <= 500; ++k)
+        EXPECT_EQ(PlanetTable[k].fixed, 0);
+    EXPECT_FALSE(TableDiffersFromStored());
+    std::string bytes = ReadFile("round.dat");
+    ASSERT_EQ(bytes.size(), 3000u);
+    EXPECT_EQ(bytes.substr(0, 6), std::string("\x34\x12\xFE\xFF\0\0", 6));
+    EXPECT_EQ(Listing(), "round.dat "); // no temporary file left
+
+    for (int k = 1; k <= PlanetCount; ++k)
+        PlanetTable[k] = {5, 5, 3};
+    EXPECT_TRUE(TableDiffersFromStored());
+    ASSERT_EQ(LoadPlanetFile("norm", "round.dat").status, FileStatus::Ok);
+    EXPECT_FALSE(TableDiffersFromStored());
+    EXPECT_EQ(StarCount, 499);
+    EXPECT_EQ(PlanetTable[1].x, 0x1234);
+    for (int k = 3; k <= 500; ++k) {
+        EXPECT_EQ(PlanetTable[k].x, k * 7);
+        EXPECT_EQ(PlanetTable[k].y, -k);
+        EXPECT_EQ(PlanetTable[k].fixed, 0);
+    }
+}
+
+TEST_F(PlanetFile, SaveWithEmptyNameWritesNothing) {
+    PlanetTable[9].fixed = 1;
+    EXPECT_EQ(SavePlanetFile("norm", "").status, FileStatus::EmptyName);
+    EXPECT_EQ(PlanetTable[9].fixed, 0);
+    EXPECT_EQ(Listing(), "");
+}
+
+TEST_F(PlanetFile, FailedSavesAreReturnedAndKeepTheOldFile) {
+    std::filesystem::create_directory("dir.dat");
+    WriteFile("dir.dat/inside", "x");
+    FillTable(0);
+    FileResult r = SavePlanetFile("norm", "dir.dat");
+    EXPECT_EQ(r.status, FileStatus::Failed);
+    EXPECT_EQ(r.error, EISDIR);
+    EXPECT_STRNE(r.reason, "");
+    EXPECT_EQ(Listing("dir.dat"), "inside ");
+
+    r = SavePlanetFile("norm", "nowhere/map.dat");
+    EXPECT_EQ(r.status, FileStatus::Failed);
+    EXPECT_EQ(r.error, ENOENT);
+
+    // A write cut short (file size limit, which holds for root too) leaves the old file intact.
+    WriteFile("xyplan.dat", "old contents");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    r = SavePlanetFile("end", "");
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(r.status, FileStatus::Failed);
+    EXPECT_EQ(r.error, EFBIG);
+    EXPECT_EQ(ReadFile("xyplan.dat"), "old contents");
+    EXPECT_EQ(Listing(), "dir.dat xyplan.dat ");
+}
+
+TEST_F(PlanetFile, NamesWithBackslashesAndOtherCase) {
+    std::filesystem::create_directory("sub");
+    WriteFile("sub/Map.Dat", std::string(3000, '\0'));
+    char path[256];
+    ResolveFileName("sub\\MAP.DAT", path, sizeof path);
+    EXPECT_STREQ(path, "sub/Map.Dat");
+    ResolveFileName("sub\\new.dat", path, sizeof path);
+    EXPECT_STREQ(path, "sub/new.dat");
+    EXPECT_TRUE(FileExists("sub\\map.dat"));
+    EXPECT_FALSE(FileExists("SUB/Map.Dat")); // only the last part is looked up blind to case
+    EXPECT_TRUE(FileHasSize("sub\\MAP.dat", 3000));
+    EXPECT_FALSE(FileHasSize("sub/map.dat", 2999));
+    EXPECT_FALSE(FileHasSize("sub/none.dat", 0));
+    EXPECT_TRUE(IsDirectory("SUB")); // a directory is found blind to case as well
+    EXPECT_TRUE(IsDirectory("sub"));
+    EXPECT_FALSE(FileExists("sub"));
+    EXPECT_EQ(LoadPlanetFile("norm", "sub\\mAp.dAt").status, FileStatus::Ok);
+    EXPECT_EQ(StarCount, 0);
+    ASSERT_EQ(SavePlanetFile("norm", "sub\\MAP.DAT").status, FileStatus::Ok);
+    EXPECT_EQ(Listing("sub"), "Map.Dat ");
+}
+
+TEST_F(PlanetFile, IsDirectoryLeavesTheCurrentDirectory) {
+    std::filesystem::create_directories("a/b");
+    WriteFile("plain", "");
+    auto here = std::filesystem::current_path();
+    struct Case {
+        const char* name;
+        bool directory;
+    } cases[] = {{"a/b", true}, {"..", true}, {"a\\b", true}, {"plain", false}, {"none", false}, {"", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsDirectory(c.name), c.directory) << c.name;
+        EXPECT_EQ(std::filesystem::current_path(), here);
+    }
+    EXPECT_TRUE(FileExists("plain"));
+    EXPECT_FALSE(FileExists(""));
+}
+
+TEST_F(PlanetFile, RecoveryFileKeepsMarksAndName) {
+    FillTable(100);
+    PlanetTable[5].fixed = 1;
+    std::snprintf(CurrentFileName, sizeof CurrentFileName, "before.dat");
+    ASSERT_EQ(WriteRecoveryFile("rescue.dat").status, FileStatus::Ok);
+    EXPECT_EQ(PlanetTable[5].fixed, 1);
+    EXPECT_STREQ(CurrentFileName, "before.dat");
+    std::string bytes = ReadFile("rescue.dat");
+    ASSERT_EQ(bytes.size(), 3000u);
+    EXPECT_EQ(bytes.substr(24, 6), Record(105, 10, 0));
+    EXPECT_EQ(WriteRecoveryFile("nowhere/rescue.dat").status, FileStatus::Failed);
+}
+
+} // namespace
