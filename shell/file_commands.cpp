@@ -44,13 +44,31 @@ void ShowMessage(const char* lineA, const char* lineB) {
     SetColor(7);
 }
 
-// A failure the file layer reported with its reason; an import names the line of the bad token.
+// The reason of a failure as short as the prompt line needs it: for a bad token of a text table its
+// line and what is wrong with it ("line 7: not a number"), without the token itself.
+void ShortReason(const FileResult& result, char* out, size_t size) {
+    if (result.line <= 0) {
+        std::snprintf(out, size, "%s", result.reason);
+        return;
+    }
+    const char* what = result.reason;
+    if (std::strncmp(what, "line", 4) == 0) {
+        const char* colon = std::strchr(what, ':');
+        what = colon != nullptr ? colon + 1 : what;
+    }
+    const char* open = std::strchr(what, '\'');
+    const char* close = open != nullptr ? std::strrchr(open + 1, '\'') : nullptr;
+    if (close != nullptr) what = close + 1;
+    while (*what == ' ')
+        what++;
+    if (std::strncmp(what, "is ", 3) == 0) what += 3;
+    std::snprintf(out, size, "line %d: %s", static_cast<int>(result.line), what);
+}
+
+// A failure the file layer reported: its kind on line A, the reason on line B.
 void ShowFailure(const char* kind, const FileResult& result) {
     char reason[128];
-    if (result.line > 0 && std::strncmp(result.reason, "line", 4) != 0)
-        std::snprintf(reason, sizeof reason, "line %d: %s", static_cast<int>(result.line), result.reason);
-    else
-        std::snprintf(reason, sizeof reason, "%s", result.reason);
+    ShortReason(result, reason, sizeof reason);
     ShowMessage(kind, reason);
 }
 
