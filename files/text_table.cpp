@@ -68,6 +68,7 @@ void SkipRestOfLine(TextReader& r) {
 
 struct Token {
     bool ok;
+    bool outOfRange; // a whole number, but beyond the allowed range
     int32_t value;
     int32_t line;
     char text[24]; // the start of the token, for the message
@@ -76,7 +77,7 @@ struct Token {
 // Reads one integer token; at the end of the stream the number is 0. A token that is not a whole
 // number, or one beyond [low, high], is an error.
 Token ReadInteger(TextReader& r, int32_t low, int32_t high) {
-    Token t{true, 0, 0, ""};
+    Token t{true, false, 0, 0, ""};
     while (!AtEnd(r) && Peek(r) <= 32)
         Advance(r);
     t.line = r.line;
@@ -108,6 +109,7 @@ Token ReadInteger(TextReader& r, int32_t low, int32_t high) {
     if (negative) value = -value;
     if (value < low || value > high) {
         t.ok = false;
+        t.outOfRange = true;
         return t;
     }
     t.value = static_cast<int32_t>(value);
@@ -117,11 +119,8 @@ Token ReadInteger(TextReader& r, int32_t low, int32_t high) {
 FileResult BadToken(const Token& t, int32_t low, int32_t high) {
     FileResult r = StatusResult(FileStatus::Failed);
     r.line = t.line;
-    bool digitsOnly = t.text[0] != '\0';
-    for (const char* c = t.text; *c != '\0'; ++c) {
-        if (!((*c >= '0' && *c <= '9') || (c == t.text && (*c == '-' || *c == '+')))) digitsOnly = false;
-    }
-    if (digitsOnly) {
+    r.error = t.outOfRange ? ERANGE : EINVAL;
+    if (t.outOfRange) {
         std::snprintf(r.reason, sizeof r.reason, "line %d: '%s' is outside %d..%d", t.line, t.text, low,
                       high);
     } else {

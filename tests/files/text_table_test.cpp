@@ -1,0 +1,188 @@
+// The text table: the exported lines, the import's token rules, and imports that fail cleanly.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/text_table.h"
+#include "planets/checksum.h"
+#include "planets/planets.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct Position {
+    int16_t x, y;
+};
+
+void FillTable() {
+    for (int k = 1; k <= PlanetCount; ++k)
+        PlanetTable[k] = {int16_t(3 * k), int16_t(5 * k), 1};
+    StarCount = 123;
+}
+
+// The table an import of these planet lines must give: filled, parked, normalised.
+void ExpectImported(const std::vector<Position>& lines, const std::string& what) {
+    Planet expected[PlanetCount + 1];
+    Planet imported[PlanetCount + 1];
+    int16_t importedCount = StarCount;
+    for (int k = 1; k <= PlanetCount; ++k)
+        imported[k] = PlanetTable[k];
+    FillTable();
+    for (size_t k = 0; k < lines.size(); ++k)
+        PlanetTable[k + 1] = {lines[k].x, lines[k].y, 0};
+    StarCount = static_cast<int16_t>(lines.size());
+    ParkUnusedPlanets();
+    NormaliseChecksum();
+    for (int k = 1; k <= PlanetCount; ++k)
+        expected[k] = PlanetTable[k];
+    EXPECT_EQ(importedCount, static_cast<int16_t>(lines.size())) << what;
+    for (int k = 1; k <= PlanetCount; ++k) {
+        ASSERT_EQ(imported[k].x, expected[k].x) << what << " entry " << k;
+        ASSERT_EQ(imported[k].y, expected[k].y) << what << " entry " << k;
+        ASSERT_EQ(imported[k].fixed, 0) << what << " entry " << k;
+    }
+}
+
+using TextTable = InTempDir;
+
+TEST_F(TextTable, ExportWritesTheFixedWidthLines) {
+    for (int k = 1; k <= PlanetCount; ++k)
+        PlanetTable[k] = {int16_t(k), int16_t(k), 1};
+    PlanetTable[1] = {1234, 2345, 1};
+    PlanetTable[2] = {-10000, 5, 0};
+    PlanetTable[500] = {0, 250, 0};
+    ASSERT_EQ(ExportTextTable("map.txt").status, FileStatus::Ok);
+    std::string text = ReadFile("map.txt");
+    std::string expected = "ID   X    Y\r\n  1 1234 2345\r\n  2-10000    5\r\n";
+    for (int k = 3; k < 500; ++k) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%3d%5d%5d\r\n", k, k, k);
+        expected += line;
+    }
+    expected += "500    0  250\r\n  0\r\n";
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(PlanetTable[1].fixed, 1); // the export leaves the marks alone
+    EXPECT_EQ(Listing(), "map.txt ");
+}
+
+TEST_F(TextTable, ExportRefusesEmptyNamesAndDirectories) {
+    EXPECT_EQ(ExportTextTable("").status, FileStatus::EmptyName);
+    std::filesystem::create_directory("dir");
+    FileResult r = ExportTextTable("dir");
+    EXPECT_EQ(r.status, FileStatus::Failed);
+    EXPECT_EQ(Listing(), "dir ");
+    EXPECT_EQ(Listing("dir"), "");
+}
+
+TEST_F(TextTable, ExportThenImportGivesTheSameTable) {
+    for (int k = 1; k <= PlanetCount; ++k)
+        PlanetTable[k] = {int16_t(7 * k % 3900), int16_t(11 * k % 3900), 0};
+    StarCount = 500;
+    NormaliseChecksum();
+    Planet before[PlanetCount + 1];
+    for (int k = 1; k <= PlanetCount; ++k)
+        before[k] = PlanetTable[k];
+    ASSERT_EQ(ExportTextTable("MAP.TXT").status, FileStatus::Ok);
+    FillTable();
+    ASSERT_EQ(ImportTextTable("map.txt").status, FileStatus::Ok); // found blind to case
+    EXPECT_EQ(StarCount, 500);
+    for (int k = 1; k <= PlanetCount; ++k) {
+        EXPECT_EQ(PlanetTable[k].x, before[k].x);
+        EXPECT_EQ(PlanetTable[k].y, before[k].y);
+    }
+}
+
+TEST_F(TextTable, ImportFollowsTheTokenRules) {
+    std::string many = "ID   X    Y\r\n";
+    std::vector<Position> first500;
+    for (int k = 1; k <= 501; ++k) {
+        many += std::to_string(k) + " " + std::to_string(k) + " " + std::to_string(2 * k) + "\r\n";
+        if (k <= 500) first500.push_back({int16_t(k), int16_t(2 * k)});
+    }
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<Position> planets;
+    } cases[] = {
+        {"ids 7 3 9 0",
+         "ID   X    Y\r\n  7  10  20\r\n  3  30  40\r\n  9  50  60\r\n  0\r\n  4  70  80\r\n",
+         {{10, 20}, {30, 40}, {50, 60}}},
+        {"no closing line, no last line end", "ID X Y\r\n1 10 20\r\n2 30 40", {{10, 20}, {30, 40}}},
+        {"rest of a line skipped", "ID X Y\r\n1 10 20 99 98\r\n2 30 40 junk\r\n", {{10, 20}, {30, 40}}},
+        {"tabs, LF only, signs", "ID X Y\n1\t-10\t+20\n\n\n2   30\n 40\n", {{-10, 20}, {30, 40}}},
+        {"more than 500 lines", many, first500},
+        {"short planet line taken for the header", "  1  100  200\r\n  2  300  400\r\n", {{300, 400}}},
+        {"long header: the rest is read", "ID   X    Y    12 5 6\r\n13 7 8\r\n", {{5, 6}, {7, 8}}},
+        {"first id 0", "ID   X    Y\r\n  0  10  20\r\n  1  30  40\r\n", {}},
+        {"negative id ends", "ID   X    Y\r\n  1  10  20\r\n -1  30  40\r\n", {{10, 20}}},
+        {"ctrl-z ends the stream",
+         "ID X Y\r\n1 10 20\r\n\x1a"
+         "2 30 40\r\n",
+         {{10, 20}}},
+        {"missing y at the end reads 0", "ID X Y\r\n1 10 20\r\n2 30", {{10, 20}, {30, 0}}},
+        {"header only", "ID   X    Y\r\n", {}},
+        {"empty file", "", {}},
+    };
+    for (const Case& c : cases) {
+        WriteFile("in.txt", c.text);
+        FillTable();
+        PlanetTable[1].fixed = 1;
+        ASSERT_EQ(ImportTextTable("in.txt").status, FileStatus::Ok) << c.what;
+        ExpectImported(c.planets, c.what);
+    }
+}
+
+TEST_F(TextTable, BadTokensAreReportedWithTheirLineAndChangeNothing) {
+    struct Case {
+        std::string text;
+        int32_t line;
+        const char* reason;
+    } cases[] = {
+        {"ID   X    Y    abc\r\n1 2 3\r\n", 1, "line 1: 'abc' is not a number"},
+        {"ID X Y\r\n1 10 20\r\n2 3x 4\r\n", 3, "line 3: '3x' is not a number"},
+        {"ID X Y\r\n1 10 40000\r\n", 2, "line 2: '40000' is outside -32768..32767"},
+        {"ID X Y\r\n1 -32769 0\r\n", 2, "line 2: '-32769' is outside -32768..32767"},
+        {"ID X Y\r\n1 10\r\n\r\nfoo\r\n", 4, "line 4: 'foo' is not a number"},
+        {"ID X Y\n-\n", 2, "line 2: '-' is not a number"},
+        {"ID X Y\r\n1 1 1\r\n99999999999 1 1\r\n", 3,
+         "line 3: '99999999999' is outside -2147483648..2147483647"},
+    };
+    for (const Case& c : cases) {
+        WriteFile("bad.txt", c.text);
+        FillTable();
+        FileResult r = ImportTextTable("bad.txt");
+        EXPECT_EQ(r.status, FileStatus::Failed) << c.text;
+        EXPECT_EQ(r.line, c.line) << c.text;
+        EXPECT_NE(r.error, 0);
+        EXPECT_STREQ(r.reason, c.reason);
+        EXPECT_EQ(StarCount, 123);
+        for (int k = 1; k <= PlanetCount; ++k) {
+            ASSERT_EQ(PlanetTable[k].x, 3 * k);
+            ASSERT_EQ(PlanetTable[k].fixed, 1);
+        }
+    }
+    // Edge values are accepted.
+    WriteFile("edge.txt", "ID X Y\r\n1 -32768 32767\r\n");
+    EXPECT_EQ(ImportTextTable("edge.txt").status, FileStatus::Ok);
+}
+
+TEST_F(TextTable, ImportOfMissingAndBinaryFiles) {
+    WriteFile("xyplan.dat", std::string(3000, '\0'));
+    std::filesystem::create_directory("dir.txt");
+    struct Case {
+        const char* name;
+        FileStatus status;
+    } cases[] = {{"", FileStatus::NotFound},
+                 {"none.txt", FileStatus::NotFound},
+                 {"dir.txt", FileStatus::NotFound},
+                 {"XYPLAN.DAT", FileStatus::WrongFormat}};
+    for (const Case& c : cases) {
+        FillTable();
+        EXPECT_EQ(ImportTextTable(c.name).status, c.status) << c.name;
+        EXPECT_EQ(StarCount, 123);
+        EXPECT_EQ(PlanetTable[500].x, 1500);
+    }
+}
+
+} // namespace
