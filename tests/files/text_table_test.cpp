@@ -97,7 +97,9 @@ TEST_F(TextTable, ImportFollowsTheTokenRules) {
     std::string many = "ID   X    Y\r\n";
     std::vector<Position> first500;
     for (int k = 1; k <= 501; ++k) {
-        many += std::to_string(k) + " " + std::to_string(k) + " " + std::to_string(2 * k) + "\r\n";
+        char line[32];
+        std::snprintf(line, sizeof line, "%d %d %d\r\n", k, k, 2 * k);
+        many.append(line);
         if (k <= 500) first500.push_back({int16_t(k), int16_t(2 * k)});
     }
     struct Case {
