@@ -8,9 +8,9 @@ void RefreshDisplay(); // throttled present + event pump, for drawing loops that
 
 // Status values handed to the quit handler.
 enum QuitStatus : int {
-    QuitByUser = 0,        // window closed, SIGINT, SIGTERM or SIGHUP
-    QuitScriptEnded = 3,   // a key was wanted and the key script had none left
-    QuitNoKeyboard = 4,    // a key was wanted in the headless display without a key script
+    QuitByUser = 0,      // window closed, SIGINT, SIGTERM or SIGHUP
+    QuitScriptEnded = 3, // a key was wanted and the key script had none left
+    QuitNoKeyboard = 4,  // a key was wanted in the headless display without a key script
 };
 // Called from ReadKey, KeyPressed or RefreshDisplay, in normal program context; it is expected not to
 // return (the editor ends, or a test throws). If it returns, or no handler is set, the program exits with

@@ -1,7 +1,8 @@
 // Key scripts: the key presses of a run taken from a file (the editor's --keys=FILE) instead of the keyboard.
 #pragma once
 
-void RememberStartDirectory(); // call before the editor changes directory; relative shot files are taken from it
+void RememberStartDirectory(); // call before the editor changes directory; relative shot files are taken from
+                               // it
 // Replace the keyboard by the script. false + message "FILE:line:col: unknown key token <...>" or the open
 // failure; nothing changes then.
 bool UseKeyScriptFile(const char* path, char* error, int errorSize);

@@ -1,0 +1,68 @@
+// The one graphics device that the drawing operations work on, and what the units of the graphics
+// library share among themselves (used only inside platform/).
+#pragma once
+#include <cstdint>
+
+constexpr int MaxScreenWidth = 720;
+constexpr int MaxScreenHeight = 480;
+
+struct GraphDevice {
+    bool active; // between InitGraph and CloseGraph
+    int driver, mode;
+    int width, height;
+    int color, bkColor;
+    int curX, curY;
+    int font, direction, charSize;
+    bool userSize; // SetUserCharSize is in force for stroked fonts
+    int userMx, userDx, userMy, userDy;
+    int lineStyle;
+    uint16_t linePattern; // bit 15 first
+    int thickness;
+    int fillPattern, fillColor;
+    int result;
+    uint8_t pixels[MaxScreenWidth * MaxScreenHeight];
+};
+extern GraphDevice Device;
+
+inline void SetPixelClipped(int x, int y, int c) {
+    if (x >= 0 && y >= 0 && x < Device.width && y < Device.height)
+        Device.pixels[y * Device.width + x] = uint8_t(c & 15);
+}
+void DrawSolidLine(int x1, int y1, int x2, int y2, int c);
+void ResetGraphState();
+
+// drivers.cpp
+struct ModeSize {
+    int width, height;
+};
+bool LookupMode(int driver, int mode, ModeSize* size);
+void DetectDriver(int* driver, int* mode);
+
+// fonts.cpp
+void DrawTextAt(int x, int y, const char* s);
+int CurrentTextWidth(const char* s);
+int CurrentTextHeight();
+bool LoadBuiltInFont(int font); // registers the embedded font on first use
+
+// display.cpp: the current display (window or headless)
+bool OpenCurrentDisplay(int width, int height); // false: the reason is kept for DisplayFailureReason
+void CloseCurrentDisplay();
+void DisplayModeChanged(int width, int height);
+void HideCurrentDisplay();
+// Handles pending window events and quit requests (may call the quit handler); presents when due.
+void ServiceDisplay(bool presentNow);
+// Waits up to ms for window input (keys go to the key queue), then services as above.
+void WaitForDisplayInput(int ms);
+// Calls the quit handler for a pending window close or signal.
+void CheckQuitRequests();
+// Calls the quit handler; exits with the status if it returns.
+[[noreturn]] void CallQuitHandler(int status, const char* why);
+bool DisplayDeliversKeys(); // the window does; headless has no keyboard
+
+// keyboard.cpp: the key queue that the window fills
+void PushKeyByte(int key);
+void PushExtendedKey(int scan); // 0, then the scan code
+void ClearKeyQueue();
+
+// keyscript.cpp
+const char* StartDirectory();

@@ -1,0 +1,121 @@
+// The current display and the run's quit requests: window close and signals are noted here and handed to
+// the quit handler from the next key wait or refresh, in normal program context.
+#include "platform/display.h"
+#include "platform/device.h"
+#include "platform/display_device.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+DisplayKind kind = DisplayKind::Window;
+Display* current = nullptr;
+char failure[256] = "";
+QuitHandler quitHandler = nullptr;
+volatile std::sig_atomic_t signalled = 0;
+const char* quitWhy = nullptr;
+std::chrono::steady_clock::time_point lastPresent;
+
+void OnSignal(int) {
+    signalled = 1;
+}
+
+void Present() {
+    if (!current) return;
+    current->Present(Device.pixels, Device.width, Device.height);
+    lastPresent = std::chrono::steady_clock::now();
+}
+
+bool Due() {
+    return std::chrono::steady_clock::now() - lastPresent >= std::chrono::milliseconds(16);
+}
+
+} // namespace
+
+void SetDisplayKind(DisplayKind k) {
+    kind = k;
+}
+const char* DisplayFailureReason() {
+    return failure;
+}
+void SetQuitHandler(QuitHandler handler) {
+    quitHandler = handler;
+}
+
+void InstallQuitSignals() {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0; // no restart: a blocking wait wakes up
+    for (int s : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(s, &sa, nullptr);
+}
+
+void RequestQuit(const char* why) {
+    quitWhy = why;
+}
+
+void CallQuitHandler(int status, const char* why) {
+    if (quitHandler) quitHandler(status, why);
+    std::exit(status);
+}
+
+bool OpenCurrentDisplay(int width, int height) {
+    CloseCurrentDisplay();
+    failure[0] = '\0';
+    Display* d = kind == DisplayKind::Window ? WindowDisplay() : HeadlessDisplay();
+    if (!d->Open(width, height, failure, sizeof failure)) return false;
+    current = d;
+    ClearKeyQueue();
+    return true;
+}
+
+void CloseCurrentDisplay() {
+    if (current) current->Close();
+    current = nullptr;
+}
+
+void DisplayModeChanged(int width, int height) {
+    if (current) current->Resize(width, height);
+}
+
+void HideCurrentDisplay() {
+    if (current) current->Hide();
+}
+
+bool DisplayDeliversKeys() {
+    return current && current->HasKeyboard();
+}
+
+void ServiceDisplay(bool presentNow) {
+    if (current && (presentNow || Due())) {
+        Present();
+        current->Pump();
+    }
+    CheckQuitRequests();
+}
+
+void CheckQuitRequests() {
+    if (signalled) {
+        signalled = 0;
+        CallQuitHandler(QuitByUser, "signal received");
+    }
+    if (quitWhy) {
+        const char* why = quitWhy;
+        quitWhy = nullptr;
+        CallQuitHandler(QuitByUser, why);
+    }
+}
+
+void WaitForDisplayInput(int ms) {
+    if (current) current->Wait(ms);
+    CheckQuitRequests();
+}
+
+void RefreshDisplay() {
+    ServiceDisplay(false);
+}

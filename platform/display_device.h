@@ -1,0 +1,25 @@
+// The display seam: the framebuffer shown in a window or kept headless (used only inside platform/).
+#pragma once
+#include <cstdint>
+
+class Display {
+  public:
+    virtual ~Display() = default;
+    // false + a reason when the display cannot be opened.
+    virtual bool Open(int width, int height, char* reason, int reasonSize) = 0;
+    virtual void Close() = 0;
+    virtual void Resize(int width, int height) = 0;
+    virtual void Hide() = 0;
+    virtual void Present(const uint8_t* pixels, int width, int height) = 0;
+    // Handles pending events without waiting: keys go to the key queue, a close asks to quit.
+    virtual void Pump() = 0;
+    // Waits up to ms for an event, then pumps.
+    virtual void Wait(int ms) = 0;
+    virtual bool HasKeyboard() = 0;
+};
+
+Display* HeadlessDisplay();
+Display* WindowDisplay();
+
+// Set by a display when the user closes it; the next key wait or refresh calls the quit handler.
+void RequestQuit(const char* why);

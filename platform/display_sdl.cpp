@@ -1,0 +1,239 @@
+// The window display (SDL2): the mode's picture scaled with square-edged pixels to 4:3, as on a monitor
+// of the time, letterboxed in a resizable window; its key events become DOS keyboard characters.
+#include "platform/device.h"
+#include "platform/display_device.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+
+#include <SDL.h>
+#include <cstdio>
+
+namespace {
+
+// The scan code of a key without a character, 0 if none. The numeric pad gives the cursor keys only with
+// NumLock off; with NumLock on its digits arrive as text.
+int ScanCodeOf(const SDL_Keysym& k) {
+    switch (k.sym) {
+    case SDLK_F1:
+    case SDLK_F2:
+    case SDLK_F3:
+    case SDLK_F4:
+    case SDLK_F5:
+    case SDLK_F6:
+    case SDLK_F7:
+    case SDLK_F8:
+    case SDLK_F9:
+    case SDLK_F10:
+        return KeyF1 + (k.sym - SDLK_F1);
+    case SDLK_F11:
+        return KeyF11;
+    case SDLK_F12:
+        return KeyF12;
+    case SDLK_HOME:
+        return KeyHome;
+    case SDLK_UP:
+        return KeyUp;
+    case SDLK_PAGEUP:
+        return KeyPgUp;
+    case SDLK_LEFT:
+        return KeyLeft;
+    case SDLK_RIGHT:
+        return KeyRight;
+    case SDLK_END:
+        return KeyEnd;
+    case SDLK_DOWN:
+        return KeyDown;
+    case SDLK_PAGEDOWN:
+        return KeyPgDn;
+    case SDLK_INSERT:
+        return KeyIns;
+    case SDLK_DELETE:
+        return KeyDel;
+    default:
+        break;
+    }
+    if (k.mod & KMOD_NUM) return 0;
+    switch (k.sym) {
+    case SDLK_KP_7:
+        return KeyHome;
+    case SDLK_KP_8:
+        return KeyUp;
+    case SDLK_KP_9:
+        return KeyPgUp;
+    case SDLK_KP_4:
+        return KeyLeft;
+    case SDLK_KP_6:
+        return KeyRight;
+    case SDLK_KP_1:
+        return KeyEnd;
+    case SDLK_KP_2:
+        return KeyDown;
+    case SDLK_KP_3:
+        return KeyPgDn;
+    case SDLK_KP_0:
+        return KeyIns;
+    case SDLK_KP_PERIOD:
+        return KeyDel;
+    default:
+        return 0;
+    }
+}
+
+// The character of a key that text input does not deliver, -1 if none.
+int CharacterOf(const SDL_Keysym& k) {
+    switch (k.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return 13;
+    case SDLK_BACKSPACE:
+        return 8;
+    case SDLK_ESCAPE:
+        return 27;
+    case SDLK_TAB:
+        return 9;
+    default:
+        break;
+    }
+    if ((k.mod & KMOD_CTRL) && k.sym >= SDLK_a && k.sym <= SDLK_z) return k.sym - SDLK_a + 1;
+    return -1;
+}
+
+class Window final : public Display {
+  public:
+    bool Open(int width, int height, char* reason, int reasonSize) override {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // our own handlers report signals
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(reason, reasonSize);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        // The largest integer scale of the 4:3 picture that fits the desktop, title bar included.
+        const int baseW = width, baseH = width * 3 / 4;
+        int scale = 1;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            while ((scale + 1) * baseW <= usable.w && (scale + 1) * baseH + 40 <= usable.h)
+                ++scale;
+        window = SDL_CreateWindow("KOSMIQ 2.1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * baseW,
+                                  scale * baseH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window) return Fail(reason, reasonSize);
+        SDL_SetWindowMinimumSize(window, baseW / 2, baseH / 2);
+        renderer = SDL_CreateRenderer(window, -1, 0);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer || !MakeTexture(width, height)) return Fail(reason, reasonSize);
+        SDL_StartTextInput();
+        return true;
+    }
+
+    void Close() override {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        texture = nullptr, renderer = nullptr, window = nullptr;
+        shown = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void Resize(int width, int height) override {
+        MakeTexture(width, height);
+        shown = nullptr;
+    }
+
+    void Hide() override {
+        if (window) SDL_HideWindow(window);
+    }
+
+    void Present(const uint8_t* pixels, int width, int height) override {
+        if (!texture || width != texW || height != texH) return;
+        shown = pixels;
+        for (int i = 0; i < width * height; ++i) {
+            const uint8_t* c = Palette[pixels[i] & 15];
+            rgb[i] = uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+        }
+        SDL_UpdateTexture(texture, nullptr, rgb, width * 4);
+        Draw();
+    }
+
+    void Pump() override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            Handle(e);
+    }
+
+    void Wait(int ms) override {
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, ms)) Handle(e);
+        Pump();
+    }
+
+    bool HasKeyboard() override { return true; }
+
+  private:
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int texW = 0, texH = 0;
+    const uint8_t* shown = nullptr;
+    uint32_t rgb[MaxScreenWidth * MaxScreenHeight];
+
+    bool Fail(char* reason, int reasonSize) {
+        std::snprintf(reason, size_t(reasonSize), "%s", SDL_GetError());
+        if (SDL_WasInit(SDL_INIT_VIDEO)) Close();
+        return false;
+    }
+
+    bool MakeTexture(int width, int height) {
+        if (texture) SDL_DestroyTexture(texture);
+        texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        texW = width, texH = height;
+        return texture != nullptr;
+    }
+
+    // The picture at 4:3, as large as the window allows, centred with black bars.
+    void Draw() {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        SDL_Rect dst{0, 0, ow, oh};
+        if (ow * 3 > oh * 4)
+            dst.w = oh * 4 / 3;
+        else
+            dst.h = ow * 3 / 4;
+        dst.x = (ow - dst.w) / 2, dst.y = (oh - dst.h) / 2;
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, &dst);
+        SDL_RenderPresent(renderer);
+    }
+
+    void Handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT:
+            RequestQuit("window closed");
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                RequestQuit("window closed");
+            else if (shown && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                               e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                Draw();
+            break;
+        case SDL_KEYDOWN:
+            if (int scan = ScanCodeOf(e.key.keysym))
+                PushExtendedKey(scan);
+            else if (int c = CharacterOf(e.key.keysym); c >= 0)
+                PushKeyByte(c);
+            break;
+        case SDL_TEXTINPUT:
+            for (const char* p = e.text.text; *p; ++p)
+                if ((unsigned char)*p >= 32 && (unsigned char)*p < 127) PushKeyByte(*p);
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+} // namespace
+
+Display* WindowDisplay() {
+    static Window display;
+    return &display;
+}

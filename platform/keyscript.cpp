@@ -1,0 +1,194 @@
+// Key scripts: a file (or a text) of key presses read in place of the keyboard. Each character stands for
+// itself except line breaks and the tokens in angle brackets; <shot:FILE> saves the screen as a PNG.
+#include "platform/keyscript.h"
+#include "platform/device.h"
+#include "platform/display.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/keysource.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct ScriptItem {
+    int key;          // -1 for a shot
+    std::string shot; // the PNG file of a shot
+};
+
+struct NamedKey {
+    const char* name;
+    int first, second; // second -1: a plain key
+};
+const NamedKey NamedKeys[] = {
+    {"enter", 13, -1},    {"bs", 8, -1},          {"esc", 27, -1},      {"tab", 9, -1},
+    {"space", ' ', -1},   {"lt", '<', -1},        {"f1", 0, KeyF1},     {"f2", 0, KeyF2},
+    {"f3", 0, KeyF3},     {"f4", 0, KeyF4},       {"f5", 0, KeyF5},     {"f6", 0, KeyF6},
+    {"f7", 0, KeyF7},     {"f8", 0, KeyF8},       {"f9", 0, KeyF9},     {"f10", 0, KeyF10},
+    {"f11", 0, KeyF11},   {"f12", 0, KeyF12},     {"up", 0, KeyUp},     {"down", 0, KeyDown},
+    {"left", 0, KeyLeft}, {"right", 0, KeyRight}, {"pgup", 0, KeyPgUp}, {"pgdn", 0, KeyPgDn},
+    {"home", 0, KeyHome}, {"end", 0, KeyEnd},     {"ins", 0, KeyIns},   {"del", 0, KeyDel},
+};
+
+char startDirectory[4096] = "";
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = char(std::tolower((unsigned char)c));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+bool SameWord(const std::string& token, const char* name) {
+    if (token.size() != std::strlen(name)) return false;
+    for (size_t i = 0; i < token.size(); ++i)
+        if (std::tolower((unsigned char)token[i]) != name[i]) return false;
+    return true;
+}
+
+// The items of one token (the text between '<' and '>'); false if it is not a known token.
+bool ParseToken(const std::string& token, std::vector<ScriptItem>& items) {
+    for (const NamedKey& k : NamedKeys) {
+        if (SameWord(token, k.name)) {
+            items.push_back({k.first, {}});
+            if (k.second >= 0) items.push_back({k.second, {}});
+            return true;
+        }
+    }
+    if (token.size() == 4 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X') &&
+        HexDigit(token[2]) >= 0 && HexDigit(token[3]) >= 0) {
+        items.push_back({HexDigit(token[2]) * 16 + HexDigit(token[3]), {}});
+        return true;
+    }
+    if (token.size() > 5 && SameWord(token.substr(0, 5), "shot:")) {
+        items.push_back({-1, token.substr(5)});
+        return true;
+    }
+    return false;
+}
+
+bool Parse(const char* name, const std::string& text, std::vector<ScriptItem>& items, char* error,
+           int errorSize) {
+    int line = 1, column = 1;
+    for (size_t i = 0; i < text.size();) {
+        char c = text[i];
+        if (c == '\n') {
+            ++line, column = 1, ++i;
+            continue;
+        }
+        if (c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c != '<') {
+            items.push_back({(unsigned char)c, {}});
+            ++i, ++column;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < text.size() && text[end] != '>' && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        bool closed = end < text.size() && text[end] == '>';
+        if (!closed || !ParseToken(text.substr(i + 1, end - i - 1), items)) {
+            std::string shown = text.substr(i, (closed ? end + 1 : end) - i);
+            if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+            std::snprintf(error, size_t(errorSize), "%s:%d:%d: unknown key token %s", name, line, column,
+                          shown.c_str());
+            return false;
+        }
+        column += int(end + 1 - i);
+        i = end + 1;
+    }
+    return true;
+}
+
+class Script final : public KeySource {
+  public:
+    std::vector<ScriptItem> items;
+    size_t next = 0;
+
+    int Read() override {
+        ServiceDisplay(false);
+        while (next < items.size() && items[next].key < 0)
+            TakeShot(items[next++].shot);
+        if (next >= items.size()) CallQuitHandler(QuitScriptEnded, "key script ended");
+        return items[next++].key;
+    }
+    // Keys of a script arrive only when read: none is ever waiting.
+    bool Pressed() override {
+        ServiceDisplay(false);
+        return false;
+    }
+
+  private:
+    static void TakeShot(const std::string& file) {
+        std::string path = file;
+        if (file[0] != '/') path = std::string(StartDirectory()) + "/" + file;
+        if (!WriteScreenshot(path.c_str()))
+            std::fprintf(stderr, "kosmiq: cannot write the screen shot %s: %s\n", path.c_str(),
+                         std::strerror(errno));
+    }
+};
+
+Script script;
+bool scriptInUse = false;
+
+bool Use(const char* name, const std::string& text, char* error, int errorSize) {
+    std::vector<ScriptItem> items;
+    if (!Parse(name, text, items, error, errorSize)) return false;
+    if (!startDirectory[0]) RememberStartDirectory();
+    script.items = std::move(items);
+    script.next = 0;
+    UseKeySource(&script);
+    scriptInUse = true;
+    return true;
+}
+
+} // namespace
+
+void RememberStartDirectory() {
+    if (!getcwd(startDirectory, sizeof startDirectory)) std::strcpy(startDirectory, ".");
+}
+
+const char* StartDirectory() {
+    if (!startDirectory[0]) RememberStartDirectory();
+    return startDirectory;
+}
+
+bool UseKeyScriptFile(const char* path, char* error, int errorSize) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        std::snprintf(error, size_t(errorSize), "%s: %s", path, std::strerror(errno));
+        return false;
+    }
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
+    bool failed = std::ferror(f);
+    std::fclose(f);
+    if (failed) {
+        std::snprintf(error, size_t(errorSize), "%s: read error", path);
+        return false;
+    }
+    return Use(path, text, error, errorSize);
+}
+
+bool UseKeyScriptText(const char* text, char* error, int errorSize) {
+    return Use("keys", text ? text : "", error, errorSize);
+}
+
+bool KeyScriptActive() {
+    return scriptInUse;
+}
+
+void StopKeyScript() {
+    UseKeySource(nullptr);
+    scriptInUse = false;
+}
