@@ -143,7 +143,7 @@ const TypeBlock TypeBlocks[20] = {
       {12, "          of the central square"}}},
 };
 
-const char* const ExtraTitle = "kosmiq here";
+const char* const ExtraTitle = "kosmiq on Linux";
 
 // Four blocks: rows 5-9, 11-16, 18-23 and 25-29.
 const TypeLine ExtraLines[22] = {
