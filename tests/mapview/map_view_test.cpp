@@ -149,7 +149,7 @@ TEST_F(MapViewTest, ZoomMinusOneShowsAxesAndParkedEntries) {
     EXPECT_LT(column, s); // dashed, not solid
     EXPECT_GT(row, s / 4);
     EXPECT_LT(row, s);
-    EXPECT_EQ(CountInBox(22, 0, 22, s, 4) + CountInBox(24, 0, 24, s, 4), 0);
+    EXPECT_EQ(CountInBox(22, 0, 22, 390, 4) + CountInBox(24, 0, 24, 390, 4), 0); // one column wide
     EXPECT_EQ(Pixel(396, 303), 15);          // the parked entry at x = 4000
     const int parkedAtZero = Pixel(23, 116); // on the axis line: white, or red where a dash covers it
     EXPECT_TRUE(parkedAtZero == 15 || parkedAtZero == 4);

@@ -1,0 +1,290 @@
+// The editor run end to end as a program: refusal, game directory, start-up load and normalisation,
+// leaving with 'x' and 'q', options, key scripts, and leaving on request with the recovery file.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct RunResult {
+    int status = -1; // exit status, or -1 when the program did not exit by itself
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+class StartupTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kosmiq-shell-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        const std::string command = "rm -rf '" + dir + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+
+    // Starts the editor in the test directory with stdin from the given text. With signalAfterMs > 0
+    // the program gets SIGTERM after that time.
+    RunResult Run(const std::vector<std::string>& args, const std::string& input = "\n",
+                  int signalAfterMs = 0, const char* sdlDriver = nullptr) {
+        WriteFile(dir + "/.stdin", input);
+        const std::string out = dir + "/.stdout";
+        const std::string err = dir + "/.stderr";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(dir.c_str()) != 0) _exit(127);
+            const int in = open(".stdin", O_RDONLY);
+            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(in, 0);
+            dup2(o, 1);
+            dup2(e, 2);
+            if (video != nullptr)
+                setenv("KOSMIQ_VIDEO", video, 1);
+            else
+                unsetenv("KOSMIQ_VIDEO");
+            if (sdlDriver != nullptr) setenv("SDL_VIDEODRIVER", sdlDriver, 1);
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(KOSMIQ_BIN));
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(KOSMIQ_BIN, argv.data());
+            _exit(127);
+        }
+        if (signalAfterMs > 0) {
+            usleep(signalAfterMs * 1000);
+            kill(pid, SIGTERM);
+        }
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        RunResult r;
+        if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+        r.out = ReadFile(out);
+        r.err = ReadFile(err);
+        return r;
+    }
+
+    // A key script in the test directory; returns the --keys option for it.
+    std::string Keys(const std::string& script, const char* name = "keys.txt") {
+        WriteFile(dir + "/" + name, script);
+        return std::string("--keys=") + dir + "/" + name;
+    }
+
+    // x and y of entry k (1..500) of a planet file.
+    static void Entry(const std::string& file, int k, int& x, int& y) {
+        const auto* b = reinterpret_cast<const unsigned char*>(file.data()) + (k - 1) * 6;
+        x = static_cast<int16_t>(b[0] | (b[1] << 8));
+        y = static_cast<int16_t>(b[2] | (b[3] << 8));
+    }
+
+    std::string dir;
+};
+
+// A planet file with entry k at (1000 + k, 1500 + k).
+std::string SomeMap() {
+    std::string file(3000, '\0');
+    for (int k = 1; k <= 500; ++k) {
+        const int x = 1000 + k;
+        const int y = 1500 + k;
+        file[(k - 1) * 6 + 0] = static_cast<char>(x & 0xff);
+        file[(k - 1) * 6 + 1] = static_cast<char>(x >> 8);
+        file[(k - 1) * 6 + 2] = static_cast<char>(y & 0xff);
+        file[(k - 1) * 6 + 3] = static_cast<char>(y >> 8);
+    }
+    return file;
+}
+
+const char* const refusal = "\n"
+                            "\n"
+                            "ERROR! ERROR! ERROR!\n"
+                            "\n"
+                            "This is NOT a directory, but an existing file!\n"
+                            "\n"
+                            "\n"
+                            "\n"
+                            "I am Orvo of Borg.\n"
+                            "Host versions will be assimilated.\n"
+                            "Bugs are irrelevant.\n";
+
+} // namespace
+
+TEST_F(StartupTest, ExistingFileIsRefused) {
+    WriteFile(dir + "/notes.txt", "a file\n");
+    const RunResult r = Run({"--video=headless", Keys("x"), "notes.txt"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, refusal);
+    EXPECT_FALSE(Exists(dir + "/xyplan.dat"));
+}
+
+TEST_F(StartupTest, MissingDirectoryIsCreatedAndPlaceholderSavedNormalised) {
+    const RunResult r = Run({"--video=headless", Keys("x"), "game"}, "");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "No xyplan.dat found! Map new defined.\n\n\nHit <return> to continue!\n");
+    const std::string file = ReadFile(dir + "/game/xyplan.dat");
+    ASSERT_EQ(file.size(), 3000u);
+    int x = 0, y = 0;
+    Entry(file, 1, x, y);
+    EXPECT_EQ(x, 1000);
+    EXPECT_EQ(y, 1008);
+    Entry(file, 500, x, y);
+    EXPECT_EQ(x, 2995);
+    EXPECT_EQ(y, 3003);
+    EXPECT_FALSE(Exists(dir + "/xyplan.dat"));
+    EXPECT_FALSE(Exists(dir + "/game/kosmiq-recovery.dat"));
+}
+
+TEST_F(StartupTest, NoPathWorksInTheStartDirectory) {
+    WriteFile(dir + "/xyplan.dat", SomeMap());
+    const RunResult r = Run({"--video=headless", Keys("+x")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, ""); // a usable xyplan.dat: no notice
+    const std::string file = ReadFile(dir + "/xyplan.dat");
+    ASSERT_EQ(file.size(), 3000u);
+    int x = 0, y = 0;
+    Entry(file, 1, x, y);
+    EXPECT_NE(file, SomeMap()); // normalised on the way out
+}
+
+TEST_F(StartupTest, QuitSavesNothing) {
+    mkdir((dir + "/game").c_str(), 0755);
+    WriteFile(dir + "/game/xyplan.dat", SomeMap());
+    const RunResult r = Run({"--video=headless", Keys("uq"), "game"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/game/xyplan.dat"), SomeMap());
+    EXPECT_FALSE(Exists(dir + "/game/kosmiq-recovery.dat")); // 'q' is a deliberate dismissal
+}
+
+TEST_F(StartupTest, ExhaustedScriptKeepsUnsavedMapInRecoveryFile) {
+    mkdir((dir + "/game").c_str(), 0755);
+    WriteFile(dir + "/game/xyplan.dat", SomeMap());
+    const RunResult r = Run({"--video=headless", Keys("u"), "game"}); // shuffled, then no key left
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("kosmiq-recovery.dat"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/game/xyplan.dat"), SomeMap());
+    const std::string recovered = ReadFile(dir + "/game/kosmiq-recovery.dat");
+    ASSERT_EQ(recovered.size(), 3000u);
+    EXPECT_NE(recovered, SomeMap());
+}
+
+TEST_F(StartupTest, ExhaustedScriptWithoutChangesWritesNoRecovery) {
+    mkdir((dir + "/game").c_str(), 0755);
+    std::string map = SomeMap();
+    WriteFile(dir + "/game/xyplan.dat", map);
+    // Save the normalised map first, so that the table equals the stored one.
+    ASSERT_EQ(Run({"--video=headless", Keys("x"), "game"}).status, 0);
+    map = ReadFile(dir + "/game/xyplan.dat");
+    const RunResult r = Run({"--video=headless", Keys("+-g"), "game"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_FALSE(Exists(dir + "/game/kosmiq-recovery.dat"));
+    EXPECT_EQ(ReadFile(dir + "/game/xyplan.dat"), map);
+}
+
+TEST_F(StartupTest, FailedExitSaveStaysInTheEditor) {
+    mkdir((dir + "/game").c_str(), 0755);
+    mkdir((dir + "/game/xyplan.dat").c_str(), 0755); // a directory where the map file must go
+    // After the failure message takes one key the loop must go on and then run out of keys.
+    const RunResult r = Run({"--video=headless", Keys("x "), "game"}, "\n");
+    EXPECT_EQ(r.status, 3) << r.err;
+    struct stat st;
+    ASSERT_EQ(stat((dir + "/game/xyplan.dat").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(ReadFile(dir + "/game/kosmiq-recovery.dat").size(), 3000u);
+}
+
+TEST_F(StartupTest, SigtermWhileWaitingForAKeyWritesRecovery) {
+    const RunResult r = Run({"--video=window", "game"}, "\n", 1500, "offscreen");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("kosmiq-recovery.dat"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/game/kosmiq-recovery.dat").size(), 3000u);
+    EXPECT_FALSE(Exists(dir + "/game/xyplan.dat"));
+}
+
+TEST_F(StartupTest, WindowRunThroughSdlWithScript) {
+    const RunResult r =
+        Run({"--video=window", Keys("+-t1<enter>x"), "--screenshot=end.png", "game"}, "\n", 0, "offscreen");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/game/xyplan.dat").size(), 3000u);
+    EXPECT_TRUE(Exists(dir + "/end.png")); // relative to the start directory, not the game directory
+    EXPECT_FALSE(Exists(dir + "/game/end.png"));
+}
+
+TEST_F(StartupTest, RefusedCommandLines) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--video=headless", "game"}, "--keys"}, {{"--video=tv", "game"}, "--video"},
+        {{"--driver=mda", "game"}, "--driver"},   {{"--seed=abc", "game"}, "--seed"},
+        {{"--bogus", "game"}, "--bogus"},         {{"--keys"}, "--keys"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage: kosmiq"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(Exists(dir + "/game"));
+}
+
+TEST_F(StartupTest, KeyScriptWithUnknownTokenIsRefusedBeforeStart) {
+    const RunResult r = Run({"--video=headless", Keys("++\n<bogus>x"), "game"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("keys.txt:2:1"), std::string::npos) << r.err;
+    EXPECT_FALSE(Exists(dir + "/game"));
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(StartupTest, HelpAndVersion) {
+    RunResult r = Run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "kosmiq 2.1\n");
+    r = Run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* word : {"--video=", "--driver=", "--keys=", "--screenshot=", "--seed=", "--help",
+                             "--version", "KOSMIQ_VIDEO", "exit status", "<enter>", "kosmiq-recovery.dat"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+TEST_F(StartupTest, VideoFromEnvironmentAndOptionWins) {
+    // Headless from the environment, with no key script: refused.
+    RunResult r = Run({"game"}, "\n", 0, nullptr, "headless");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--keys"), std::string::npos) << r.err;
+    // A wrong word in the environment is refused, unless the option is given.
+    r = Run({"game"}, "\n", 0, nullptr, "tv");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("KOSMIQ_VIDEO"), std::string::npos) << r.err;
+    r = Run({"--video=headless", Keys("q"), "game"}, "\n", 0, nullptr, "tv");
+    EXPECT_EQ(r.status, 0) << r.err;
+}
