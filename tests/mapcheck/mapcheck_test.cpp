@@ -102,6 +102,11 @@ TEST_F(Mapcheck, UsageAndInputErrors) {
     EXPECT_EQ(r.out, "cannot open " + dir_ + "/none.dat for reading\n");
     EXPECT_EQ(r.code, 1);
 
+    // A directory opens on Linux but cannot be read: it is reported like a file that cannot be opened.
+    r = RunMapcheck(" " + dir_);
+    EXPECT_EQ(r.out, "cannot open " + dir_ + " for reading\n");
+    EXPECT_EQ(r.code, 1);
+
     struct Case {
         size_t size;
         const char* out;
