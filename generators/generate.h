@@ -13,3 +13,7 @@ void DrawProgressFrame();
 
 // Called after entry k is stored: the message at k = 1, a star at every multiple of 25.
 void ShowProgress(int16_t k);
+
+// For tests: called with every k that ShowProgress receives, before it draws.
+using ProgressObserver = void (*)(int16_t k);
+void SetProgressObserver(ProgressObserver observer);

@@ -1,0 +1,115 @@
+// The generation driver: seeds, runs the generator of the chosen galaxy type, then parks, normalises
+// and shuffles the table; and the progress line along the bottom of the screen.
+#include "generators/generate.h"
+
+#include "generators/clusters.h"
+#include "generators/discs.h"
+#include "generators/iterative.h"
+#include "generators/pointed.h"
+#include "generators/rectangular.h"
+#include "generators/rings.h"
+#include "generators/spiral.h"
+#include "generators/wheel.h"
+#include "planets/arith.h"
+#include "planets/checksum.h"
+#include "planets/planets.h"
+#include "planets/unsort.h"
+#include "platform/display.h"
+#include "platform/graphics.h"
+#include "platform/random.h"
+
+namespace {
+ProgressObserver progressObserver = nullptr;
+}
+
+void SetProgressObserver(ProgressObserver observer) {
+    progressObserver = observer;
+}
+
+double GenerateMap(int32_t galaxyType, int32_t radius1, int32_t radius2, int32_t length1, int32_t length2,
+                   int32_t amount, bool filled) {
+    if (galaxyType < 1 || galaxyType > 19) return 0; // no such shape: the map stays as it is
+    Randomize();
+    double density = 0;
+    switch (galaxyType) {
+    case 1:
+        density = GenerateSquare(Low16(length1));
+        break;
+    case 2:
+        density = GenerateRectangle(Low16(length1), Low16(length2));
+        break;
+    case 3:
+        density = GenerateCircle(Low16(radius1));
+        break;
+    case 4:
+        density = GenerateBall(Low16(radius1));
+        break;
+    case 5:
+        density = GenerateEllipse(radius1, radius2);
+        break;
+    case 6:
+        density = GenerateEllipsoid(radius1, radius2);
+        break;
+    case 7:
+        density = GenerateRings(radius1, amount, filled, true);
+        break;
+    case 8:
+        density = GenerateChessboard(Low16(length1), Low16(amount), filled);
+        break;
+    case 9:
+        density = GenerateSpiral(Low16(radius1), Low16(radius2), Low16(amount));
+        break;
+    case 10:
+        density = GenerateWheel(radius2, radius1, length2, length1, amount);
+        break;
+    case 11:
+        density = GenerateStar(radius1, length1, amount);
+        break;
+    case 12:
+        density = GeneratePrism(Low16(length1), Low16(amount));
+        break;
+    case 13:
+        density = GenerateClusters(amount, radius1, length1, length2);
+        break;
+    case 14:
+        density = GenerateRaster(length1, length2);
+        break;
+    case 15:
+        density = GenerateClustersInCircle(amount, radius1, radius2, length1, filled);
+        break;
+    case 16:
+        density = GenerateRings(radius1, amount, filled, false);
+        break;
+    case 17:
+        density = GenerateStarfish(radius1, amount, length1);
+        break;
+    case 18:
+        density = GenerateIterTriangles(length1);
+        break;
+    case 19:
+        density = GenerateIterSquares(length1);
+        break;
+    }
+    ParkUnusedPlanets();
+    NormaliseChecksum();
+    UnsortPlanets();
+    return density;
+}
+
+void DrawProgressFrame() {
+    const int h = GetMaxY();
+    MoveTo(h * 41 / 64, h * 63 / 64);
+    for (int i = 1; i <= 20; i++)
+        OutText("_");
+}
+
+void ShowProgress(int16_t k) {
+    if (progressObserver != nullptr) progressObserver(k);
+    if (k == 1) {
+        MoveTo(0, GetMaxY() * 63 / 64);
+        OutText("Creating new starmap. PLEASE WAIT !   ");
+    }
+    if (k / 25.0 == k / 25) OutText("*");
+    if (k > 500) OutText("q");
+    RefreshDisplay();
+}
