@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 TEST(EditorState, Defaults) {
     const EditorState s;
     EXPECT_EQ(s.galaxyType, 0);
@@ -102,7 +101,8 @@ TEST(ViewKeys, TogglesAndKeysThatAreNotViewKeys) {
     EXPECT_FALSE(s.showIds);
     EXPECT_FALSE(s.empty); // 'y' works with galaxyType 0 too
     const EditorState before = s;
-    for (int key : {'5', 'Z', 'G', 'C', 'x', 'q', 'n', 'X', 'Q', 0, 255}) {
+    for (int key :
+         {int{'5'}, int{'Z'}, int{'G'}, int{'C'}, int{'x'}, int{'q'}, int{'n'}, int{'X'}, int{'Q'}, 0, 255}) {
         EXPECT_FALSE(ApplyViewKey(s, key, false)) << key;
     }
     for (int scan : {KeyHome, KeyEnd, KeyF1, KeyF2, KeyIns, KeyDel})

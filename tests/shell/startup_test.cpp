@@ -55,7 +55,7 @@ class StartupTest : public ::testing::Test {
     // Starts the editor in the test directory with stdin from the given text. With signalAfterMs > 0
     // the program gets SIGTERM after that time.
     RunResult Run(const std::vector<std::string>& args, const std::string& input = "\n",
-                  int signalAfterMs = 0, const char* sdlDriver = nullptr) {
+                  int signalAfterMs = 0, const char* sdlDriver = nullptr, const char* video = nullptr) {
         WriteFile(dir + "/.stdin", input);
         const std::string out = dir + "/.stdout";
         const std::string err = dir + "/.stderr";
