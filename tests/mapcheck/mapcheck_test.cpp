@@ -10,12 +10,7 @@
 
 namespace {
 
-// The program sits in the mapcheck build folder when MAPCHECK_BIN names that folder.
-std::string Program() {
-    std::string bin = MAPCHECK_BIN;
-    if (std::filesystem::is_directory(bin)) bin += "/mapcheck";
-    return bin;
-}
+std::string Program() { return MAPCHECK_BIN; }
 
 struct RunResult {
     std::string out;
