@@ -53,6 +53,10 @@ void PushExtendedKey(int scan) {
     PushKeyByte(scan);
 }
 
+void TypeKey(int key) {
+    PushKeyByte(key);
+}
+
 void ClearKeyQueue() {
     head = count = 0;
 }

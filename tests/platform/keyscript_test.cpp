@@ -113,6 +113,20 @@ TEST_F(Scripts, HeadlessWithoutScriptHasNoKeyboard) {
     }
 }
 
+TEST_F(Scripts, TypedKeysWaitInTheBufferButNotWhileAScriptRuns) {
+    StopKeyScript();
+    TypeKey('a');
+    EXPECT_TRUE(KeyPressed());
+    EXPECT_TRUE(KeyPressed()); // looking does not take it
+    char error[200];
+    ASSERT_TRUE(UseKeyScriptText("b", error, sizeof error));
+    EXPECT_FALSE(KeyPressed());
+    EXPECT_EQ(ReadKey(), 'b');
+    StopKeyScript();
+    EXPECT_EQ(ReadKey(), 'a');
+    EXPECT_FALSE(KeyPressed());
+}
+
 TEST_F(Scripts, SignalsReachTheQuitHandlerAtTheNextKeyCheck) {
     InstallQuitSignals();
     char error[200];
