@@ -52,10 +52,7 @@ double GenerateWheel(int32_t radius2, int32_t radius1, int32_t length2, int32_t 
     }
     const double totalArea = n * spokeArea + hubArea + ringArea;
     const int32_t khub = Trunc((hubArea / totalArea) * stars);
-    int32_t kspoke = Round((spokeArea / totalArea) * stars);
-    // The rounded spoke share can exceed the map when many thick spokes meet few stars; the spokes then
-    // get as many planets each as all of them together can hold within the map.
-    if (n * kspoke > stars) kspoke = stars / n;
+    const int32_t kspoke = Round((spokeArea / totalArea) * stars);
     const int32_t kring = stars - khub - n * kspoke;
     int32_t next = 1;
     FillDisc(next, khub, 0, 0, r2);
@@ -63,14 +60,18 @@ double GenerateWheel(int32_t radius2, int32_t radius1, int32_t length2, int32_t 
     if (kring > 0) PlaceOnRing(next, kring, 0, 0, bigR, t1);
     // A negative ring share moves the spokes back over the last hub planets.
     next = next + kring;
+    // Many spokes and few stars can round to more spoke planets than the map holds: the spokes then begin
+    // at entry 1 and the last of them go short or empty, so that the map still ends at entry N.
+    if (next < 1) next = 1;
     if (kspoke > 0) {
         const double omega = Random() * 2 * Pi;
         for (int32_t i = 1; i <= n; i++) {
             const double a = (i * 2 * Pi) / n + omega;
             const int32_t sx = Trunc(std::cos(a) * r2), sy = Trunc(std::sin(a) * r2);
             const int32_t ex = Trunc(std::cos(a) * (bigR - t1)), ey = Trunc(std::sin(a) * (bigR - t1));
-            FillSpoke(next, kspoke, sx, sy, ex, ey, t2);
-            next = next + kspoke;
+            const int32_t count = kspoke < stars - next + 1 ? kspoke : stars - next + 1;
+            FillSpoke(next, count, sx, sy, ex, ey, t2);
+            next = next + count;
         }
     }
     return (stars / 500.0) * (4000000 / totalArea);
