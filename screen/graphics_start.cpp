@@ -12,6 +12,9 @@
 
 namespace {
 
+// The adapter asked for, to name it when the display cannot be opened.
+int chosenDriver = 0;
+
 [[noreturn]] void ReportRegistrationFailure(const char* name) {
     char line[160];
     std::snprintf(line, sizeof line, "%s: %s", name, GraphErrorMsg(GraphResult()));
@@ -34,11 +37,16 @@ const char* AdapterName(int driver) {
     case PC3270:
         return "PC 3270";
     default:
-        return "detected";
+        return "EGA/VGA"; // what detection picks
     }
 }
 
 } // namespace
+
+void ChooseGraphicsDriver(int driver, int mode) {
+    chosenDriver = driver;
+    SetDetectedDriver(driver, mode);
+}
 
 void StartGraphics() {
     for (int i = 0; i < 5; ++i) {
@@ -59,7 +67,7 @@ void StartGraphics() {
         std::snprintf(
             line, sizeof line,
             "kosmiq: cannot start graphics with the %s driver: %s (try --video=headless --keys=FILE)",
-            AdapterName(driver), reason);
+            AdapterName(chosenDriver), reason);
         ConsoleWriteLine(line);
         std::exit(1);
     }

@@ -1,6 +1,9 @@
 // Start-up of the graphics library with its compiled-in drivers and fonts, and the banner below the map.
 #pragma once
 
+// The adapter that detection settles on (the editor's --driver option); 0 for the default, VGA.
+void ChooseGraphicsDriver(int driver, int mode);
+
 // Registers the drivers and fonts, enters the detected mode with a black background; ends the program
 // with a one-line message and exit code 1 when that cannot be done.
 void StartGraphics();

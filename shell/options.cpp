@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/keyscript.h"
 #include "platform/random.h"
+#include "screen/graphics_start.h"
 #include "shell/command_loop.h"
 
 #include <cerrno>
@@ -184,7 +185,7 @@ int ApplyOptions(const Options& options) {
         int driver = 0;
         int mode = 0;
         DriverFromName(options.driver.c_str(), &driver, &mode);
-        SetDetectedDriver(driver, mode);
+        ChooseGraphicsDriver(driver, mode);
     }
     if (options.haveSeed) SetRunSeed(options.seed);
     SetFinalScreenshot(options.screenshot.c_str());

@@ -2,6 +2,7 @@
 // leaving with 'x' and 'q', options, key scripts, and leaving on request with the recovery file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -236,6 +237,18 @@ TEST_F(StartupTest, WindowRunThroughSdlWithScript) {
     EXPECT_EQ(ReadFile(dir + "/game/xyplan.dat").size(), 3000u);
     EXPECT_TRUE(Exists(dir + "/end.png")); // relative to the start directory, not the game directory
     EXPECT_FALSE(Exists(dir + "/game/end.png"));
+}
+
+TEST_F(StartupTest, NoDisplayEndsWithOneLine) {
+    const RunResult r = Run({"--video=window", "--driver=ega", Keys("x"), "game"}, "\n", 0, "no-such-video");
+    EXPECT_EQ(r.status, 1);
+    const std::string notice = "No xyplan.dat found! Map new defined.\n\n\nHit <return> to continue!\n";
+    ASSERT_EQ(r.out.compare(0, notice.size(), notice), 0) << r.out;
+    const std::string line = r.out.substr(notice.size());
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    EXPECT_NE(line.find("EGA/VGA"), std::string::npos) << line;
+    EXPECT_NE(line.find("--video=headless"), std::string::npos) << line;
+    EXPECT_FALSE(Exists(dir + "/game/xyplan.dat"));
 }
 
 TEST_F(StartupTest, RefusedCommandLines) {
