@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -162,6 +163,35 @@ TEST_F(StartupTest, MissingDirectoryIsCreatedAndPlaceholderSavedNormalised) {
     EXPECT_EQ(y, 3003);
     EXPECT_FALSE(Exists(dir + "/xyplan.dat"));
     EXPECT_FALSE(Exists(dir + "/game/kosmiq-recovery.dat"));
+}
+
+TEST_F(StartupTest, DirectoryThatCannotBeMadeEndsWithItsErrorNumber) {
+    WriteFile(dir + "/notes.txt", "a file\n");
+    WriteFile(dir + "/xyplan.dat", SomeMap());
+    const RunResult r = Run({"--video=headless", Keys("x"), "notes.txt/game"});
+    EXPECT_EQ(r.status, ENOTDIR);
+    EXPECT_NE(r.out.find(std::strerror(ENOTDIR)), std::string::npos) << r.out;
+    EXPECT_EQ(ReadFile(dir + "/xyplan.dat"), SomeMap()); // nothing loaded or saved in the start directory
+}
+
+TEST_F(StartupTest, GenerationRoundTrip) {
+    // Type 3 (circle), generate, leave with saving: the saved map is the generated one, on target sums.
+    const RunResult r = Run({"--video=headless", "--seed=7", Keys("t3<enter>nx"), "game"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string file = ReadFile(dir + "/game/xyplan.dat");
+    ASSERT_EQ(file.size(), 3000u);
+    long sumX = 0, sumY = 0;
+    bool allPlaceholder = true;
+    for (int k = 1; k <= 500; ++k) {
+        int x = 0, y = 0;
+        Entry(file, k, x, y);
+        sumX += x - 2000;
+        sumY += y - 2000;
+        if (y - x != 8) allPlaceholder = false; // the normalised diagonal has y = x + 8
+    }
+    EXPECT_EQ(sumX, -1319);
+    EXPECT_EQ(sumY, 2633);
+    EXPECT_FALSE(allPlaceholder);
 }
 
 TEST_F(StartupTest, NoPathWorksInTheStartDirectory) {
