@@ -55,7 +55,7 @@ class StartupTest : public ::testing::Test {
     }
 
     // Starts the editor in the test directory with stdin from the given text. With signalAfterMs > 0
-    // the program gets SIGTERM after that time.
+    // the program gets SIGTERM that long after its start-up notice.
     RunResult Run(const std::vector<std::string>& args, const std::string& input = "\n",
                   int signalAfterMs = 0, const char* sdlDriver = nullptr, const char* video = nullptr) {
         WriteFile(dir + "/.stdin", input);
@@ -84,6 +84,9 @@ class StartupTest : public ::testing::Test {
             _exit(127);
         }
         if (signalAfterMs > 0) {
+            // Once the start-up notice is out, the editor is a moment away from waiting for a key.
+            for (int i = 0; i < 200 && ReadFile(out).find("Hit <return>") == std::string::npos; ++i)
+                usleep(20000);
             usleep(signalAfterMs * 1000);
             kill(pid, SIGTERM);
         }
@@ -234,7 +237,8 @@ TEST_F(StartupTest, ExhaustedScriptWithoutChangesWritesNoRecovery) {
     // Save the normalised map first, so that the table equals the stored one.
     ASSERT_EQ(Run({"--video=headless", Keys("x"), "game"}).status, 0);
     map = ReadFile(dir + "/game/xyplan.dat");
-    const RunResult r = Run({"--video=headless", Keys("+-g"), "game"});
+    const RunResult r = Run(
+        {"--video=headless", Keys("+-gXQ<f1> <f10> "), "game"}); // upper case and extended keys never end it
     EXPECT_EQ(r.status, 3);
     EXPECT_FALSE(Exists(dir + "/game/kosmiq-recovery.dat"));
     EXPECT_EQ(ReadFile(dir + "/game/xyplan.dat"), map);
@@ -253,7 +257,7 @@ TEST_F(StartupTest, FailedExitSaveStaysInTheEditor) {
 }
 
 TEST_F(StartupTest, SigtermWhileWaitingForAKeyWritesRecovery) {
-    const RunResult r = Run({"--video=window", "game"}, "\n", 1500, "offscreen");
+    const RunResult r = Run({"--video=window", "game"}, "\n", 1000, "offscreen");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("kosmiq-recovery.dat"), std::string::npos) << r.err;
     EXPECT_EQ(ReadFile(dir + "/game/kosmiq-recovery.dat").size(), 3000u);
