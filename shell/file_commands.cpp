@@ -93,25 +93,30 @@ bool AskReplace() {
     }
 }
 
-} // namespace
-
-void RunLoadCommand() {
-    const std::string name = ReadFileName();
-    const FileResult result = LoadPlanetFile("norm", name.c_str());
+// The messages of a load or an import: a missing file, a file of the other format, or a failure.
+// A failure with a line number is a malformed text table.
+void ShowReadOutcome(const FileResult& result, const char* wrongFormat) {
     switch (result.status) {
     case FileStatus::Ok:
         break;
     case FileStatus::WrongFormat:
-        ShowMessage("WRONG FORMAT! Use I!", nullptr);
+        ShowMessage(wrongFormat, nullptr);
         break;
     case FileStatus::NotFound:
     case FileStatus::EmptyName:
         ShowMessage("FILE NOT FOUND", nullptr);
         break;
     case FileStatus::Failed:
-        ShowFailure("CANNOT READ FILE!", result);
+        ShowFailure(result.line > 0 ? "BAD TEXT TABLE!" : "CANNOT READ FILE!", result);
         break;
     }
+}
+
+} // namespace
+
+void RunLoadCommand() {
+    const std::string name = ReadFileName();
+    ShowReadOutcome(LoadPlanetFile("norm", name.c_str()), "WRONG FORMAT! Use I!");
 }
 
 void RunSaveCommand() {
@@ -144,21 +149,7 @@ void RunExportCommand() {
 
 void RunImportCommand() {
     const std::string name = ReadFileName();
-    const FileResult result = ImportTextTable(name.c_str());
-    switch (result.status) {
-    case FileStatus::Ok:
-        break;
-    case FileStatus::WrongFormat:
-        ShowMessage("WRONG FORMAT! Use F2!", nullptr);
-        break;
-    case FileStatus::NotFound:
-    case FileStatus::EmptyName:
-        ShowMessage("FILE NOT FOUND", nullptr);
-        break;
-    case FileStatus::Failed:
-        ShowFailure(result.line > 0 ? "BAD TEXT TABLE!" : "CANNOT READ FILE!", result);
-        break;
-    }
+    ShowReadOutcome(ImportTextTable(name.c_str()), "WRONG FORMAT! Use F2!");
 }
 
 bool RunExitSave() {
