@@ -252,3 +252,16 @@ TEST_F(MapViewTest, PendingGraphicsErrorDrawsNothing) {
     DrawMapView(2, 1, 2000, 2000, true, true); // the error was read: this pass draws
     EXPECT_EQ(Pixel(5, 5), 0);
 }
+
+// At H = 347 the frame is rounded (R = 304) while the map square is truncated (S = 303).
+TEST_F(MapViewTest, FrameIsRoundedWhileSquareIsTruncated) {
+    CloseGraph();
+    StartHeadless("herc");
+    ASSERT_EQ(GetMaxY(), 347);
+    DrawMapView(2, 1, 2000, 2000, false, false);
+    EXPECT_EQ(Pixel(304, 150), 8); // right edge of the frame
+    EXPECT_EQ(Pixel(150, 304), 8); // bottom edge of the frame
+    EXPECT_EQ(Pixel(303, 150), 0);
+    DrawMapView(2, 1, 2000, 2000, true, false);
+    EXPECT_EQ(Pixel(303, 150), 8); // the last grid line stands at S
+}
