@@ -318,8 +318,9 @@ TEST_F(StartupTest, HelpAndVersion) {
     EXPECT_EQ(r.out, "kosmiq 2.1\n");
     r = Run({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* word : {"--video=", "--driver=", "--keys=", "--screenshot=", "--seed=", "--help",
-                             "--version", "KOSMIQ_VIDEO", "exit status", "<enter>", "kosmiq-recovery.dat"})
+    for (const char* word :
+         {"--video=", "--driver=", "--keys=", "--screenshot=", "--seed=", "--help", "--version",
+          "KOSMIQ_VIDEO", "exit status", "<Enter>", "<shot:FILE>", "kosmiq-recovery.dat"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
