@@ -84,9 +84,10 @@ class StartupTest : public ::testing::Test {
             _exit(127);
         }
         if (signalAfterMs > 0) {
-            // Once the start-up notice is out, the editor is a moment away from waiting for a key.
-            for (int i = 0; i < 200 && ReadFile(out).find("Hit <return>") == std::string::npos; ++i)
-                usleep(20000);
+            // Signal only once the editor catches SIGTERM (until then it would simply die), then give
+            // it a moment to reach its key wait; a signal that comes earlier is still taken there.
+            for (int i = 0; i < 1000 && !CatchesSigterm(pid); ++i)
+                usleep(10000);
             usleep(signalAfterMs * 1000);
             kill(pid, SIGTERM);
         }
@@ -97,6 +98,15 @@ class StartupTest : public ::testing::Test {
         r.out = ReadFile(out);
         r.err = ReadFile(err);
         return r;
+    }
+
+    // Whether the process has a handler for SIGTERM, from the caught-signals mask of its status.
+    static bool CatchesSigterm(pid_t pid) {
+        const std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status");
+        const size_t at = status.find("SigCgt:");
+        if (at == std::string::npos) return false;
+        const unsigned long long mask = std::strtoull(status.c_str() + at + 7, nullptr, 16);
+        return (mask >> (SIGTERM - 1)) & 1;
     }
 
     // A key script in the test directory; returns the --keys option for it.
@@ -257,7 +267,7 @@ TEST_F(StartupTest, FailedExitSaveStaysInTheEditor) {
 }
 
 TEST_F(StartupTest, SigtermWhileWaitingForAKeyWritesRecovery) {
-    const RunResult r = Run({"--video=window", "game"}, "\n", 1000, "offscreen");
+    const RunResult r = Run({"--video=window", "game"}, "\n", 200, "offscreen");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("kosmiq-recovery.dat"), std::string::npos) << r.err;
     EXPECT_EQ(ReadFile(dir + "/game/kosmiq-recovery.dat").size(), 3000u);
