@@ -9,17 +9,26 @@
 
 #include <cstdio>
 
+namespace {
+
+// One step of the view width in 16-bit integers: the product wraps before it is divided.
+int16_t Scaled(int16_t w, int16_t times, int16_t by) {
+    return static_cast<int16_t>(static_cast<int16_t>(w * times) / by);
+}
+
+} // namespace
+
 int32_t ViewWidth(int32_t zoom) {
-    // The steps are done in 16 bits on purpose: the truncations give the widths the game players know.
+    // The truncating steps give the widths the game players know (394 at zoom 5, not 395).
     int16_t w = 2000;
     if (zoom >= 2) {
         for (int32_t i = 1; i <= zoom - 1; ++i)
-            w = static_cast<int16_t>((2 * w) / 3);
+            w = Scaled(w, 2, 3);
     } else if (zoom == 0) {
-        w = static_cast<int16_t>((w * 3) / 2);
+        w = Scaled(w, 3, 2);
     } else if (zoom < 0) {
         for (int32_t i = 1; i <= -zoom + 1; ++i)
-            w = static_cast<int16_t>((w * 3) / 2);
+            w = Scaled(w, 3, 2);
     }
     return w;
 }

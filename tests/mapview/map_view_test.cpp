@@ -93,6 +93,14 @@ TEST(ViewWidth, AllZoomLevels) {
         EXPECT_EQ(ViewWidth(zoom), widths[zoom + 4]) << "zoom " << zoom;
 }
 
+TEST(ViewWidth, ProductsWrapInSixteenBitsBeyondTheZoomRange) {
+    // Below zoom -4 the product w * 3 leaves the 16-bit range and wraps before the division:
+    // 15187 * 3 = 45561 is -19975, halved toward zero -9987; then -9987 * 3 / 2 = -14980.
+    const struct { int32_t zoom, width; } cases[] = {{-5, -9987}, {-6, -14980}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ViewWidth(c.zoom), c.width) << "zoom " << c.zoom;
+}
+
 TEST(IntPower, PowersAndNonPositiveExponents) {
     EXPECT_EQ(IntPower(2, 0), 1);
     EXPECT_EQ(IntPower(2, -3), 1);
