@@ -27,13 +27,6 @@ void SayNumber(int32_t line, const char* text, int32_t n) {
     OutNumber(n);
 }
 
-int32_t ReadNumberIn(int64_t low, int64_t high) {
-    int64_t value = ReadNumber();
-    while (value < low || value > high)
-        value = ReadNumber();
-    return static_cast<int32_t>(value);
-}
-
 } // namespace
 
 void EditPlanetPosition(int32_t gridLevel, int32_t zoom, int32_t centerX, int32_t centerY, bool gridOn,
@@ -41,7 +34,7 @@ void EditPlanetPosition(int32_t gridLevel, int32_t zoom, int32_t centerX, int32_
     SetColor(14);
     Say(1, "enter ID to change:");
     Say(2, "(<0>= no change)");
-    const int32_t id = ReadNumberIn(0, PlanetCount);
+    const auto id = static_cast<int32_t>(ReadNumberIn(0, PlanetCount));
     if (id == 0) return;
     Planet& planet = PlanetTable[id];
 
@@ -65,7 +58,7 @@ void ToggleFixedMark(int32_t gridLevel, int32_t galaxyType, int32_t radius1, int
     SetColor(14);
     Say(1, "enter ID to fix:");
     Say(2, "(<0>= nix fix)");
-    const int32_t id = ReadNumberIn(0, PlanetCount);
+    const auto id = static_cast<int32_t>(ReadNumberIn(0, PlanetCount));
     if (id == 0) return;
     Planet& planet = PlanetTable[id];
     // A loaded file may carry any non-zero mark; toggling always ends unmarked or marked with 1.

@@ -69,13 +69,6 @@ const char* const MenuEntries[20] = {
     "20 - n/a",
 };
 
-int64_t ReadNumberIn(int64_t low, int64_t high) {
-    int64_t value = ReadNumber();
-    while (value < low || value > high)
-        value = ReadNumber();
-    return value;
-}
-
 int16_t Ask(const ValuePrompt& prompt) {
     const int32_t h = GetMaxY();
     SetColor(14);
@@ -128,6 +121,13 @@ int64_t ReadNumber() {
             return value;
         }
     }
+}
+
+int64_t ReadNumberIn(int64_t low, int64_t high) {
+    int64_t value = ReadNumber();
+    while (value < low || value > high)
+        value = ReadNumber();
+    return value;
 }
 
 std::string ReadFileName() {

@@ -9,6 +9,8 @@ void DrawInputBox(int32_t x, int32_t y, int mode);
 
 // A non-negative decimal number of up to ten digits, ended with Enter (0 for an empty entry).
 int64_t ReadNumber();
+// ReadNumber again and again until the value lies in low..high; a refused value clears the box.
+int64_t ReadNumberIn(int64_t low, int64_t high);
 // A file name of at most 12 characters, possibly empty.
 std::string ReadFileName();
 
