@@ -108,11 +108,26 @@ std::string Yellow(const std::string& text) {
 }
 
 TEST_F(Prompts, ValuePromptShowsLabelAndRangeInYellow) {
-    Keys("50<enter>");
-    AskAmount();
+    struct Case {
+        int16_t (*ask)();
+        const char* keys;
+        std::string label, range;
+    };
+    const Case cases[] = {
+        {AskAmount, "50<enter>", "new amount:", "(2..50)"},
+        {AskLength, "100<enter>", "new length:", "(100..3999)"},
+        {AskRadius, "51<enter>", "new radius:", "(51..2000)"},
+        {AskStarCount, "11<enter>", "How many stars?", "(11..500)"},
+    };
     const int x = (H * 15) / 16;
-    EXPECT_EQ(CellColours(x, (H * 24) / 32).substr(0, 12), Yellow("new amount:"));
-    EXPECT_EQ(CellColours(x, (H * 25) / 32).substr(0, 8), Yellow("(2..50)"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ClearDevice();
+        Keys(c.keys);
+        c.ask();
+        EXPECT_EQ(CellColours(x, (H * 24) / 32).substr(0, c.label.size() + 1), Yellow(c.label));
+        EXPECT_EQ(CellColours(x, (H * 25) / 32).substr(0, c.range.size() + 1), Yellow(c.range));
+    }
 }
 
 TEST_F(Prompts, TypeMenuListsTwentyEntries) {
