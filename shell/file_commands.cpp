@@ -35,11 +35,16 @@ void PutFitting(int32_t x, int32_t y, const char* text) {
     OutText(cut);
 }
 
-// One or two message lines in light red, then one key press, then the normal colour again.
-void ShowMessage(const char* lineA, const char* lineB) {
+// One or two message lines in light red; the colour stays light red for the caller's answer.
+void PutMessage(const char* lineA, const char* lineB) {
     SetColor(12);
     PutFitting(MessageX(), LineA(), lineA);
     if (lineB != nullptr) PutFitting(MessageX(), LineB(), lineB);
+}
+
+// A message, then one key press, then the normal colour again.
+void ShowMessage(const char* lineA, const char* lineB) {
+    PutMessage(lineA, lineB);
     WaitForKey();
     SetColor(7);
 }
@@ -132,11 +137,7 @@ void RunExportCommand() {
     }
     bool save = true;
     if (FileExists(name.c_str())) {
-        SetColor(12);
-        MoveTo(MessageX(), LineA());
-        OutText("FILE ALREADY EXISTS!");
-        MoveTo(MessageX(), LineB());
-        OutText(" replace? [y/n]");
+        PutMessage("FILE ALREADY EXISTS!", " replace? [y/n]");
         save = AskReplace();
         SetColor(7);
     }
