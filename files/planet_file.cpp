@@ -79,6 +79,24 @@ FileResult ReadPlanetBytes(const char* path, unsigned char* bytes) {
     return OkResult();
 }
 
+// The size in bytes of the file at path (already resolved), measured through a file opened for
+// reading; -1 with error set when it cannot be opened or measured.
+off_t OpenedFileSize(const char* path, int& error) {
+    int fd = open(path, O_RDONLY);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    struct stat st;
+    off_t size = -1;
+    if (fstat(fd, &st) == 0)
+        size = st.st_size;
+    else
+        error = errno;
+    close(fd);
+    return size;
+}
+
 void FillPlaceholderMap() {
     for (int32_t i = 1; i <= PlanetCount; ++i) {
         PlanetTable[i].x = static_cast<int16_t>(4 * i);
@@ -172,12 +190,8 @@ bool IsDirectory(const char* name) {
 bool FileHasSize(const char* name, int32_t size) {
     char path[PathSize];
     ResolveFileName(name, path, PathSize);
-    int fd = open(path, O_RDONLY);
-    if (fd < 0) return false;
-    struct stat st;
-    bool same = fstat(fd, &st) == 0 && st.st_size == static_cast<off_t>(size);
-    close(fd);
-    return same;
+    int error = 0;
+    return OpenedFileSize(path, error) == static_cast<off_t>(size);
 }
 
 FileResult LoadPlanetFile(const char* mode, const char* name) {
@@ -187,9 +201,18 @@ FileResult LoadPlanetFile(const char* mode, const char* name) {
     const char* typed = start ? "xyplan.dat" : (name == nullptr ? "" : name);
     SetCurrentFileName(typed);
 
-    if (FileExists(typed) && FileHasSize(typed, PlanetFileSize)) {
-        char path[PathSize];
-        ResolveFileName(typed, path, PathSize);
+    const bool exists = FileExists(typed);
+    char path[PathSize];
+    ResolveFileName(typed, path, PathSize);
+    int error = 0;
+    const off_t size = exists ? OpenedFileSize(path, error) : -1;
+    // A file that is there but cannot be opened is no missing file: at start, a placeholder map
+    // in its place would be saved over it on exit.
+    if (exists && size < 0) {
+        StarCount = oldStarCount;
+        return FailedResult(error);
+    }
+    if (size == PlanetFileSize) {
         unsigned char bytes[PlanetFileSize];
         FileResult r = ReadPlanetBytes(path, bytes);
         if (r.status != FileStatus::Ok) {
@@ -217,7 +240,7 @@ FileResult LoadPlanetFile(const char* mode, const char* name) {
         FillPlaceholderMap();
         return OkResult();
     }
-    return StatusResult(FileExists(typed) ? FileStatus::WrongFormat : FileStatus::NotFound);
+    return StatusResult(exists ? FileStatus::WrongFormat : FileStatus::NotFound);
 }
 
 FileResult SavePlanetFile(const char* mode, const char* name) {

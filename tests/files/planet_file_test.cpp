@@ -85,6 +85,38 @@ TEST_F(PlanetFile, FailedLoadsLeaveTheTableAndSetStarCount500) {
     }
 }
 
+// A planet file that is there but cannot be opened (no file descriptor left, which holds for root
+// too) is a read failure, not a file of the wrong size: nothing is loaded, and at start no
+// placeholder map takes its place, so that leaving with 'x' cannot write over the file.
+TEST_F(PlanetFile, FileThatCannotBeOpenedIsAReadFailure) {
+    WriteFile("xyplan.dat", std::string(3000, '\1'));
+    WriteFile("map.dat", std::string(3000, '\1'));
+    struct Case {
+        const char* mode;
+        const char* name;
+    } cases[] = {{"norm", "map.dat"}, {"start", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        FillTable(10);
+        StarCount = 77;
+        ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
+        testing::internal::CaptureStdout();
+        rlimit old;
+        getrlimit(RLIMIT_NOFILE, &old);
+        rlimit none = old;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_NOFILE, &none);
+        const FileResult r = LoadPlanetFile(c.mode, c.name);
+        setrlimit(RLIMIT_NOFILE, &old);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(r.status, FileStatus::Failed);
+        EXPECT_EQ(r.error, EMFILE);
+        EXPECT_STRNE(r.reason, "");
+        EXPECT_TRUE(TableIs(10));
+        EXPECT_EQ(StarCount, 77);
+    }
+}
+
 TEST_F(PlanetFile, StartWithoutFileShowsNoticeAndPlaceholder) {
     for (bool asDirectory : {false, true}) {
         if (asDirectory) std::filesystem::create_directory("xyplan.dat");
