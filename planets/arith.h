@@ -4,10 +4,16 @@
 #include <cstdint>
 
 // Toward zero.
-inline int32_t Trunc(double v) { return static_cast<int32_t>(v); }
+inline int32_t Trunc(double v) {
+    return static_cast<int32_t>(v);
+}
 
 // To the nearest integer, halves away from zero.
-inline int32_t Round(double v) { return static_cast<int32_t>(std::round(v)); }
+inline int32_t Round(double v) {
+    return static_cast<int32_t>(std::round(v));
+}
 
 // The low 16 bits of a 32-bit result, as a signed map coordinate (wraps modulo 65536).
-inline int16_t Low16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v))); }
+inline int16_t Low16(int32_t v) {
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v)));
+}
