@@ -11,6 +11,9 @@
 #include "generators/wheel.h"
 #include "planets/arith.h"
 #include "planets/checksum.h"
+#include "platform/keysource.h"
+
+#include <numbers>
 
 using GenerateTest = GeneratorTest;
 
@@ -51,6 +54,8 @@ TEST_F(GenerateTest, ProgressStepsWriteStarsAtMultiplesOf25) {
     EXPECT_EQ(GetX(), 108);
     ShowProgress(525); // a star and the q of an entry beyond the table
     EXPECT_EQ(GetX(), 124);
+    ShowProgress(0); // 0 is a multiple of 25 too
+    EXPECT_EQ(GetX(), 132);
     DrawProgressFrame();
     EXPECT_EQ(GetX(), GetMaxY() * 41 / 64 + 160);
 }
@@ -134,6 +139,73 @@ double RunGenerator(int32_t type, int32_t r1, int32_t r2, int32_t l1, int32_t l2
         return GenerateIterTriangles(l1);
     default:
         return GenerateIterSquares(l1);
+    }
+}
+
+namespace {
+// A keyboard that never has a key waiting and counts how often it is asked.
+class CountingKeyboard final : public KeySource {
+  public:
+    int Read() override { return 'a'; }
+    bool Pressed() override {
+        asked++;
+        return false;
+    }
+    int asked = 0;
+};
+
+struct KeyCheckCase {
+    int32_t type, radius1, radius2, length1, length2, amount;
+    bool asks; // whether the retry loop looks at the keyboard
+};
+} // namespace
+
+TEST_F(GenerateTest, OnlySquareRectangleEllipseAndSpiralLookAtTheKeyboard) {
+    // Parameters under which every shape rejects candidates: small squares, the corners outside an
+    // ellipse, rings, boards and discs that miss.
+    const KeyCheckCase cases[] = {
+        {1, 300, 200, 100, 500, 4, true},      {2, 300, 200, 100, 100, 4, true},
+        {3, 51, 200, 1000, 500, 4, false},     {4, 51, 200, 1000, 500, 4, false},
+        {5, 1800, 700, 1000, 500, 4, true},    {6, 51, 51, 1000, 500, 4, false},
+        {7, 1000, 200, 1000, 500, 4, false},   {8, 300, 200, 100, 500, 2, false},
+        {9, 1300, 400, 1000, 500, 5, true},    {10, 1900, 300, 100, 100, 5, false},
+        {11, 400, 200, 1600, 500, 5, false},   {12, 400, 200, 100, 500, 5, false},
+        {13, 51, 200, 3500, 3500, 11, false},  {14, 300, 200, 3500, 1000, 4, false},
+        {15, 51, 51, 900, 500, 11, false},     {16, 51, 200, 1000, 500, 12, false},
+        {17, 1500, 200, 1000, 500, 11, false}, {18, 300, 200, 100, 500, 4, false},
+        {19, 300, 200, 100, 500, 4, false},
+    };
+    for (const KeyCheckCase& c : cases) {
+        CountingKeyboard keyboard;
+        UseKeySource(&keyboard);
+        StarCount = 500;
+        RunGenerator(c.type, c.radius1, c.radius2, c.length1, c.length2, c.amount, true);
+        UseKeySource(nullptr);
+        EXPECT_EQ(keyboard.asked > 0, c.asks) << "type " << c.type << " asked " << keyboard.asked;
+    }
+}
+
+TEST_F(GenerateTest, EmptyMapPlacesNothingAndParksAll) {
+    // Star count 0, as after an import without planet lines: the shapes place nothing and report a
+    // density of 0, except the random clusters, whose density does not depend on the star count.
+    for (int type = 1; type <= 19; type++) {
+        MarkTableUnwritten();
+        ProgressCalls().clear();
+        StarCount = 0;
+        const double density = RunGenerator(type, 300, 200, 1000, 500, 4, true);
+        ExpectPlaced(0);
+        if (type == 13) {
+            EXPECT_NEAR(density, (2000.0 / 300) * (2000.0 / 300) / 4 / std::numbers::pi, 1e-12);
+        } else {
+            EXPECT_EQ(density, 0) << "type " << type;
+        }
+        EXPECT_TRUE(ProgressCalls().empty()) << "type " << type;
+        GenerateMap(type, 300, 200, 1000, 500, 4, true);
+        ASSERT_EQ(ProgressCalls().size(), 500u) << "type " << type;
+        EXPECT_EQ(ProgressCalls().front(), 1);
+        for (int i = 1; i <= 500; i++)
+            EXPECT_TRUE(PlanetTable[i].x == 0 || PlanetTable[i].x == 4000)
+                << "type " << type << " entry " << i;
     }
 }
 
