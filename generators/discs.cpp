@@ -15,12 +15,6 @@ constexpr double Pi = std::numbers::pi;
 double Sqr(double v) {
     return v * v;
 }
-
-void StorePlanet(int32_t k, int32_t x, int32_t y) {
-    PlanetTable[k].x = Low16(x);
-    PlanetTable[k].y = Low16(y);
-    PlanetTable[k].fixed = 0;
-}
 } // namespace
 
 bool InsideCircle(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t r) {

@@ -96,6 +96,12 @@ double GenerateMap(int32_t galaxyType, int32_t radius1, int32_t radius2, int32_t
     return density;
 }
 
+void StorePlanet(int32_t k, int32_t x, int32_t y) {
+    PlanetTable[k].x = Low16(x);
+    PlanetTable[k].y = Low16(y);
+    PlanetTable[k].fixed = 0;
+}
+
 void DrawProgressFrame() {
     const int h = GetMaxY();
     MoveTo(h * 41 / 64, h * 63 / 64);

@@ -11,6 +11,9 @@ double GenerateMap(int32_t galaxyType, int32_t radius1, int32_t radius2, int32_t
 // The bar of 20 underscores that the stars of ShowProgress fill.
 void DrawProgressFrame();
 
+// Writes a placed planet into entry k: the low 16 bits of x and y, and no fixed mark.
+void StorePlanet(int32_t k, int32_t x, int32_t y);
+
 // Called after entry k is stored: the message at k = 1, a star at every multiple of 25.
 void ShowProgress(int16_t k);
 

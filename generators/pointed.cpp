@@ -42,9 +42,9 @@ double GenerateStar(int32_t radius1, int32_t length1, int32_t amount) {
     }
     // The few planets that do not share out evenly go near the centre, in the last entries.
     for (int32_t e = next; e < next + rest; e++) {
-        PlanetTable[e].x = Low16(Trunc(Random() * r / 1.4));
-        PlanetTable[e].y = Low16(Trunc(Random() * r / 1.4));
-        PlanetTable[e].fixed = 0;
+        const int32_t x = Trunc(Random() * r / 1.4);
+        const int32_t y = Trunc(Random() * r / 1.4);
+        StorePlanet(e, x, y);
     }
     return (4000000 / s) * stars / 500;
 }
@@ -87,10 +87,9 @@ double GenerateStarfish(int32_t radius1, int32_t amount, int32_t length1) {
         for (int32_t j = 1; j <= m; j++) {
             const int32_t e = next + j - 1;
             const int32_t dx = Round((Random() - 0.5) * 2 * jitter);
-            PlanetTable[e].x = Low16(Round(std::cos(phi) * (step * j) + 2000) + dx);
+            const int32_t x = Round(std::cos(phi) * (step * j) + 2000) + dx;
             const int32_t dy = Round((Random() - 0.5) * 2 * jitter);
-            PlanetTable[e].y = Low16(Round(std::sin(phi) * (step * j) + 2000) + dy);
-            PlanetTable[e].fixed = 0;
+            StorePlanet(e, x, Round(std::sin(phi) * (step * j) + 2000) + dy);
             // Each planet turns the arm by length1/1000 times two degrees.
             phi = phi + (l / 1000.0) * (Pi / 90);
             ShowProgress(static_cast<int16_t>(e));

@@ -9,14 +9,6 @@
 #include "platform/keyboard.h"
 #include "platform/random.h"
 
-namespace {
-void StorePlanet(int32_t k, int32_t x, int32_t y) {
-    PlanetTable[k].x = Low16(x);
-    PlanetTable[k].y = Low16(y);
-    PlanetTable[k].fixed = 0;
-}
-} // namespace
-
 double GenerateRectangle(int16_t lengthX, int16_t lengthY) {
     DrawProgressFrame();
     for (int16_t k = 1; k <= StarCount; k++) {

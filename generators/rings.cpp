@@ -81,9 +81,7 @@ void PlaceOnRing(int32_t first, int32_t count, int32_t cx, int32_t cy, int32_t r
             const int32_t d = Trunc(radius + spread * (Random() - 1));
             int32_t x = Trunc(std::cos(i * step) * d) + cx;
             int32_t y = Trunc(std::sin(i * step) * d) + cy;
-            PlanetTable[i].x = Low16(x);
-            PlanetTable[i].y = Low16(y);
-            PlanetTable[i].fixed = 0;
+            StorePlanet(i, x, y);
             ShowProgress(static_cast<int16_t>(i));
             if (PositionIsFree(Low16(x), Low16(y), static_cast<int16_t>(i))) break;
             // New distances help only while one of them leads to a free position; with a spread of 0
@@ -121,9 +119,7 @@ double GenerateRings(int32_t radius, int32_t rings, bool filled, bool random) {
                 y = Trunc(Random() * 2 * radius) + 2000 - radius;
             } while (!(PositionIsFree(Low16(x), Low16(y), static_cast<int16_t>(k)) &&
                        InAnyRing(x, y, rings, radius, filled)));
-            PlanetTable[k].x = Low16(x);
-            PlanetTable[k].y = Low16(y);
-            PlanetTable[k].fixed = 0;
+            StorePlanet(k, x, y);
             ShowProgress(static_cast<int16_t>(k));
         }
     } else {

@@ -28,9 +28,7 @@ void FillSpoke(int32_t first, int32_t count, int32_t sx, int32_t sy, int32_t ex,
         const double off = (Random() - 0.5) * width;
         const int32_t px = Round((std::cos(psi) * j) * gap) + sx;
         const int32_t py = Round((std::sin(psi) * j) * gap) + sy;
-        PlanetTable[e].x = Low16(Round(std::cos(psi + Pi / 2) * off) + px);
-        PlanetTable[e].y = Low16(Round(std::sin(psi + Pi / 2) * off) + py);
-        PlanetTable[e].fixed = 0;
+        StorePlanet(e, Round(std::cos(psi + Pi / 2) * off) + px, Round(std::sin(psi + Pi / 2) * off) + py);
         ShowProgress(static_cast<int16_t>(e));
     }
 }
