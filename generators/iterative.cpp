@@ -10,21 +10,14 @@
 #include "planets/arith.h"
 #include "planets/planets.h"
 #include "platform/random.h"
+#include "screen/map_view.h"
 
 namespace {
 constexpr double Pi = std::numbers::pi;
 
-// The 32-bit integer power; 1 when exp <= 0.
-int32_t IntPower(int32_t base, int32_t exp) {
-    int32_t result = 1;
-    for (int32_t i = 1; i <= exp; i++)
-        result = result * base;
-    return result;
-}
-
-// The divisor is the whole figure in units of a level-2 copy: 34 for triangles, 44 for squares.
 // One copy that touches its parent in the corner V and has its centre in M; corners counterclockwise
-// from V. The copies at its other corners (up to level 2) are filled before it.
+// from V. The copies at its other corners (up to level 2) are filled before it. The divisor is the
+// whole figure in units of a level-2 copy: 34 for triangles, 44 for squares.
 void FillCornerFigure(int32_t& next, int32_t depth, int32_t vx, int32_t vy, int32_t mx, int32_t my,
                       int corners, double divisor) {
     const double tau = 2 * Pi / corners;
