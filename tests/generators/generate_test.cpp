@@ -95,6 +95,16 @@ TEST_F(GenerateTest, DensityIsTheGeneratorsOwn) {
     EXPECT_NEAR(GenerateMap(10, 1900, 300, 100, 100, 5, true), 1.822, 0.001);
     EXPECT_NEAR(GenerateMap(11, 800, 200, 800, 500, 5, true), 1.197, 0.001);
     EXPECT_NEAR(GenerateMap(18, 300, 200, 1000, 500, 4, true), 4.0, 1e-9);
+    // The shapes whose parameters the extents above do not tell apart.
+    EXPECT_NEAR(GenerateMap(4, 1100, 200, 1000, 500, 4, true),
+                (2000.0 / 1100) * (2000.0 / 1100) / std::numbers::pi, 1e-12);
+    EXPECT_NEAR(GenerateMap(9, 1300, 400, 1000, 500, 5, true), (2000.0 / 1300) * 5 / std::numbers::pi, 1e-12);
+    EXPECT_NEAR(GenerateMap(12, 300, 200, 1000, 500, 5, true), 2.546, 0.001);
+    EXPECT_NEAR(GenerateMap(15, 150, 500, 900, 200, 11, true), 4000000 / (std::numbers::pi * 497500), 1e-12);
+    EXPECT_NEAR(GenerateMap(16, 1000, 200, 1000, 500, 4, false), 4000000 / (std::numbers::pi * 562500),
+                1e-12);
+    EXPECT_NEAR(GenerateMap(17, 1000, 200, 3999, 500, 3, true), 2000000.0 / (1000 * 3 * 17), 1e-9);
+    EXPECT_NEAR(GenerateMap(19, 300, 200, 1000, 500, 4, true), 4000000.0 / 11000000, 1e-12);
 }
 
 // The generator of each type with the driver's arguments, so that the sweep can look at its own output.
