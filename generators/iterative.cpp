@@ -10,7 +10,6 @@
 #include "planets/arith.h"
 #include "planets/planets.h"
 #include "platform/random.h"
-#include "screen/map_view.h"
 
 namespace {
 constexpr double Pi = std::numbers::pi;

@@ -1,4 +1,4 @@
-// The two float-to-integer conversions and the 16-bit store that every part of the map arithmetic uses.
+// The conversions, the 16-bit store and the integer power that every part of the map arithmetic uses.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -16,4 +16,12 @@ inline int32_t Round(double v) {
 // The low 16 bits of a 32-bit result, as a signed map coordinate (wraps modulo 65536).
 inline int16_t Low16(int32_t v) {
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v)));
+}
+
+// base^exp in 32-bit integers, 1 when exp <= 0: the grid's 2^level and the iterative figures' 4^k.
+inline int32_t IntPower(int32_t base, int32_t exp) {
+    int32_t result = 1;
+    for (int32_t i = 1; i <= exp; ++i)
+        result *= base;
+    return result;
 }

@@ -33,13 +33,6 @@ int32_t ViewWidth(int32_t zoom) {
     return w;
 }
 
-int32_t IntPower(int32_t base, int32_t exp) {
-    int32_t result = 1;
-    for (int32_t i = 1; i <= exp; ++i)
-        result *= base;
-    return result;
-}
-
 void OutNumber(int32_t n) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(n));
