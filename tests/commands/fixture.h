@@ -18,6 +18,7 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keyscript.h"
+#include "support/quit.h"
 
 inline std::string MakeTempDir() {
     char pattern[] = "/tmp/kosmiq-commands-XXXXXX";
@@ -93,14 +94,6 @@ inline std::string ExpectedTextTable() {
         text += line;
     }
     return text + "  0\r\n";
-}
-
-struct KeysRanOut : std::runtime_error {
-    KeysRanOut() : std::runtime_error("the key script ran out") {}
-};
-
-inline void ThrowWhenKeysRunOut(int, const char*) {
-    throw KeysRanOut();
 }
 
 // Runs in a temporary directory of its own, on a headless screen.

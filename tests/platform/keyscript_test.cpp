@@ -3,6 +3,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keyscript.h"
+#include "support/quit.h"
 
 #include <csignal>
 #include <cstdio>
@@ -15,14 +16,6 @@
 #include <vector>
 
 namespace {
-
-struct Quit {
-    int status;
-    std::string why;
-};
-void ThrowQuit(int status, const char* why) {
-    throw Quit{status, why};
-}
 
 class Scripts : public ::testing::Test {
   protected:

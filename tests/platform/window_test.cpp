@@ -3,6 +3,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keyscript.h"
+#include "support/quit.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -12,14 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Quit {
-    int status;
-    std::string why;
-};
-void ThrowQuit(int status, const char* why) {
-    throw Quit{status, why};
-}
 
 class Window : public ::testing::Test {
   protected:

@@ -11,15 +11,7 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keyscript.h"
-
-// Thrown by the quit handler when a dialog wants more keys than the script holds.
-struct KeysRanOut : std::runtime_error {
-    KeysRanOut() : std::runtime_error("the key script ran out") {}
-};
-
-inline void ThrowWhenKeysRunOut(int, const char*) {
-    throw KeysRanOut();
-}
+#include "support/quit.h"
 
 class HeadlessScreen : public ::testing::Test {
   protected:
