@@ -32,12 +32,10 @@ void BM_ShipScreenSweep(benchmark::State& state) {
     MapPoint byX[MapRecords];
     MapExtent e;
     FullFieldMap(byX, e);
-    int32_t columns = 0;
     for (auto _ : state) {
-        SweepResult r = SweepShipScreens(byX, e, [&columns](int32_t) { ++columns; });
+        SweepResult r = SweepShipScreens(byX, MapRecords, e, nullptr, nullptr);
         benchmark::DoNotOptimize(r);
     }
-    state.counters["columns"] = benchmark::Counter(columns, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ShipScreenSweep)->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sweep.h"
+#include "mapcheck/sweep.h"
 
 namespace {
 
@@ -52,10 +52,13 @@ void ReadMap(std::FILE* file, const char* name) {
     }
     const int32_t lastColumn = LastColumn(e);
     std::printf("Testing X=%4d;  Max X=%4d\b\b\b\b\b\b\b\b\b\b\b\b\b", e.minX + 165, lastColumn + 165);
-    SweepResult r = SweepShipScreens(ByX, e, [lastColumn](int32_t x0) {
-        if (x0 % 100 == 0 || x0 == lastColumn) std::printf("\b\b\b\b%4d", x0 + 165);
-        std::fflush(stdout);
-    });
+    SweepResult r = SweepShipScreens(
+        ByX, MapRecords, e,
+        [](int32_t x0, void*) {
+            std::printf("\b\b\b\b%4d", x0 + 165);
+            std::fflush(stdout);
+        },
+        nullptr);
     if (r.crowded) {
         std::printf("\b\b\b\b%4d", r.x0 + 165);
         std::printf("\n\nFound %d planets in ship screen ", r.count);

@@ -1,5 +1,5 @@
-// The ship-screen sweep of mapcheck: slides a 330 by 290 window over the map in steps of one map
-// unit and finds the first window holding more than 50 planets, or the fullest one.
+// The ship-screen sweep of mapcheck: slides a 330 by 290 window over a set of map positions in steps
+// of one map unit and finds the first window holding more than 50 planets, or the fullest one. No I/O.
 #pragma once
 #include <cstdint>
 
@@ -30,6 +30,9 @@ struct MapExtent {
     int32_t maxY;
 };
 
+// The extent of n >= 1 positions sorted with CompareXY.
+MapExtent ExtentOf(const MapPoint* byX, int32_t n);
+
 // The last window origin on each axis. A map too narrow for any window still gets the one window
 // at its least coordinate, so that a crowded narrow map is not passed unseen.
 inline int32_t LastColumn(const MapExtent& e) {
@@ -49,46 +52,17 @@ struct SweepResult {
     int32_t bestY;
 };
 
-// byX: the 500 positions sorted with CompareXY, all within 0..3999 on both axes.
-// progress(x0) is called at the start of every column.
-template <class Progress>
-SweepResult SweepShipScreens(const MapPoint* byX, const MapExtent& e, Progress progress) {
-    SweepResult result{false, 0, 0, 0, 0, 0, 0};
-    int16_t rows[FieldSize];
-    const int32_t lastColumn = LastColumn(e);
-    const int32_t lastRow = LastRow(e);
-    int32_t s = 0;
-    for (int32_t x0 = e.minX; x0 <= lastColumn; ++x0) {
-        progress(x0);
-        for (int32_t y = 0; y < FieldSize; ++y)
-            rows[y] = 0;
-        // The start index only moves forward: the columns come in increasing x.
-        while (s < MapRecords && byX[s].x < x0)
-            ++s;
-        for (int32_t k = s; k < MapRecords && byX[k].x < x0 + ScreenWidth; ++k)
-            ++rows[byX[k].y];
-        int32_t count = 0;
-        for (int32_t y0 = e.minY; y0 <= lastRow; ++y0) {
-            if (y0 == e.minY) {
-                for (int32_t y = e.minY; y < e.minY + ScreenHeight && y < FieldSize; ++y)
-                    count += rows[y];
-            } else {
-                // One row leaves the window at the bottom, one enters at the top.
-                count = count - rows[y0 - 1] + rows[y0 + ScreenHeight - 1];
-            }
-            if (count > MaxPerScreen) {
-                result.crowded = true;
-                result.count = count;
-                result.x0 = x0;
-                result.y0 = y0;
-                return result;
-            }
-            if (count > result.best) {
-                result.best = count;
-                result.bestX = x0;
-                result.bestY = y0;
-            }
-        }
-    }
-    return result;
-}
+// Called for the columns the progress line names: every x0 that is a multiple of 100, and the last
+// column, in increasing order, up to the column of the crowded window when there is one.
+using SweepProgress = void (*)(int32_t x0, void* context);
+
+// byX: n >= 1 positions sorted with CompareXY, any 16-bit coordinates; e: their extent. The windows
+// x0 <= x < x0 + 330, y0 <= y < y0 + 290 are taken column by column (x0 = e.minX .. LastColumn(e)),
+// each column row by row (y0 = e.minY .. LastRow(e)). progress may be null.
+SweepResult SweepShipScreens(const MapPoint* byX, int32_t n, const MapExtent& e, SweepProgress progress,
+                             void* context);
+
+// counts[r * columns + c] := the number of the n positions (in any order) inside the window whose origin
+// is (originX + c, originY + r).
+void CountEveryWindow(const MapPoint* points, int32_t n, int32_t originX, int32_t originY, int32_t columns,
+                      int32_t rows, int32_t* counts);
