@@ -107,26 +107,6 @@ void FillPlaceholderMap() {
 
 } // namespace
 
-FileResult OkResult() {
-    FileResult r{};
-    r.status = FileStatus::Ok;
-    return r;
-}
-
-FileResult StatusResult(FileStatus status) {
-    FileResult r{};
-    r.status = status;
-    return r;
-}
-
-FileResult FailedResult(int error) {
-    FileResult r{};
-    r.status = FileStatus::Failed;
-    r.error = error;
-    std::snprintf(r.reason, sizeof r.reason, "%s", std::strerror(error));
-    return r;
-}
-
 void ResolveFileName(const char* name, char* out, int32_t size) {
     if (size <= 0) return;
     char path[PathSize];

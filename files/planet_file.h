@@ -3,19 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include "files/file_result.h"
+
 constexpr int32_t PlanetFileSize = 3000;
 
 // The name of the map file last loaded or saved (at most 40 characters).
 extern char CurrentFileName[41];
-
-enum class FileStatus { Ok, NotFound, WrongFormat, EmptyName, Failed };
-
-struct FileResult {
-    FileStatus status;
-    int error;       // errno when status is Failed, else 0
-    int32_t line;    // text-table line of a bad token, else 0
-    char reason[96]; // short text: strerror, or e.g. "line 7: 'abc' is not a number"
-};
 
 // A typed name as the file system sees it: '\' is a directory separator, and where no file has the
 // exact name, a file in that directory whose name differs only in letter case stands for it.

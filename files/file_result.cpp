@@ -1,0 +1,25 @@
+// The result helpers shared by the planet file, the text table and the safe write.
+#include "files/file_result.h"
+
+#include <cstdio>
+#include <cstring>
+
+FileResult OkResult() {
+    FileResult r{};
+    r.status = FileStatus::Ok;
+    return r;
+}
+
+FileResult StatusResult(FileStatus status) {
+    FileResult r{};
+    r.status = status;
+    return r;
+}
+
+FileResult FailedResult(int error) {
+    FileResult r{};
+    r.status = FileStatus::Failed;
+    r.error = error;
+    std::snprintf(r.reason, sizeof r.reason, "%s", std::strerror(error));
+    return r;
+}
