@@ -23,3 +23,9 @@ FileResult FailedResult(int error) {
     std::snprintf(r.reason, sizeof r.reason, "%s", std::strerror(error));
     return r;
 }
+
+FileResult FailedResultWith(int error, const char* reason) {
+    FileResult r = FailedResult(error);
+    std::snprintf(r.reason, sizeof r.reason, "%s", reason);
+    return r;
+}

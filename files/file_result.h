@@ -16,3 +16,5 @@ FileResult OkResult();
 FileResult StatusResult(FileStatus status);
 // Failed, with errno and its text.
 FileResult FailedResult(int error);
+// Failed, with errno and a reason of the caller's own words.
+FileResult FailedResultWith(int error, const char* reason);

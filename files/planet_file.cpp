@@ -105,6 +105,25 @@ void FillPlaceholderMap() {
     }
 }
 
+// The console line on a start-up file of the wrong size, and on what the first save does with it.
+void WriteKeptFileNotice(const char* path, off_t size) {
+    char bak[PathSize + 8];
+    std::snprintf(bak, sizeof bak, "%s.bak", path);
+    struct stat st;
+    const bool bakExists = lstat(bak, &st) == 0;
+    KeepBeforeFirstReplace(path);
+    char line[3 * PathSize + 120];
+    const long long bytes = static_cast<long long>(size);
+    if (bakExists) {
+        std::snprintf(line, sizeof line, "%s has %lld bytes, not %d, and %s exists: a save to %s is refused.",
+                      path, bytes, static_cast<int>(PlanetFileSize), bak, path);
+    } else {
+        std::snprintf(line, sizeof line, "%s has %lld bytes, not %d: the first save keeps it as %s.", path,
+                      bytes, static_cast<int>(PlanetFileSize), bak);
+    }
+    ConsoleWriteLine(line);
+}
+
 } // namespace
 
 void ResolveFileName(const char* name, char* out, int32_t size) {
@@ -213,6 +232,8 @@ FileResult LoadPlanetFile(const char* mode, const char* name) {
     }
     if (start) {
         ConsoleWriteLine("No xyplan.dat found! Map new defined.");
+        // A file of the wrong size is no map, but it is somebody's file: the first save keeps it.
+        if (exists) WriteKeptFileNotice(path, size);
         ConsoleWriteLine("");
         ConsoleWriteLine("");
         ConsoleWriteLine("Hit <return> to continue!");

@@ -1,17 +1,38 @@
-// Safe replacement of a file: write a temporary file next to it, sync, rename over it.
+// Safe replacement of a file: write a temporary file next to it, sync, rename over it; the clean-up
+// of the temporary files that a killed save left behind.
 #include "files/safe_write.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "files/planet_file.h"
 
 namespace {
 
 constexpr int32_t PathSize = 4096;
+constexpr int32_t MaxLinkHops = 40;
+// A temporary file unchanged for this long belongs to no save in progress (a writer also holds a lock).
+constexpr time_t StaleSeconds = 10;
+// Larger than any text table or planet file this folder writes.
+constexpr off_t LargestWritten = 64 * 1024;
+constexpr char TextTableHeader[] = "ID   X    Y\r\n";
+
+// The file to keep before its first replacement (see KeepBeforeFirstReplace).
+struct KeptFile {
+    bool armed;
+    bool kept; // the ".bak" is made; a retried write does not make it again
+    dev_t device;
+    ino_t inode;
+};
+KeptFile keptFile{};
 
 // The directory part of path ("." when there is none).
 void DirectoryOf(const char* path, char* dir, size_t size) {
@@ -25,61 +46,286 @@ void DirectoryOf(const char* path, char* dir, size_t size) {
     }
 }
 
-FileResult Abandon(int fd, const char* temp, int error) {
+const char* BaseOf(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash == nullptr ? path : slash + 1;
+}
+
+// A few words on a failed write, short enough for the prompt line.
+FileResult WriteFailure(int error) {
+    const char* words = nullptr;
+    switch (error) {
+    case ENOSPC:
+        words = "disk full";
+        break;
+    case EDQUOT:
+        words = "disk quota exceeded";
+        break;
+    case EFBIG:
+        words = "over file size limit";
+        break;
+    case EROFS:
+        words = "read-only file system";
+        break;
+    case EISDIR:
+        words = "is a directory";
+        break;
+    case ENOENT:
+        words = "no such folder";
+        break;
+    case ENOTDIR:
+        words = "path is not a folder";
+        break;
+    case ENAMETOOLONG:
+        words = "name too long";
+        break;
+    case ELOOP:
+        words = "too many links";
+        break;
+    case EIO:
+        words = "input/output error";
+        break;
+    case EACCES:
+    case EPERM:
+        words = "no write permission";
+        break;
+    default:
+        return FailedResult(error);
+    }
+    return FailedResultWith(error, words);
+}
+
+FileResult Abandon(int fd, const char* temp, const FileResult& result) {
     if (fd >= 0) close(fd);
     unlink(temp);
-    return FailedResult(error);
+    return result;
+}
+
+// Follows the symbolic links of the last component of path: the file that a write to path replaces
+// (it need not exist). 0, or the error that stops the walk.
+int FollowLinks(const char* path, char* out, size_t size) {
+    std::snprintf(out, size, "%s", path);
+    for (int32_t hops = 0;; ++hops) {
+        struct stat st;
+        if (lstat(out, &st) != 0) return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(st.st_mode)) return 0;
+        if (hops == MaxLinkHops) return ELOOP;
+        char link[PathSize];
+        const ssize_t n = readlink(out, link, sizeof link - 1);
+        if (n < 0) return errno;
+        link[n] = '\0';
+        char next[PathSize];
+        int length;
+        if (link[0] == '/') {
+            length = std::snprintf(next, sizeof next, "%s", link);
+        } else {
+            char dir[PathSize];
+            DirectoryOf(out, dir, sizeof dir);
+            length = std::snprintf(next, sizeof next, "%s/%s", dir, link);
+        }
+        if (length >= static_cast<int>(size) || length >= static_cast<int>(sizeof next)) return ENAMETOOLONG;
+        std::snprintf(out, size, "%s", next);
+    }
+}
+
+// Copies the file at from into a new file at to, which must not exist; the copy is synced. A failed
+// copy is removed again.
+FileResult CopyToNewFile(const char* from, const char* to) {
+    const int in = open(from, O_RDONLY);
+    if (in < 0) return WriteFailure(errno);
+    const int out = open(to, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (out < 0) {
+        const int error = errno;
+        close(in);
+        return WriteFailure(error);
+    }
+    struct stat st;
+    if (fstat(in, &st) == 0) fchmod(out, st.st_mode & 0777);
+    char buffer[65536];
+    int error = 0;
+    for (;;) {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        for (ssize_t done = 0; done < n && error == 0;) {
+            const ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno != EINTR) error = errno;
+            if (w > 0) done += w;
+        }
+        if (error != 0) break;
+    }
+    close(in);
+    if (error == 0 && fsync(out) != 0) error = errno;
+    if (close(out) != 0 && error == 0) error = errno;
+    if (error == 0) return OkResult();
+    unlink(to);
+    return WriteFailure(error);
+}
+
+// Gives the file at target (reached through path) the second name path + ".bak" before it is replaced.
+FileResult KeepAside(const char* target, const char* path) {
+    char bak[PathSize];
+    if (std::snprintf(bak, sizeof bak, "%s.bak", path) >= static_cast<int>(sizeof bak))
+        return WriteFailure(ENAMETOOLONG);
+    if (link(target, bak) == 0) return OkResult();
+    const int error = errno;
+    if (error == EEXIST) return FailedResultWith(EEXIST, ".bak file in the way");
+    // File systems without hard links, or a link that the system refuses (another owner's file).
+    if (error == EPERM || error == EXDEV || error == EMLINK || error == ENOTSUP || error == EOPNOTSUPP) {
+        FileResult r = CopyToNewFile(target, bak);
+        if (r.error == EEXIST) return FailedResultWith(EEXIST, ".bak file in the way");
+        return r;
+    }
+    return WriteFailure(error);
+}
+
+// ".NAME.XXXXXX", as mkstemp makes them from the pattern of WriteFileSafely.
+bool IsTemporaryName(const char* name) {
+    const size_t length = std::strlen(name);
+    if (length < 9 || name[0] != '.' || name[length - 7] != '.') return false;
+    for (size_t i = length - 6; i < length; ++i) {
+        const char c = name[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+// The start of a text table as the export writes it, or of a planet file as a save writes it (every
+// third word 0).
+bool LooksWrittenByUs(int fd, off_t size) {
+    if (size > LargestWritten) return false;
+    static unsigned char bytes[LargestWritten];
+    off_t got = 0;
+    while (got < size) {
+        const ssize_t n = pread(fd, bytes + got, static_cast<size_t>(size - got), got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += n;
+    }
+    const size_t header = std::strlen(TextTableHeader);
+    const size_t compared = static_cast<size_t>(size) < header ? static_cast<size_t>(size) : header;
+    if (std::memcmp(bytes, TextTableHeader, compared) == 0) return true;
+    if (size > PlanetFileSize) return false;
+    for (off_t at = 4; at < size; at += 6) {
+        if (bytes[at] != 0 || (at + 1 < size && bytes[at + 1] != 0)) return false;
+    }
+    return true;
 }
 
 } // namespace
 
 FileResult WriteFileSafely(const char* path, const void* data, int32_t size) {
     if (path[0] == '\0') return StatusResult(FileStatus::EmptyName);
+    if (path[std::strlen(path) - 1] == '/') return WriteFailure(EISDIR);
+    char target[PathSize];
+    if (const int error = FollowLinks(path, target, sizeof target)) return WriteFailure(error);
+
     struct stat st;
-    bool exists = stat(path, &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) return FailedResult(EISDIR);
-    if (path[std::strlen(path) - 1] == '/') return FailedResult(EISDIR);
+    const bool exists = stat(target, &st) == 0;
+    if (!exists && errno != ENOENT) return WriteFailure(errno);
+    if (exists) {
+        if (S_ISDIR(st.st_mode)) return WriteFailure(EISDIR);
+        // A device or a pipe is no file to replace: the rename would put a plain file in its place.
+        if (!S_ISREG(st.st_mode)) return FailedResultWith(EINVAL, "not a plain file");
+        // No write bit at all is a file marked read-only, which stays as it is whoever asks.
+        if ((st.st_mode & 0222) == 0) return FailedResultWith(EACCES, "file is read-only");
+        if (faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0) return WriteFailure(errno);
+    }
 
     char dir[PathSize];
-    DirectoryOf(path, dir, sizeof dir);
-    const char* base = std::strrchr(path, '/');
-    base = base == nullptr ? path : base + 1;
+    DirectoryOf(target, dir, sizeof dir);
     char temp[PathSize];
-    if (std::snprintf(temp, sizeof temp, "%s/.%s.XXXXXX", dir, base) >= static_cast<int>(sizeof temp)) {
-        return FailedResult(ENAMETOOLONG);
+    if (std::snprintf(temp, sizeof temp, "%s/.%s.XXXXXX", dir, BaseOf(target)) >=
+        static_cast<int>(sizeof temp)) {
+        return WriteFailure(ENAMETOOLONG);
     }
-    int fd = mkstemp(temp);
-    if (fd < 0) return FailedResult(errno);
+    const int fd = mkstemp(temp);
+    if (fd < 0) {
+        // A folder that takes no new file: the file is not written in place either, so that no
+        // half-written file can be left behind.
+        if (errno == EACCES || errno == EPERM) return FailedResultWith(errno, "folder not writable");
+        return WriteFailure(errno);
+    }
+    // Held until the file is closed: the start-up clean-up leaves a locked temporary file alone.
+    flock(fd, LOCK_EX | LOCK_NB);
 
-    // The new file gets the old file's permissions, or those of a newly created file.
+    // The new file gets the old file's owner, group and permissions, or those of a newly created
+    // file. The owner is set first, as a change of owner clears the set-id bits.
     mode_t mode;
     if (exists) {
+        if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Not allowed (another owner, or a group we are not in): the file becomes ours.
+        }
         mode = st.st_mode & 07777;
     } else {
-        mode_t mask = umask(0);
+        const mode_t mask = umask(0);
         umask(mask);
         mode = 0666 & ~mask;
     }
-    if (fchmod(fd, mode) != 0) return Abandon(fd, temp, errno);
+    if (fchmod(fd, mode) != 0) return Abandon(fd, temp, WriteFailure(errno));
 
     const char* bytes = static_cast<const char*>(data);
     int32_t written = 0;
     while (written < size) {
-        ssize_t n = write(fd, bytes + written, static_cast<size_t>(size - written));
+        const ssize_t n = write(fd, bytes + written, static_cast<size_t>(size - written));
         if (n < 0) {
             if (errno == EINTR) continue;
-            return Abandon(fd, temp, errno);
+            return Abandon(fd, temp, WriteFailure(errno));
         }
         written += static_cast<int32_t>(n);
     }
-    if (fsync(fd) != 0) return Abandon(fd, temp, errno);
-    if (close(fd) != 0) return Abandon(-1, temp, errno);
-    if (rename(temp, path) != 0) return Abandon(-1, temp, errno);
+    if (fsync(fd) != 0) return Abandon(fd, temp, WriteFailure(errno));
+
+    const bool keep = exists && keptFile.armed && st.st_dev == keptFile.device && st.st_ino == keptFile.inode;
+    if (keep && !keptFile.kept) {
+        const FileResult r = KeepAside(target, path);
+        if (r.status != FileStatus::Ok) return Abandon(fd, temp, r);
+        keptFile.kept = true;
+    }
+    if (close(fd) != 0) return Abandon(-1, temp, WriteFailure(errno));
+    if (rename(temp, target) != 0) return Abandon(-1, temp, WriteFailure(errno));
+    if (keep) keptFile = KeptFile{};
     // Make the rename itself durable; a failure here no longer endangers either file.
-    int dirFd = open(dir, O_RDONLY | O_DIRECTORY);
+    const int dirFd = open(dir, O_RDONLY | O_DIRECTORY);
     if (dirFd >= 0) {
         fsync(dirFd);
         close(dirFd);
     }
     return OkResult();
+}
+
+void KeepBeforeFirstReplace(const char* path) {
+    struct stat st;
+    keptFile = KeptFile{};
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    keptFile.armed = true;
+    keptFile.device = st.st_dev;
+    keptFile.inode = st.st_ino;
+}
+
+int32_t RemoveStaleTemporaryFiles(const char* dir) {
+    DIR* d = opendir(dir);
+    if (d == nullptr) return 0;
+    const int dirFd = dirfd(d);
+    const time_t now = std::time(nullptr);
+    int32_t removed = 0;
+    while (struct dirent* e = readdir(d)) {
+        if (!IsTemporaryName(e->d_name)) continue;
+        const int fd = openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        struct stat named;
+        // A writer holds its lock from the creation to the rename; the age covers the moment
+        // between mkstemp and the lock.
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= StaleSeconds &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 && LooksWrittenByUs(fd, st.st_size) &&
+            fstatat(dirFd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
+            named.st_ino == st.st_ino && unlinkat(dirFd, e->d_name, 0) == 0) {
+            ++removed;
+        }
+        close(fd);
+    }
+    closedir(d);
+    return removed;
 }

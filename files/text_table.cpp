@@ -16,7 +16,7 @@ constexpr int32_t PathSize = 4096;
 constexpr int CtrlZ = 26;
 constexpr int32_t HeaderSkip = 15;
 
-// Header, 500 lines of at most 3 + 2 * 6 characters plus CR LF, closing line.
+// Header, 500 lines of at most 3 + 2 * 7 characters plus CR LF, closing line.
 constexpr int32_t ExportSize = 16 + PlanetCount * 24 + 8;
 
 // A character stream over the imported file that knows its line and treats Ctrl-Z as the end.
@@ -116,6 +116,15 @@ Token ReadInteger(TextReader& r, int32_t low, int32_t high) {
     return t;
 }
 
+// Appends value right-aligned in a coordinate column of 5. A number that fills the column or runs
+// over it (x <= -1000 or >= 10000) would touch the number before it, so it is preceded by one space
+// and the table reads back; every other line stays as it always was.
+int32_t PutColumn(char* text, int32_t length, int16_t value) {
+    const size_t room = ExportSize - static_cast<size_t>(length);
+    if (value <= -1000 || value >= 10000) return length + std::snprintf(text + length, room, " %d", value);
+    return length + std::snprintf(text + length, room, "%5d", value);
+}
+
 FileResult BadToken(const Token& t, int32_t low, int32_t high) {
     FileResult r = StatusResult(FileStatus::Failed);
     r.line = t.line;
@@ -138,8 +147,10 @@ FileResult ExportTextTable(const char* name) {
     char text[ExportSize];
     int32_t length = std::snprintf(text, sizeof text, "ID   X    Y\r\n");
     for (int32_t k = 1; k <= PlanetCount; ++k) {
-        length += std::snprintf(text + length, sizeof text - static_cast<size_t>(length), "%3d%5d%5d\r\n", k,
-                                PlanetTable[k].x, PlanetTable[k].y);
+        length += std::snprintf(text + length, sizeof text - static_cast<size_t>(length), "%3d", k);
+        length = PutColumn(text, length, PlanetTable[k].x);
+        length = PutColumn(text, length, PlanetTable[k].y);
+        length += std::snprintf(text + length, sizeof text - static_cast<size_t>(length), "\r\n");
     }
     length += std::snprintf(text + length, sizeof text - static_cast<size_t>(length), "%3d\r\n", 0);
     return WriteFileSafely(path, text, length);

@@ -42,6 +42,13 @@ void PutMessage(const char* lineA, const char* lineB) {
     if (lineB != nullptr) PutFitting(MessageX(), LineB(), lineB);
 }
 
+// Clears where the message lines were, so that the next message does not mingle with them.
+void ClearMessage(const char* lineA, const char* lineB) {
+    SetFillStyle(SolidFill, 0);
+    Bar(MessageX(), LineA(), MessageX() + TextWidth(lineA) - 1, LineA() + TextHeight(lineA) - 1);
+    Bar(MessageX(), LineB(), MessageX() + TextWidth(lineB) - 1, LineB() + TextHeight(lineB) - 1);
+}
+
 // A message, then one key press, then the normal colour again.
 void ShowMessage(const char* lineA, const char* lineB) {
     PutMessage(lineA, lineB);
@@ -67,6 +74,18 @@ void ShortReason(const FileResult& result, char* out, size_t size) {
     while (*what == ' ')
         what++;
     if (std::strncmp(what, "is ", 3) == 0) what += 3;
+    // A number beyond its range: which end it passed, in a line that fits the narrowest screen.
+    int low = 0, high = 0;
+    if (open != nullptr && std::sscanf(what, "outside %d..%d", &low, &high) == 2) {
+        const bool below = open[1] == '-';
+        if (high <= 99999)
+            std::snprintf(out, size, "line %d: %s %d", static_cast<int>(result.line),
+                          below ? "under" : "over", below ? low : high);
+        else
+            std::snprintf(out, size, "line %d: ID too %s", static_cast<int>(result.line),
+                          below ? "small" : "large");
+        return;
+    }
     std::snprintf(out, size, "line %d: %s", static_cast<int>(result.line), what);
 }
 
@@ -77,11 +96,18 @@ void ShowFailure(const char* kind, const FileResult& result) {
     ShowMessage(kind, reason);
 }
 
-void ShowNotSaved(const FileResult& result) {
-    if (result.status == FileStatus::EmptyName)
+// A write that failed: the file's name as typed on line A, the reason in a few words on line B.
+// "NOT SAVED: " and a name of 12 characters fill the narrowest prompt line (640 wide, H = 479).
+void ShowNotSaved(const FileResult& result, const char* name) {
+    if (result.status == FileStatus::EmptyName) {
         ShowMessage("NO FILE NAME!", " (file not saved)");
-    else if (result.status != FileStatus::Ok)
-        ShowFailure("CANNOT WRITE FILE!", result);
+    } else if (result.status != FileStatus::Ok) {
+        char lineA[64];
+        char lineB[128];
+        std::snprintf(lineA, sizeof lineA, "NOT SAVED: %s", name);
+        std::snprintf(lineB, sizeof lineB, " %s", result.reason);
+        ShowMessage(lineA, lineB);
+    }
 }
 
 // Reads key presses until a plain 'y' or 'n'; extended keys are taken whole and ignored.
@@ -126,7 +152,7 @@ void RunLoadCommand() {
 
 void RunSaveCommand() {
     const std::string name = ReadFileName();
-    ShowNotSaved(SavePlanetFile("norm", name.c_str()));
+    ShowNotSaved(SavePlanetFile("norm", name.c_str()), name.c_str());
 }
 
 void RunExportCommand() {
@@ -140,12 +166,14 @@ void RunExportCommand() {
         PutMessage("FILE ALREADY EXISTS!", " replace? [y/n]");
         save = AskReplace();
         SetColor(7);
+        // Replace: a message about the write would take the question's place.
+        if (save) ClearMessage("FILE ALREADY EXISTS!", " replace? [y/n]");
     }
     if (IsDirectory(name.c_str())) {
         save = false;
         ShowMessage("THIS IS A DIRECTORY!", " (file not saved)");
     }
-    if (save) ShowNotSaved(ExportTextTable(name.c_str()));
+    if (save) ShowNotSaved(ExportTextTable(name.c_str()), name.c_str());
 }
 
 void RunImportCommand() {
@@ -156,6 +184,6 @@ void RunImportCommand() {
 bool RunExitSave() {
     const FileResult result = SavePlanetFile("end", "");
     if (result.status == FileStatus::Ok) return true;
-    ShowNotSaved(result);
+    ShowNotSaved(result, CurrentFileName);
     return false;
 }

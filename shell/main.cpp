@@ -1,6 +1,7 @@
 // The entry of kosmiq: options, the game directory as working directory, the start-up load and
 // normalisation, the command loop, and the step back to the parent directory.
 #include "files/planet_file.h"
+#include "files/safe_write.h"
 #include "generators/generate.h"
 #include "planets/checksum.h"
 #include "planets/planets.h"
@@ -11,6 +12,7 @@
 #include "shell/recovery.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +60,8 @@ void EnterGameDirectory(const char* path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Over a file-size limit a write fails with EFBIG, which a save reports, instead of ending the editor.
+    std::signal(SIGXFSZ, SIG_IGN);
     RememberStartDirectory();
     Options options;
     const int parsed = ParseOptions(argc, argv, options);
@@ -75,6 +79,7 @@ int main(int argc, char** argv) {
         EnterGameDirectory(path);
     }
 
+    RemoveStaleTemporaryFiles(".");
     const FileResult loaded = LoadPlanetFile("start", "");
     if (loaded.status == FileStatus::Failed) RunTimeError(loaded.error, "xyplan.dat");
     NormaliseChecksum();

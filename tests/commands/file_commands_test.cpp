@@ -202,8 +202,8 @@ TEST_F(FileCommands, SaveThatCannotBeDoneSaysSoAndGoesOn) {
     Keys("maps<enter><f2>7");
     RunSaveCommand();
     EXPECT_EQ(ReadKey(), '7');
-    ExpectSomeRedText(LineB());
-    ExpectLine(LineA(), "CANNOT WRITE FILE!");
+    ExpectLine(LineA(), "NOT SAVED: maps");
+    ExpectLine(LineB(), " is a directory");
 
     ClearDevice();
     Keys("<enter><f2>7");
@@ -218,8 +218,8 @@ TEST_F(FileCommands, ExitSaveWritesXyplanOrReportsWhyNot) {
     Keys("<f2>7");
     EXPECT_FALSE(RunExitSave());
     EXPECT_EQ(ReadKey(), '7');
-    ExpectSomeRedText(LineB());
-    ExpectLine(LineA(), "CANNOT WRITE FILE!");
+    ExpectLine(LineA(), "NOT SAVED: xyplan.dat");
+    ExpectLine(LineB(), " is a directory");
 
     ASSERT_EQ(rmdir("xyplan.dat"), 0);
     Keys("7");

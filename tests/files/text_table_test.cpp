@@ -54,7 +54,7 @@ TEST_F(TextTable, ExportWritesTheFixedWidthLines) {
     PlanetTable[500] = {0, 250, 0};
     ASSERT_EQ(ExportTextTable("map.txt").status, FileStatus::Ok);
     std::string text = ReadFile("map.txt");
-    std::string expected = "ID   X    Y\r\n  1 1234 2345\r\n  2-10000    5\r\n";
+    std::string expected = "ID   X    Y\r\n  1 1234 2345\r\n  2 -10000    5\r\n";
     for (int k = 3; k < 500; ++k) {
         char line[32];
         std::snprintf(line, sizeof line, "%3d%5d%5d\r\n", k, k, k);
