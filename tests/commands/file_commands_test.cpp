@@ -1,7 +1,9 @@
 // The file commands with their name entry, questions and messages, against files in a temporary
 // directory: what they show, which key they wait for, and what stays unchanged.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstring>
 
 #include "files/text_table.h"
@@ -31,14 +33,6 @@ class FileCommands : public InTempDir {
         SetColor(12);
         OutTextXY(MessageX(), y, text);
         EXPECT_TRUE(shown == Band(y)) << "expected \"" << text << "\" at y = " << y;
-    }
-    // Some light-red text and nothing else on the line.
-    void ExpectSomeRedText(int y) {
-        const std::vector<int> shown = Band(y);
-        bool red = false, other = false;
-        for (int c : shown)
-            red |= c == 12, other |= c != 12 && c != 0;
-        EXPECT_TRUE(red && !other) << "line at y = " << y;
     }
     std::vector<int> Band(int y) const {
         std::vector<int> p;
@@ -211,6 +205,25 @@ TEST_F(FileCommands, SaveThatCannotBeDoneSaysSoAndGoesOn) {
     EXPECT_EQ(ReadKey(), '7');
     ExpectLine(LineA(), "NO FILE NAME!");
     ExpectLine(LineB(), " (file not saved)");
+}
+
+TEST_F(FileCommands, SaveOverTheFileSizeLimitNamesTheFileAndTheLimit) {
+    // (a screen shot could not be written under the limit, so this one is looked at here)
+    WriteBytes("xyplan.dat", "old contents");
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Keys("xyplan.dat<enter><f2>7");
+    RunSaveCommand();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(ReadKey(), '7');
+    ExpectLine(LineA(), "NOT SAVED: xyplan.dat");
+    ExpectLine(LineB(), " over file size limit");
+    EXPECT_EQ(Bytes("xyplan.dat"), "old contents");
 }
 
 TEST_F(FileCommands, ExitSaveWritesXyplanOrReportsWhyNot) {
