@@ -85,6 +85,14 @@ FileResult WriteFailure(int error) {
     case EIO:
         words = "input/output error";
         break;
+    case EBUSY:
+    case ETXTBSY:
+        words = "file is busy";
+        break;
+    case EMFILE:
+    case ENFILE:
+        words = "too many open files";
+        break;
     case EACCES:
     case EPERM:
         words = "no write permission";
