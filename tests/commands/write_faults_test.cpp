@@ -72,10 +72,12 @@ class WriteFaults : public ::testing::Test {
         return all;
     }
 
-    // Whether the editor can be run as nobody here (as root, with setpriv and the user nobody).
+    // Whether the editor can be run as nobody here: as root, with setpriv, the user nobody, and a
+    // build that nobody may reach and run.
     static bool CanRunUnprivileged() {
         return geteuid() == 0 && getpwnam("nobody") != nullptr && getgrnam("nogroup") != nullptr &&
-               std::system("setpriv --reuid=nobody --regid=nogroup --clear-groups true >/dev/null 2>&1") == 0;
+               std::system(
+                   (std::string(Unprivileged) + "'" KOSMIQ_BIN "' --version >/dev/null 2>&1").c_str()) == 0;
     }
     static void GiveToNobody(const std::string& path) {
         ASSERT_EQ(chown(path.c_str(), getpwnam("nobody")->pw_uid, getgrnam("nogroup")->gr_gid), 0) << path;
@@ -129,7 +131,8 @@ TEST_F(WriteFaults, ReadOnlyFilesStayAsTheyAreAlsoForRoot) {
 
 TEST_F(WriteFaults, UnprivilegedUserMeetsReadOnlyFilesAndFoldersWithoutWritePermission) {
     if (!CanRunUnprivileged())
-        GTEST_SKIP() << "cannot run the editor as nobody here (needs root and setpriv)";
+        GTEST_SKIP()
+            << "cannot run the editor as nobody here (needs root, setpriv and a build nobody may run)";
     const std::string text = "ID   X    Y\r\n  1 1234 2345\r\n  0\r\n";
     WriteBytes(Game("planets.txt"), text);
     const struct {
