@@ -23,7 +23,9 @@ bool IsDirectory(const char* name);
 bool FileHasSize(const char* name, int32_t size);
 
 // mode "start": loads "xyplan.dat" (name ignored); when it is missing or of the wrong size, writes the
-// console notice, reads a line and fills the placeholder map. Any other mode: loads `name`.
+// console notice, reads a line and fills the placeholder map. A file of the wrong size is kept as
+// "xyplan.dat.bak" before a save first replaces it, which the notice says (KeepBeforeFirstReplace).
+// Any other mode: loads `name`.
 // StarCount becomes 500 first, even when the load then fails; a failed load leaves the entries alone.
 FileResult LoadPlanetFile(const char* mode, const char* name);
 
