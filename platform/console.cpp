@@ -1,7 +1,14 @@
 // Console text on standard output and standard input.
 #include "platform/console.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+void (*waitCheck)() = nullptr;
+}
 
 void ConsoleWriteLine(const char* text) {
     std::fputs(text, stdout);
@@ -9,9 +16,22 @@ void ConsoleWriteLine(const char* text) {
     std::fflush(stdout);
 }
 
+void SetConsoleWaitCheck(void (*check)()) {
+    waitCheck = check;
+}
+
+// Byte by byte from the descriptor, without stdio's buffer, so that nothing after the line is taken
+// from later readers; the wait looks at the check often, so a signal just before it is not missed.
 void ConsoleReadLine() {
-    int c;
-    do {
-        c = std::fgetc(stdin);
-    } while (c != '\n' && c != EOF);
+    for (;;) {
+        if (waitCheck) waitCheck();
+        pollfd in{0, POLLIN, 0};
+        const int ready = poll(&in, 1, waitCheck ? 100 : -1);
+        if (ready < 0 && errno != EINTR) return;
+        if (ready <= 0) continue;
+        char c = 0;
+        const ssize_t n = read(0, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || c == '\n') return;
+    }
 }

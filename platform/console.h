@@ -4,3 +4,6 @@
 void ConsoleWriteLine(const char* text);
 // Reads and discards one line; the end of input counts as Return.
 void ConsoleReadLine();
+// Called again and again while ConsoleReadLine waits (and when a signal wakes it), so that the caller can
+// honour a quit request there; it may end the program.
+void SetConsoleWaitCheck(void (*check)());

@@ -53,8 +53,6 @@ void HideCurrentDisplay();
 void ServiceDisplay(bool presentNow);
 // Waits up to ms for window input (keys go to the key queue), then services as above.
 void WaitForDisplayInput(int ms);
-// Calls the quit handler for a pending window close or signal.
-void CheckQuitRequests();
 // Calls the quit handler; exits with the status if it returns.
 [[noreturn]] void CallQuitHandler(int status, const char* why);
 bool DisplayDeliversKeys(); // the window does; headless has no keyboard

@@ -17,6 +17,7 @@ char failure[256] = "";
 QuitHandler quitHandler = nullptr;
 volatile std::sig_atomic_t signalled = 0;
 const char* quitWhy = nullptr;
+int quitStatus = QuitByUser;
 std::chrono::steady_clock::time_point lastPresent;
 
 void OnSignal(int) {
@@ -51,12 +52,27 @@ void InstallQuitSignals() {
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0; // no restart: a blocking wait wakes up
-    for (int s : {SIGINT, SIGTERM, SIGHUP})
+    // Every signal that would end the program by default. The signals of a fault of the program itself
+    // (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) keep their default: its state cannot
+    // be trusted then. SIGXFSZ is left to the file writes, which must see it as a failed write.
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
+                  SIGPWR, SIGSTKFLT, SIGXCPU})
         sigaction(s, &sa, nullptr);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+        sigaction(s, &sa, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
-void RequestQuit(const char* why) {
+void RequestQuit(const char* why, int status) {
+    if (quitWhy != nullptr && quitStatus != QuitByUser) return; // the first failure is the one reported
     quitWhy = why;
+    quitStatus = status;
+}
+
+void DisplayConnectionLost(const char* why) {
+    if (current) current->Lost();
+    current = nullptr;
+    CallQuitHandler(QuitDisplayLost, why);
 }
 
 void CallQuitHandler(int status, const char* why) {
@@ -106,8 +122,15 @@ void CheckQuitRequests() {
     }
     if (quitWhy) {
         const char* why = quitWhy;
+        const int status = quitStatus;
         quitWhy = nullptr;
-        CallQuitHandler(QuitByUser, why);
+        quitStatus = QuitByUser;
+        if (status == QuitDisplayLost) {
+            // The window failed: closing it would only raise more errors, under SDL's handlers then.
+            if (current) current->Lost();
+            current = nullptr;
+        }
+        CallQuitHandler(status, why);
     }
 }
 

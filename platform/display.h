@@ -8,13 +8,23 @@ void RefreshDisplay(); // throttled present + event pump, for drawing loops that
 
 // Status values handed to the quit handler.
 enum QuitStatus : int {
-    QuitByUser = 0,      // window closed, SIGINT, SIGTERM or SIGHUP
+    QuitByUser = 0,      // window closed, or a quit signal (see InstallQuitSignals)
     QuitScriptEnded = 3, // a key was wanted and the key script had none left
     QuitNoKeyboard = 4,  // a key was wanted in the headless display without a key script
+    QuitDisplayLost = 6, // the window was destroyed from outside, an X error, or the display connection broke
 };
 // Called from ReadKey, KeyPressed or RefreshDisplay, in normal program context; it is expected not to
 // return (the editor ends, or a test throws). If it returns, or no handler is set, the program exits with
 // the status.
 using QuitHandler = void (*)(int status, const char* why);
 void SetQuitHandler(QuitHandler handler);
-void InstallQuitSignals(); // SIGINT, SIGTERM, SIGHUP -> quit handler at the next key wait / refresh
+// The quit signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT, and every other signal whose default action ends
+// the program, except SIGKILL and the signals of a program fault) call the quit handler at the next key
+// wait or refresh; SIGPIPE is ignored, so that a closed output only fails its write.
+void InstallQuitSignals();
+// Calls the quit handler now for a pending quit request; returns when there is none. Any wait outside the
+// key waits (the console before graphics) calls it to honour the quit signals.
+void CheckQuitRequests();
+// The display connection broke while a call of the window was under way: the window is not touched any
+// more, and the quit handler is called at once (the call cannot go on).
+[[noreturn]] void DisplayConnectionLost(const char* why);

@@ -1,5 +1,7 @@
 // The display seam: the framebuffer shown in a window or kept headless (used only inside platform/).
 #pragma once
+#include "platform/display.h"
+
 #include <cstdint>
 
 class Display {
@@ -16,10 +18,13 @@ class Display {
     // Waits up to ms for an event, then pumps.
     virtual void Wait(int ms) = 0;
     virtual bool HasKeyboard() = 0;
+    // The connection to the display is gone: Close must not touch it any more.
+    virtual void Lost() {}
 };
 
 Display* HeadlessDisplay();
 Display* WindowDisplay();
 
-// Set by a display when the user closes it; the next key wait or refresh calls the quit handler.
-void RequestQuit(const char* why);
+// Set by a display when the user closes it (or it fails); the next key wait or refresh calls the quit
+// handler.
+void RequestQuit(const char* why, int status = QuitByUser);

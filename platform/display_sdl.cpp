@@ -2,6 +2,7 @@
 // of the time, letterboxed in a resizable window; its key events become DOS keyboard characters.
 #include "platform/device.h"
 #include "platform/display_device.h"
+#include "platform/display_x11.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 
@@ -9,6 +10,14 @@
 #include <cstdio>
 
 namespace {
+
+void OnConnectionLost(const char* why) {
+    DisplayConnectionLost(why);
+}
+
+void OnDisplayError(const char* why) {
+    RequestQuit(why, QuitDisplayLost);
+}
 
 // The scan code of a key without a character, 0 if none. The numeric pad gives the cursor keys only with
 // NumLock off; with NumLock on its digits arrive as text.
@@ -103,6 +112,7 @@ class Window final : public Display {
     bool Open(int width, int height, char* reason, int reasonSize) override {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // our own handlers report signals
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(reason, reasonSize);
+        InstallX11FailureHandlers(OnConnectionLost, OnDisplayError);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         // The largest integer scale of the 4:3 picture that fits the desktop, title bar included.
         const int baseW = width, baseH = width * 3 / 4;
@@ -114,10 +124,12 @@ class Window final : public Display {
         window = SDL_CreateWindow("KOSMIQ 2.1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * baseW,
                                   scale * baseH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) return Fail(reason, reasonSize);
-        SDL_SetWindowMinimumSize(window, baseW / 2, baseH / 2);
         renderer = SDL_CreateRenderer(window, -1, 0);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer || !MakeTexture(width, height)) return Fail(reason, reasonSize);
+        // No smaller than the picture itself: below it the 8-pixel text could not be read. Set after
+        // the renderer, which may make the window anew (OpenGL) and lose the size hints on X11.
+        SDL_SetWindowMinimumSize(window, baseW, baseH);
         SDL_StartTextInput();
         return true;
     }
@@ -133,6 +145,13 @@ class Window final : public Display {
 
     void Resize(int width, int height) override {
         MakeTexture(width, height);
+        if (window) SDL_SetWindowMinimumSize(window, width, width * 3 / 4);
+        shown = nullptr;
+    }
+
+    void Lost() override {
+        // The connection is gone: SDL's objects are left as they are, the program is ending.
+        texture = nullptr, renderer = nullptr, window = nullptr;
         shown = nullptr;
     }
 
@@ -197,6 +216,9 @@ class Window final : public Display {
         else
             dst.h = ow * 3 / 4;
         dst.x = (ow - dst.w) / 2, dst.y = (oh - dst.h) / 2;
+        // Larger than the picture: square-edged pixels. Smaller (a window manager that ignores the
+        // minimum size, a small screen): a smooth scale, so that the text stays readable.
+        SDL_SetTextureScaleMode(texture, dst.w < texW ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, &dst);

@@ -7,19 +7,26 @@
 #include "platform/keyboard.h"
 #include "platform/keysource.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <poll.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
+// One step of a script: a key (0..255), a shot (shot is its index in the script's file names) or a hold.
+// Kept small, as a script may have millions of them.
+constexpr int32_t ShotItem = -1;
+constexpr int32_t HoldItem = -2;
 struct ScriptItem {
-    int key;          // -1 for a shot
-    std::string shot; // the PNG file of a shot
+    int32_t key;
+    int32_t shot;
 };
 
 struct NamedKey {
@@ -52,28 +59,33 @@ bool SameWord(const std::string& token, const char* name) {
 }
 
 // The items of one token (the text between '<' and '>'); false if it is not a known token.
-bool ParseToken(const std::string& token, std::vector<ScriptItem>& items) {
+bool ParseToken(const std::string& token, std::vector<ScriptItem>& items, std::vector<std::string>& shots) {
     for (const NamedKey& k : NamedKeys) {
         if (SameWord(token, k.name)) {
-            items.push_back({k.first, {}});
-            if (k.second >= 0) items.push_back({k.second, {}});
+            items.push_back({k.first, 0});
+            if (k.second >= 0) items.push_back({k.second, 0});
             return true;
         }
     }
     if (token.size() == 4 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X') &&
         HexDigit(token[2]) >= 0 && HexDigit(token[3]) >= 0) {
-        items.push_back({HexDigit(token[2]) * 16 + HexDigit(token[3]), {}});
+        items.push_back({HexDigit(token[2]) * 16 + HexDigit(token[3]), 0});
+        return true;
+    }
+    if (SameWord(token, "hold")) {
+        items.push_back({HoldItem, 0});
         return true;
     }
     if (token.size() > 5 && SameWord(token.substr(0, 5), "shot:")) {
-        items.push_back({-1, token.substr(5)});
+        items.push_back({ShotItem, static_cast<int32_t>(shots.size())});
+        shots.push_back(token.substr(5));
         return true;
     }
     return false;
 }
 
-bool Parse(const char* name, const std::string& text, std::vector<ScriptItem>& items, char* error,
-           int errorSize) {
+bool Parse(const char* name, const std::string& text, std::vector<ScriptItem>& items,
+           std::vector<std::string>& shots, char* error, int errorSize) {
     int line = 1, column = 1;
     for (size_t i = 0; i < text.size();) {
         char c = text[i];
@@ -86,7 +98,7 @@ bool Parse(const char* name, const std::string& text, std::vector<ScriptItem>& i
             continue;
         }
         if (c != '<') {
-            items.push_back({(unsigned char)c, {}});
+            items.push_back({(unsigned char)c, 0});
             ++i, ++column;
             continue;
         }
@@ -94,7 +106,7 @@ bool Parse(const char* name, const std::string& text, std::vector<ScriptItem>& i
         while (end < text.size() && text[end] != '>' && text[end] != '\n' && text[end] != '\r')
             ++end;
         bool closed = end < text.size() && text[end] == '>';
-        if (!closed || !ParseToken(text.substr(i + 1, end - i - 1), items)) {
+        if (!closed || !ParseToken(text.substr(i + 1, end - i - 1), items, shots)) {
             std::string shown = text.substr(i, (closed ? end + 1 : end) - i);
             if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
             std::snprintf(error, size_t(errorSize), "%s:%d:%d: unknown key token %s", name, line, column,
@@ -107,21 +119,52 @@ bool Parse(const char* name, const std::string& text, std::vector<ScriptItem>& i
     return true;
 }
 
+// <hold>: the script waits until a line arrives on standard input (or it ends), while the window is
+// kept up to date and quit requests are taken as at any key wait.
+void Hold() {
+    std::fputs("kosmiq: the key script holds until a line arrives on standard input\n", stderr);
+    std::fflush(stderr);
+    for (;;) {
+        ServiceDisplay(false);
+        pollfd in{0, POLLIN, 0};
+        const int ready = poll(&in, 1, 50);
+        if (ready < 0 && errno != EINTR) return;
+        if (ready <= 0) continue;
+        char c = 0;
+        const ssize_t n = read(0, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || c == '\n') return;
+    }
+}
+
 class Script final : public KeySource {
   public:
     std::vector<ScriptItem> items;
+    std::vector<std::string> shots;
     size_t next = 0;
 
     int Read() override {
         ServiceDisplay(false);
-        while (next < items.size() && items[next].key < 0)
-            TakeShot(items[next++].shot);
-        if (next >= items.size()) CallQuitHandler(QuitScriptEnded, "key script ended");
-        return items[next++].key;
+        for (;;) {
+            if (next >= items.size()) CallQuitHandler(QuitScriptEnded, "key script ended");
+            const ScriptItem item = items[next++];
+            if (item.key == ShotItem)
+                TakeShot(shots[static_cast<size_t>(item.shot)]);
+            else if (item.key == HoldItem)
+                Hold();
+            else
+                return item.key;
+        }
     }
-    // Keys of a script arrive only when read: none is ever waiting.
+    // Keys of a script arrive only when read: none is ever waiting. A hold that comes next is kept
+    // here too, so that a script can stop the editor where it only looks for a key (inside a
+    // generation that checks the keyboard).
     bool Pressed() override {
         ServiceDisplay(false);
+        if (next < items.size() && items[next].key == HoldItem) {
+            ++next;
+            Hold();
+        }
         return false;
     }
 
@@ -140,9 +183,11 @@ bool scriptInUse = false;
 
 bool Use(const char* name, const std::string& text, char* error, int errorSize) {
     std::vector<ScriptItem> items;
-    if (!Parse(name, text, items, error, errorSize)) return false;
+    std::vector<std::string> shots;
+    if (!Parse(name, text, items, shots, error, errorSize)) return false;
     if (!startDirectory[0]) RememberStartDirectory();
     script.items = std::move(items);
+    script.shots = std::move(shots);
     script.next = 0;
     UseKeySource(&script);
     scriptInUse = true;
@@ -166,15 +211,22 @@ bool UseKeyScriptFile(const char* path, char* error, int errorSize) {
         std::snprintf(error, size_t(errorSize), "%s: %s", path, std::strerror(errno));
         return false;
     }
+    // Read at most one byte beyond the limit, so that an endless file (/dev/zero) is refused at once.
     std::string text;
-    char buf[4096];
+    char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    while (text.size() <= size_t(MaxKeyScriptBytes) &&
+           (n = std::fread(buf, 1, std::min(sizeof buf, size_t(MaxKeyScriptBytes) + 1 - text.size()), f)) > 0)
         text.append(buf, n);
-    bool failed = std::ferror(f);
+    const bool failed = std::ferror(f);
     std::fclose(f);
     if (failed) {
         std::snprintf(error, size_t(errorSize), "%s: read error", path);
+        return false;
+    }
+    if (text.size() > size_t(MaxKeyScriptBytes)) {
+        std::snprintf(error, size_t(errorSize), "%s: a key script may hold at most %ld bytes (4 MiB)", path,
+                      MaxKeyScriptBytes);
         return false;
     }
     return Use(path, text, error, errorSize);

@@ -16,6 +16,7 @@
 #include "screen/prompts.h"
 #include "shell/editor_state.h"
 #include "shell/file_commands.h"
+#include "shell/recovery.h"
 
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,9 @@ void RunExtendedKey(EditorState& s, int scanCode) {
         ShowHelpPage(s.galaxyType);
         break;
     case KeyF2:
+        // The star count is 500 after every load that does not succeed, also one whose file cannot
+        // be read (the load keeps the count it finds in place then).
+        StarCount = 500;
         RunLoadCommand();
         s.galaxyType = LoadedMap; // also after a failed load: the table no longer belongs to the shape
         break;
@@ -97,9 +101,12 @@ void RunPlainKey(EditorState& s, int key) {
         AskParameter(s, static_cast<char>(key));
         break;
     case 'n':
-        if (s.galaxyType > 0)
+        if (s.galaxyType > 0) {
+            BeginGeneration(); // a quit while it runs keeps the map as it was before
             s.density =
                 GenerateMap(s.galaxyType, s.radius1, s.radius2, s.length1, s.length2, s.amount, !s.empty);
+            EndGeneration();
+        }
         break;
     case 'v':
         NormaliseChecksum();

@@ -6,6 +6,7 @@
 #include "planets/checksum.h"
 #include "planets/planets.h"
 #include "platform/console.h"
+#include "platform/display.h"
 #include "platform/keyscript.h"
 #include "shell/command_loop.h"
 #include "shell/options.h"
@@ -80,9 +81,12 @@ int main(int argc, char** argv) {
     }
 
     RemoveStaleTemporaryFiles(".");
+    // The start-up notice waits for Return: a quit signal there ends the program with nothing written.
+    InstallStartupQuitHandling();
     const FileResult loaded = LoadPlanetFile("start", "");
     if (loaded.status == FileStatus::Failed) RunTimeError(loaded.error, "xyplan.dat");
     NormaliseChecksum();
+    CheckQuitRequests(); // a signal during the load: nothing of the user's has changed yet
 
     InstallQuitHandling();
     RunCommandLoop();

@@ -10,6 +10,7 @@ enum ExitStatus : int {
     ExitScriptEnded = 3,
     ExitNoKeyboard = 4,
     ExitRecoveryFailed = 5,
+    ExitDisplayLost = 6, // the same value as QuitDisplayLost of the display
 };
 
 struct Options {

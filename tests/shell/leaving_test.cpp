@@ -1,0 +1,596 @@
+// The editor run as a program and ended every way short of SIGKILL: quit signals at the start-up notice
+// and at a key wait, a signal or a window close during a generation, a failed exit save, the X window
+// destroyed or its display connection lost; the limit on key scripts; the window's least size and its
+// scale below it. Each wait is for something the editor shows, bounded by a deadline.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+// The 16 colours of the graphics library (platform/graphics.h, whose names meet Xlib's).
+extern const uint8_t Palette[16][3];
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto Patience = std::chrono::seconds(20); // the bound of every wait for the editor
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// A planet file with entry k at (1000 + k, 1500 + k): its sums are not the game's.
+std::string SomeMap() {
+    std::string file(3000, '\0');
+    for (int k = 1; k <= 500; ++k) {
+        const int x = 1000 + k, y = 1500 + k;
+        file[(k - 1) * 6 + 0] = static_cast<char>(x & 0xff);
+        file[(k - 1) * 6 + 1] = static_cast<char>(x >> 8);
+        file[(k - 1) * 6 + 2] = static_cast<char>(y & 0xff);
+        file[(k - 1) * 6 + 3] = static_cast<char>(y >> 8);
+    }
+    return file;
+}
+
+// Whether the sums of x and y over a planet file are the ones the game expects.
+bool HasGameSums(const std::string& file) {
+    if (file.size() != 3000) return false;
+    long sumX = 0, sumY = 0;
+    for (int k = 0; k < 500; ++k) {
+        const auto* b = reinterpret_cast<const unsigned char*>(file.data()) + k * 6;
+        sumX += static_cast<int16_t>(b[0] | (b[1] << 8));
+        sumY += static_cast<int16_t>(b[2] | (b[3] << 8));
+    }
+    return sumX == 500L * 2000 - 1319 && sumY == 500L * 2000 + 2633;
+}
+
+// The editor as a child process: standard input is a pipe that the test holds, standard output and
+// error are collected as they come.
+class Editor {
+  public:
+    Editor(const std::string& dir, const std::vector<std::string>& args,
+           const std::vector<std::pair<std::string, std::string>>& env = {}) {
+        int in[2], out[2], err[2];
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            dup2(err[1], 2);
+            if (chdir(dir.c_str()) != 0) _exit(127);
+            unsetenv("KOSMIQ_VIDEO");
+            for (const auto& [name, value] : env)
+                setenv(name.c_str(), value.c_str(), 1);
+            std::vector<char*> argv{const_cast<char*>(KOSMIQ_BIN)};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(KOSMIQ_BIN, argv.data());
+            _exit(127);
+        }
+        close(in[0]), close(out[1]), close(err[1]);
+        input = in[1], outFd = out[0], errFd = err[0];
+    }
+    ~Editor() {
+        if (pid > 0 && !ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        for (int fd : {input, outFd, errFd})
+            if (fd >= 0) close(fd);
+    }
+
+    // Waits until the text stands in standard output or error; false if the editor ended first or the
+    // deadline passed.
+    bool WaitForOutput(const std::string& text) {
+        const auto deadline = Clock::now() + Patience;
+        while (Clock::now() < deadline) {
+            if (out.find(text) != std::string::npos || err.find(text) != std::string::npos) return true;
+            if (outFd < 0 && errFd < 0) return false;
+            Collect(100);
+        }
+        return false;
+    }
+    void Input(const std::string& text) {
+        if (write(input, text.data(), text.size()) < 0) ADD_FAILURE() << "cannot write to the editor";
+    }
+    void Signal(int sig) { kill(pid, sig); }
+
+    // The exit status; -1 when a signal ended the editor, -2 when it had not ended by the deadline
+    // (it is killed then).
+    int Wait() {
+        const auto deadline = Clock::now() + Patience;
+        int wstatus = 0;
+        while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+            if (Clock::now() >= deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+                ended = true;
+                return -2;
+            }
+            Collect(50);
+        }
+        ended = true;
+        while (outFd >= 0 || errFd >= 0)
+            Collect(1000);
+        return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    }
+
+    std::string out, err;
+
+  private:
+    pid_t pid = -1;
+    bool ended = false;
+    int input = -1, outFd = -1, errFd = -1;
+
+    void Collect(int timeoutMs) {
+        pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+        if (poll(fds, 2, timeoutMs) <= 0) return;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            char buf[4096];
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                (i == 0 ? out : err).append(buf, static_cast<size_t>(n));
+            } else {
+                close(fds[i].fd);
+                (i == 0 ? outFd : errFd) = -1;
+            }
+        }
+    }
+};
+
+constexpr const char* HoldLine = "the key script holds";
+
+class LeavingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::signal(SIGPIPE, SIG_IGN); // input to an editor that has ended only fails
+        char pattern[] = "/tmp/kosmiq-leaving-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        const std::string command = "rm -rf '" + dir + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+
+    // A key script in the test directory; returns the --keys option for it.
+    std::string Keys(const std::string& script) {
+        const std::string name = dir + "/keys" + std::to_string(scripts++) + ".txt";
+        WriteFile(name, script);
+        return "--keys=" + name;
+    }
+
+    // A fresh game directory NAME holding xyplan.dat with the given contents (none for "").
+    std::string Game(const std::string& name, const std::string& map) {
+        const std::string path = dir + "/" + name;
+        EXPECT_EQ(std::system(("rm -rf '" + path + "'").c_str()), 0);
+        mkdir(path.c_str(), 0755);
+        if (!map.empty()) WriteFile(path + "/xyplan.dat", map);
+        return path;
+    }
+
+    // What the editor saves with the key script in a game directory that holds the map ("" for none).
+    std::string Saved(const std::string& map, const std::string& script, const char* seed = "--seed=1") {
+        const std::string game = Game("reference", map);
+        Editor e(dir, {"--video=headless", seed, Keys(script), "reference"});
+        e.Input("\n"); // for the start-up notice when there is no map
+        EXPECT_EQ(e.Wait(), 0) << e.err;
+        return ReadFile(game + "/xyplan.dat");
+    }
+
+    std::string dir;
+    int scripts = 0;
+};
+
+TEST_F(LeavingTest, QuitSignalAtTheStartupNoticeEndsWithZeroAndWritesNothing) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        const std::string game = Game("game", "");
+        Editor e(dir, {"--video=headless", Keys("ux"), "game"});
+        ASSERT_TRUE(e.WaitForOutput("Hit <return> to continue!")) << e.out << e.err;
+        e.Signal(sig);
+        EXPECT_EQ(e.Wait(), 0) << strsignal(sig) << ": " << e.err;
+        EXPECT_FALSE(Exists(game + "/kosmiq-recovery.dat")) << strsignal(sig);
+        EXPECT_FALSE(Exists(game + "/xyplan.dat")) << strsignal(sig);
+    }
+}
+
+TEST_F(LeavingTest, SignalsAtAKeyWaitKeepTheChangedMap) {
+    // The map as the shuffle of this seed leaves it, from a run whose script simply runs out.
+    std::string expected;
+    {
+        const std::string game = Game("game", SomeMap());
+        Editor e(dir, {"--video=headless", "--seed=5", Keys("u"), "game"});
+        ASSERT_EQ(e.Wait(), 3) << e.err;
+        expected = ReadFile(game + "/kosmiq-recovery.dat");
+        ASSERT_TRUE(HasGameSums(expected));
+    }
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE}) {
+        const std::string game = Game("game", SomeMap());
+        Editor e(dir, {"--video=headless", "--seed=5", Keys("u<hold>"), "game"});
+        ASSERT_TRUE(e.WaitForOutput(HoldLine)) << e.err;
+        e.Signal(sig);
+        if (sig == SIGPIPE) {
+            // Ignored: the editor goes on, the script runs out after the hold.
+            e.Input("\n");
+            EXPECT_EQ(e.Wait(), 3) << e.err;
+        } else {
+            EXPECT_EQ(e.Wait(), 0) << strsignal(sig) << ": " << e.err;
+        }
+        EXPECT_EQ(ReadFile(game + "/kosmiq-recovery.dat"), expected) << strsignal(sig);
+        EXPECT_EQ(ReadFile(game + "/xyplan.dat"), SomeMap()) << strsignal(sig);
+    }
+}
+
+TEST_F(LeavingTest, SignalDuringAGenerationKeepsTheMapBeforeIt) {
+    const std::string before = Saved(SomeMap(), "x"); // the loaded map, normalised at start
+    ASSERT_TRUE(HasGameSums(before));
+    // A square of side 100 cannot place 500 planets without drawing a taken position: the square
+    // looks at the keyboard then, and the hold stops the editor there, in the middle of the square.
+    const std::string game = Game("game", SomeMap());
+    Editor e(dir, {"--video=headless", "--seed=1", Keys("t1<enter>l100<enter>n<hold>"), "game"});
+    ASSERT_TRUE(e.WaitForOutput(HoldLine)) << e.err;
+    e.Signal(SIGTERM);
+    EXPECT_EQ(e.Wait(), 0) << e.err;
+    const std::string recovered = ReadFile(game + "/kosmiq-recovery.dat");
+    EXPECT_EQ(recovered, before);
+    EXPECT_TRUE(HasGameSums(recovered));
+}
+
+TEST_F(LeavingTest, SignalAfterAGenerationKeepsTheGeneratedMap) {
+    const std::string generated = Saved(SomeMap(), "t3<enter>nx", "--seed=9");
+    ASSERT_TRUE(HasGameSums(generated));
+    const std::string game = Game("game", SomeMap());
+    Editor e(dir, {"--video=headless", "--seed=9", Keys("t3<enter>n<hold>"), "game"});
+    ASSERT_TRUE(e.WaitForOutput(HoldLine)) << e.err;
+    e.Signal(SIGTERM);
+    EXPECT_EQ(e.Wait(), 0) << e.err;
+    EXPECT_EQ(ReadFile(game + "/kosmiq-recovery.dat"), generated);
+}
+
+TEST_F(LeavingTest, FailedExitSaveThenASignalKeepsTheMap) {
+    const std::string placeholder = Saved("", "x"); // the placeholder map, normalised
+    const std::string game = Game("game", "");
+    mkdir((game + "/xyplan.dat").c_str(), 0755); // the exit save cannot replace a directory
+    Editor e(dir, {"--video=headless", Keys("x <hold>"), "game"});
+    ASSERT_TRUE(e.WaitForOutput("Hit <return> to continue!")) << e.err;
+    e.Input("\n");
+    ASSERT_TRUE(e.WaitForOutput(HoldLine)) << e.err;
+    e.Signal(SIGTERM);
+    EXPECT_EQ(e.Wait(), 0) << e.err;
+    EXPECT_EQ(ReadFile(game + "/kosmiq-recovery.dat"), placeholder);
+}
+
+TEST_F(LeavingTest, KeyScriptsBeyondFourMebibytesAreRefused) {
+    {
+        Editor e(dir, {"--video=headless", "--keys=/dev/zero", "game"});
+        EXPECT_EQ(e.Wait(), 2) << e.err;
+        EXPECT_NE(e.err.find("/dev/zero: a key script may hold at most 4194304 bytes"), std::string::npos)
+            << e.err;
+    }
+    EXPECT_FALSE(Exists(dir + "/game")); // refused before the editor started
+    const long limit = 4L * 1024 * 1024;
+    Game("game", SomeMap());
+    for (const long size : {limit, limit + 1}) {
+        // Line ends are no keys: the script is "q" at its very end.
+        Editor e(dir,
+                 {"--video=headless", Keys(std::string(static_cast<size_t>(size - 1), '\n') + "q"), "game"});
+        EXPECT_EQ(e.Wait(), size <= limit ? 0 : 2) << size << ": " << e.err;
+    }
+}
+
+TEST_F(LeavingTest, FailedLoadSetsTheStarCountTo500) {
+    // A map of 11 stars is loaded at start; F2 of a file that cannot be read must leave the star
+    // count at 500, which the square generated afterwards shows: no entry is parked.
+    if (getuid() != 0 && geteuid() != 0) GTEST_SKIP() << "needs root to run the editor as nobody";
+    std::string eleven = SomeMap();
+    for (int k = 12; k <= 500; ++k)
+        eleven[(k - 1) * 6] = eleven[(k - 1) * 6 + 1] = 0; // x = 0: absent
+    const std::string game = Game("game", eleven);
+    WriteFile(game + "/locked.dat", SomeMap());
+    chmod(game.c_str(), 0777);
+    chmod((game + "/xyplan.dat").c_str(), 0666);
+    chmod((game + "/locked.dat").c_str(), 0);
+    chmod(dir.c_str(), 0755);
+    const std::string keys = Keys("<F2>locked.dat<enter> t1<enter>nx");
+    chmod(keys.substr(7).c_str(), 0644);
+    const int setprivWorks =
+        std::system("setpriv --reuid=nobody --regid=nogroup --clear-groups true >/dev/null 2>&1");
+    if (setprivWorks != 0) GTEST_SKIP() << "setpriv cannot run a program as nobody here";
+    const std::string command = "cd '" + dir + "' && setpriv --reuid=nobody --regid=nogroup --clear-groups " +
+                                KOSMIQ_BIN + " --video=headless " + keys + " game </dev/null >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string saved = ReadFile(game + "/xyplan.dat");
+    ASSERT_EQ(saved.size(), 3000u);
+    int parked = 0;
+    for (int k = 0; k < 500; ++k) {
+        const auto* b = reinterpret_cast<const unsigned char*>(saved.data()) + k * 6;
+        const int x = static_cast<int16_t>(b[0] | (b[1] << 8));
+        if (x == 0 || x == 4000) ++parked;
+    }
+    EXPECT_EQ(parked, 0);
+}
+
+// --- The window on an X server of its own (Xvfb), acted on as another X client would.
+
+int IgnoreXError(::Display*, XErrorEvent*) {
+    return 0; // the window may be gone while the test looks at it
+}
+
+class XServer {
+  public:
+    // Starts Xvfb on a free display; false when it cannot be started.
+    bool Start() {
+        int ready[2];
+        if (pipe(ready) != 0) return false;
+        pid = fork();
+        if (pid == 0) {
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 1);
+            dup2(null, 2);
+            close(ready[0]);
+            const std::string fd = std::to_string(ready[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ready[1]);
+        std::string number;
+        const auto deadline = Clock::now() + Patience;
+        while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
+            pollfd p{ready[0], POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            char buf[32];
+            const ssize_t n = read(ready[0], buf, sizeof buf);
+            if (n <= 0) break;
+            number.append(buf, static_cast<size_t>(n));
+        }
+        close(ready[0]);
+        if (number.find('\n') == std::string::npos) return false;
+        name = ":" + number.substr(0, number.find('\n'));
+        XSetErrorHandler(IgnoreXError);
+        display = XOpenDisplay(name.c_str());
+        return display != nullptr;
+    }
+    // Ends the server, as when the machine's X server dies.
+    void Stop() {
+        if (display) XCloseDisplay(display);
+        display = nullptr;
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+    }
+    ~XServer() { Stop(); }
+
+    // The editor's window, once it is there; 0 if it does not come.
+    Window EditorWindow() {
+        const auto deadline = Clock::now() + Patience;
+        while (Clock::now() < deadline) {
+            if (Window w = Find(DefaultRootWindow(display))) return w;
+            usleep(20000);
+        }
+        return 0;
+    }
+
+    ::Display* display = nullptr;
+    std::string name;
+
+  private:
+    pid_t pid = -1;
+
+    Window Find(Window w) {
+        char* title = nullptr;
+        if (XFetchName(display, w, &title) && title != nullptr) {
+            const bool found = std::strcmp(title, "KOSMIQ 2.1") == 0;
+            XFree(title);
+            if (found) return w;
+        }
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, w, &root, &parent, &children, &count)) return 0;
+        Window found = 0;
+        for (unsigned i = 0; i < count && found == 0; ++i)
+            found = Find(children[i]);
+        if (children) XFree(children);
+        return found;
+    }
+};
+
+// The window's picture as the X server holds it, as 0xRRGGBB values; empty if it cannot be read.
+std::vector<uint32_t> Grab(::Display* d, Window w, int& width, int& height) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a)) return {};
+    width = a.width, height = a.height;
+    XImage* image = XGetImage(d, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return pixels;
+}
+
+// How many pixels are drawn (not black) and how many of them have no colour of the palette.
+void CountColours(const std::vector<uint32_t>& pixels, long& drawn, long& blended) {
+    std::set<uint32_t> palette;
+    for (const auto& c : Palette)
+        palette.insert(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
+    drawn = blended = 0;
+    for (uint32_t p : pixels) {
+        if (p != 0) ++drawn;
+        if (palette.count(p) == 0) ++blended;
+    }
+}
+
+class WindowLeavingTest : public LeavingTest {
+  protected:
+    void SetUp() override {
+        LeavingTest::SetUp();
+        if (!StartServer())
+            GTEST_SKIP() << "Xvfb cannot be started here (scripts/install-deps installs xvfb)";
+    }
+    bool StartServer() {
+        server.Stop();
+        return server.Start();
+    }
+    std::vector<std::pair<std::string, std::string>> OnServer() const {
+        return {{"DISPLAY", server.name}, {"SDL_VIDEODRIVER", "x11"}};
+    }
+    XServer server;
+};
+
+TEST_F(WindowLeavingTest, LostWindowOrDisplayKeepsTheChangedMap) {
+    std::string expected;
+    {
+        const std::string game = Game("game", SomeMap());
+        Editor e(dir, {"--video=headless", "--seed=5", Keys("u"), "game"});
+        ASSERT_EQ(e.Wait(), 3) << e.err;
+        expected = ReadFile(game + "/kosmiq-recovery.dat");
+    }
+    enum Way { KillClient, DestroyWindow, CloseWindow, ServerEnds };
+    const struct {
+        Way way;
+        const char* what;
+        int status;
+    } cases[] = {
+        {KillClient, "the window's client killed (xkill, xdotool windowkill)", 6},
+        {DestroyWindow, "the window destroyed by another client (BadWindow)", 6},
+        {CloseWindow, "the window closed as a window manager closes it", 0},
+        {ServerEnds, "the X server ended", 6},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(StartServer());
+        const std::string game = Game("game", SomeMap());
+        Editor e(dir, {"--video=window", "--seed=5", Keys("u<hold>"), "game"}, OnServer());
+        ASSERT_TRUE(e.WaitForOutput(HoldLine)) << c.what << ": " << e.err;
+        const Window w = server.EditorWindow();
+        ASSERT_NE(w, 0u) << c.what;
+        switch (c.way) {
+        case KillClient:
+            XKillClient(server.display, w);
+            break;
+        case DestroyWindow:
+            XDestroyWindow(server.display, w);
+            break;
+        case CloseWindow: {
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = w;
+            event.xclient.message_type = XInternAtom(server.display, "WM_PROTOCOLS", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] =
+                static_cast<long>(XInternAtom(server.display, "WM_DELETE_WINDOW", False));
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(server.display, w, False, NoEventMask, &event);
+            break;
+        }
+        case ServerEnds:
+            server.Stop();
+            break;
+        }
+        if (server.display) XSync(server.display, False);
+        EXPECT_EQ(e.Wait(), c.status) << c.what << ": " << e.err;
+        EXPECT_EQ(ReadFile(game + "/kosmiq-recovery.dat"), expected) << c.what;
+        EXPECT_EQ(ReadFile(game + "/xyplan.dat"), SomeMap()) << c.what;
+    }
+}
+
+TEST_F(WindowLeavingTest, WindowClosedDuringAGenerationKeepsTheMapBeforeIt) {
+    const std::string before = Saved(SomeMap(), "x");
+    const std::string game = Game("game", SomeMap());
+    Editor e(dir, {"--video=window", "--seed=1", Keys("t1<enter>l100<enter>n<hold>"), "game"}, OnServer());
+    ASSERT_TRUE(e.WaitForOutput(HoldLine)) << e.err;
+    const Window w = server.EditorWindow();
+    ASSERT_NE(w, 0u);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(server.display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(server.display, "WM_DELETE_WINDOW", False));
+    XSendEvent(server.display, w, False, NoEventMask, &event);
+    XSync(server.display, False);
+    EXPECT_EQ(e.Wait(), 0) << e.err;
+    EXPECT_EQ(ReadFile(game + "/kosmiq-recovery.dat"), before);
+}
+
+TEST_F(WindowLeavingTest, WindowNoSmallerThanThePictureAndSmoothBelowIt) {
+    const struct {
+        const char* driver;
+        int minWidth, minHeight; // the picture at 4:3
+    } cases[] = {{"vga", 640, 480}, {"herc", 720, 540}};
+    for (const auto& c : cases) {
+        Game("game", SomeMap());
+        Editor e(dir, {"--video=window", std::string("--driver=") + c.driver, Keys("<hold>"), "game"},
+                 OnServer());
+        ASSERT_TRUE(e.WaitForOutput(HoldLine)) << e.err;
+        const Window w = server.EditorWindow();
+        ASSERT_NE(w, 0u);
+
+        // The window manager is told the least size.
+        XSizeHints hints{};
+        long supplied = 0;
+        ASSERT_TRUE(XGetWMNormalHints(server.display, w, &hints, &supplied));
+        EXPECT_TRUE(hints.flags & PMinSize) << c.driver;
+        EXPECT_EQ(hints.min_width, c.minWidth) << c.driver;
+        EXPECT_EQ(hints.min_height, c.minHeight) << c.driver;
+
+        // At its own size (a whole multiple of the picture) every pixel has a colour of the palette.
+        int width = 0, height = 0;
+        long drawn = 0, blended = 0;
+        const auto deadline = Clock::now() + Patience;
+        do {
+            CountColours(Grab(server.display, w, width, height), drawn, blended);
+        } while (drawn == 0 && Clock::now() < deadline);
+        EXPECT_GT(drawn, 0) << c.driver;
+        EXPECT_EQ(blended, 0) << c.driver << " at " << width << "x" << height;
+
+        // Made smaller without a window manager to hold it: the picture is scaled smoothly, so the
+        // pixels of the text blend with the background instead of dropping out.
+        XResizeWindow(server.display, w, 400, 300);
+        XSync(server.display, False);
+        do {
+            CountColours(Grab(server.display, w, width, height), drawn, blended);
+        } while ((width != 400 || blended == 0) && Clock::now() < deadline);
+        EXPECT_EQ(width, 400) << c.driver;
+        EXPECT_GT(blended, drawn / 10) << c.driver;
+
+        e.Input("\n");
+        EXPECT_EQ(e.Wait(), 3) << e.err;
+    }
+}
+
+} // namespace
