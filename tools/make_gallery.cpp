@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
             DrawLegend(sheet, x, y, seed);
     }
     CloseGraph();
-    if (!WritePicture(sheet, argv[1], -1)) {
+    if (!WritePicture(sheet, argv[1])) {
         std::perror(argv[1]);
         return 1;
     }

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     }
     StartHeadlessGraphics("vga");
     DrawIcon(size);
-    if (!WritePicture(CopyScreen(0, 0, size, size), argv[2], -1)) {
+    if (!WritePicture(CopyScreen(0, 0, size, size), argv[2])) {
         std::perror(argv[2]);
         return 1;
     }

@@ -64,7 +64,7 @@ void Paste(Picture& sheet, const Picture& part, int x, int y) {
 
 namespace {
 
-bool Encode(const Picture& picture, FILE* file, int transparent) {
+bool Encode(const Picture& picture, FILE* file) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -80,12 +80,6 @@ bool Encode(const Picture& picture, FILE* file, int transparent) {
     for (int i = 0; i < 16; ++i)
         colours[i] = {Palette[i][0], Palette[i][1], Palette[i][2]};
     png_set_PLTE(png, info, colours, 16);
-    if (transparent >= 0 && transparent < 16) {
-        png_byte alpha[16];
-        for (int i = 0; i < 16; ++i)
-            alpha[i] = i == transparent ? 0 : 255;
-        png_set_tRNS(png, info, alpha, transparent + 1, nullptr);
-    }
     png_write_info(png, info);
     png_set_packing(png); // one palette index per byte in memory, two per byte in the file
     std::vector<png_byte> row(static_cast<size_t>(picture.width));
@@ -101,7 +95,7 @@ bool Encode(const Picture& picture, FILE* file, int transparent) {
 
 } // namespace
 
-bool WritePicture(const Picture& picture, const char* path, int transparent) {
+bool WritePicture(const Picture& picture, const char* path) {
     std::string temp = std::string(path) + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) return false;
@@ -111,7 +105,7 @@ bool WritePicture(const Picture& picture, const char* path, int transparent) {
         unlink(temp.c_str());
         return false;
     }
-    bool ok = Encode(picture, file, transparent);
+    bool ok = Encode(picture, file);
     ok = std::fflush(file) == 0 && ok;
     ok = fchmod(fd, 0644) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;

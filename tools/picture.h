@@ -24,5 +24,5 @@ Picture CopyScreen(int x, int y, int width, int height);
 void Paste(Picture& sheet, const Picture& part, int x, int y);
 
 // Writes the picture as an indexed PNG with the 16 colours of the screen, through a temporary file
-// renamed over path; the colour transparent (-1: none) is see-through. False on failure.
-bool WritePicture(const Picture& picture, const char* path, int transparent);
+// renamed over path. False on failure.
+bool WritePicture(const Picture& picture, const char* path);

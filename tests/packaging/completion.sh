@@ -58,6 +58,8 @@ expect '--no-grid --no-ids' kosmiq-map render xyplan.dat --no
 expect 'check' kosmiq-map help ch
 expect 'vga' kosmiq-map render xyplan.dat --driver v
 expect '1 10 11 12 13 14 15 16 17 18 19' kosmiq-map generate 1
+expect 'rings-equal-dist rings-random' kosmiq-map generate ri
+expect 'spiral square star starfish' kosmiq-map generate --stars 300 s
 expect 'xyplan.dat' kosmiq-map check xy
 
 # Every option of the editor's help is offered after "--".
