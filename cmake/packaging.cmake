@@ -88,6 +88,13 @@ scripts and PNG screenshots.
 
 mapcheck tells whether any ship-screen window of a map holds more than 50
 planets.")
+if(TARGET kosmiq-map)
+    string(APPEND CPACK_PACKAGE_DESCRIPTION "
+
+kosmiq-map makes the same maps from the command line, reproducibly, and
+tells what the game's readers will see of a map: generate, check, hide the
+unused entries, render, export and import.")
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
