@@ -106,7 +106,11 @@ set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR})
 include(CPack)
 
-# The package's own checks: manual pages, desktop entry, completion, an installed tree.
+# The package's own checks: manual pages, desktop entry, completion, an installed tree, and (in
+# tests/packaging/*_test.cpp) the gallery's shapes against the editor's screen.
+if(TARGET test_packaging)
+    target_link_libraries(test_packaging PRIVATE kosmiq_gallery)
+endif()
 if(KOSMIQ_TESTS)
     set(check_dir ${PROJECT_SOURCE_DIR}/tests/packaging)
     foreach(page kosmiq mapcheck kosmiq-map)

@@ -1,12 +1,9 @@
 // The gallery of the 19 galaxy shapes: each generated at the defaults its type starts with in the
 // editor, from one fixed seed, drawn by the map view and laid out as a titled cell of a contact sheet.
 //   make_gallery FILE.png [SEED]
-#include "generators/generate.h"
-#include "planets/planets.h"
 #include "platform/graphics.h"
-#include "platform/random.h"
-#include "screen/map_view.h"
 #include "shell/editor_state.h"
+#include "tools/gallery.h"
 #include "tools/picture.h"
 
 #include <cstdio>
@@ -44,10 +41,6 @@ bool TypeTakesEmpty(int32_t type) {
     return type == RandomRings || type == Chessboard || type == ClustersInCircle ||
            type == EqualDistanceRings;
 }
-
-// The view of every cell: the whole field at zoom -1, the grid at its default level, no numbers.
-constexpr int32_t GalleryZoom = -1;
-constexpr int32_t GalleryGrid = 2;
 
 // The cell's parts on the 640 x 200 screen of the CGA mode: the map square with its edge labels, and
 // the free area right of it where the captions are set before they are copied.
@@ -98,14 +91,8 @@ void Text(int x, int y, int colour, const std::string& text) {
 
 // Draws one type's cell and pastes it into the sheet at (x, y).
 void DrawCell(Picture& sheet, int x, int y, int32_t type, uint64_t seed) {
-    EditorState state;
-    state.galaxyType = type;
-    ApplyTypeDefaults(state);
-    StarCount = PlanetCount;
-    SetRunSeed(seed); // the first generation of `kosmiq --seed=SEED`
-    GenerateMap(state.galaxyType, state.radius1, state.radius2, state.length1, state.length2, state.amount,
-                !state.empty);
-    DrawMapView(GalleryGrid, GalleryZoom, state.centerX, state.centerY, true, false);
+    const EditorState state = ShapeAtDefaults(type);
+    DrawShapeView(state, seed);
 
     SetTextStyle(DefaultFont, 0, 1);
     Text(TextX, 0, 14, "type " + std::to_string(type));
