@@ -102,8 +102,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
-set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR})
 include(CPack)
 
 # The package's own checks: manual pages, desktop entry, completion, an installed tree, and (in
@@ -127,4 +125,5 @@ if(KOSMIQ_TESTS)
     string(REPLACE ";" " " program_words "${programs}")
     add_test(NAME packaging.install
         COMMAND sh ${check_dir}/install.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} "${program_words}")
+    add_test(NAME packaging.deb COMMAND sh ${check_dir}/deb.sh ${PROJECT_BINARY_DIR} "${program_words}")
 endif()
