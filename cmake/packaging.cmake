@@ -121,7 +121,12 @@ if(KOSMIQ_TESTS)
             COMMAND sh ${check_dir}/man_warnings.sh ${packaging_dir}/man/${page}.1 ${program})
     endforeach()
     add_test(NAME packaging.desktop_entry COMMAND desktop-file-validate ${packaging_dir}/kosmiq.desktop)
-    add_test(NAME packaging.completion COMMAND bash ${check_dir}/completion.sh ${packaging_dir}/completion $<TARGET_FILE:kosmiq>)
+    set(map_program "")
+    if(TARGET kosmiq-map)
+        set(map_program $<TARGET_FILE:kosmiq-map>)
+    endif()
+    add_test(NAME packaging.completion
+        COMMAND bash ${check_dir}/completion.sh ${packaging_dir}/completion $<TARGET_FILE:kosmiq> ${map_program})
     string(REPLACE ";" " " program_words "${programs}")
     add_test(NAME packaging.install
         COMMAND sh ${check_dir}/install.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} "${program_words}")

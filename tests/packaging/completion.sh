@@ -1,9 +1,10 @@
 #!/bin/bash
 # The bash completions of the three programs offer what they should when TAB is pressed.
-#   completion.sh COMPLETION_DIR [KOSMIQ_BINARY]
+#   completion.sh COMPLETION_DIR [KOSMIQ_BINARY [KOSMIQ_MAP_BINARY]]
 set -u
 dir=$(realpath "$1")
 kosmiq=${2:+$(realpath "$2")}
+kosmiq_map=${3:+$(realpath "$3")}
 source /usr/share/bash-completion/bash_completion || exit 1
 for f in kosmiq mapcheck kosmiq-map; do
     source "$dir/$f" || exit 1
@@ -74,6 +75,25 @@ if [[ -n $kosmiq ]]; then
             echo "'kosmiq --<TAB>' does not offer $option"
             failed=1
         fi
+    done
+fi
+
+# Every command of kosmiq-map, and every long option of each command's help, is offered.
+if [[ -n $kosmiq_map ]]; then
+    commands=" $(offers kosmiq-map '') "
+    for command in $("$kosmiq_map" help | awk '/^Commands:/ {on = 1; next} on && NF == 0 {exit} on {print $1}'); do
+        if [[ $commands != *" $command "* ]]; then
+            echo "'kosmiq-map <TAB>' does not offer $command"
+            failed=1
+            continue
+        fi
+        all=" $(offers kosmiq-map "$command" --) "
+        for option in $("$kosmiq_map" help "$command" | grep -o -- '--[a-z][a-z0-9-]*' | sort -u); do
+            if [[ $all != *" $option "* ]]; then
+                echo "'kosmiq-map $command --<TAB>' does not offer $option"
+                failed=1
+            fi
+        done
     done
 fi
 exit $failed
