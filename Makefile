@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test bench clean format
+.PHONY: all deps build run test bench clean format deb install-deb gallery
 
 all: build
 
@@ -27,3 +27,14 @@ clean:
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# The Debian package, build/kosmiq_<version>_<arch>.deb, and its installation with apt.
+deb: build
+	cd $(BUILD) && cpack -G DEB
+
+install-deb: deb
+	$(if $(filter 0,$(shell id -u)),,sudo) apt-get install -y "$$(ls -t $(CURDIR)/$(BUILD)/kosmiq_*.deb | head -n 1)"
+
+# The contact sheet of the 19 shapes: build/gallery.png, copied to docs/gallery.png.
+gallery: build
+	cmake --build $(BUILD) --target gallery
