@@ -27,3 +27,8 @@ clean:
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# mapcheck's sweep held against the literal sweep on 12,000 generated maps (make test takes a few thousand).
+.PHONY: mapcheck-differential
+mapcheck-differential: build
+	./$(BUILD)/bench/mapcheck_differential
