@@ -38,3 +38,8 @@ install-deb: deb
 # The contact sheet of the 19 shapes: build/gallery.png, copied to docs/gallery.png.
 gallery: build
 	cmake --build $(BUILD) --target gallery
+
+# mapcheck's sweep held against the literal sweep on 12,000 generated maps (make test takes a few thousand).
+.PHONY: mapcheck-differential
+mapcheck-differential: build
+	./$(BUILD)/bench/mapcheck_differential
