@@ -1,7 +1,7 @@
 // The entry of kosmiq: options, the game directory as working directory, the start-up load and
 // normalisation, the command loop, and the step back to the parent directory.
 #include "files/planet_file.h"
-#include "generators/generate.h"
+#include "generators/progress.h"
 #include "planets/checksum.h"
 #include "planets/planets.h"
 #include "platform/console.h"
