@@ -1,0 +1,286 @@
+// The game's eye on the planet table: the readers' rules, the ship-screen check of the planets each
+// of them shows, and the hiding of the unused entries where none of them shows or reaches them.
+#include "batch/game_view.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "mapcheck/sweep.h"
+#include "planets/checksum.h"
+#include "planets/planets.h"
+
+const char* const ReaderNames[ReaderCount] = {"C++ suite", "host kit", "Python client", "format notes"};
+const char* const ReaderKeys[ReaderCount] = {"cpp_suite", "host_kit", "python_client", "format_notes"};
+
+namespace {
+
+int32_t Unsigned(int16_t word) {
+    return static_cast<int32_t>(static_cast<uint16_t>(word));
+}
+
+bool Within(int32_t v, int32_t low, int32_t high) {
+    return v >= low && v <= high;
+}
+
+// One reader's planet: where the reader puts it.
+struct Spot {
+    int32_t x;
+    int32_t y;
+};
+
+bool ShareAScreen(const Spot& a, const Spot& b) {
+    return std::abs(a.x - b.x) < ScreenWidth && std::abs(a.y - b.y) < ScreenHeight;
+}
+
+int32_t Root(std::vector<int32_t>& parent, int32_t k) {
+    while (parent[k] != k)
+        k = parent[k] = parent[parent[k]];
+    return k;
+}
+
+// The window of one sweep, in the reader's coordinates.
+struct Window {
+    int32_t count;
+    int32_t x0;
+    int32_t y0;
+};
+
+bool SweepsBefore(const Window& a, const Window& b) {
+    return a.x0 < b.x0 || (a.x0 == b.x0 && a.y0 < b.y0);
+}
+
+} // namespace
+
+bool ReaderCounts(Reader reader, int16_t x, int16_t y) {
+    switch (reader) {
+    case Reader::CppSuite:
+        return Within(x, 1, 9000) && Within(y, 1, 9000);
+    case Reader::HostKit:
+        return x != 0 || y != 0;
+    case Reader::PythonClient:
+        return Within(Unsigned(x), 1, 9000);
+    case Reader::FormatNotes:
+        return Within(Unsigned(x), 1, 8999) && Within(Unsigned(y), 1, 8999);
+    }
+    return false;
+}
+
+int32_t ReaderCoordinate(Reader reader, int16_t word) {
+    return reader == Reader::CppSuite ? static_cast<int32_t>(word) : Unsigned(word);
+}
+
+bool IsHiddenRecord(int16_t x, int16_t y) {
+    auto outside = [](int16_t w) { return !Within(w, 1, 9000) && !Within(Unsigned(w), 1, 9000); };
+    return outside(x) && outside(y);
+}
+
+ScreenVerdict CheckReaderScreens(Reader reader) {
+    std::vector<Spot> spots;
+    for (int32_t k = 1; k <= PlanetCount; ++k) {
+        const Planet& p = PlanetTable[k];
+        if (ReaderCounts(reader, p.x, p.y))
+            spots.push_back({ReaderCoordinate(reader, p.x), ReaderCoordinate(reader, p.y)});
+    }
+    const int32_t n = static_cast<int32_t>(spots.size());
+    ScreenVerdict verdict{n, false, 0, 0, 0};
+    if (n == 0) return verdict;
+
+    // The planets of one window are pairwise closer than a window's size, so they all lie in one group
+    // of planets linked by that closeness. Each group is swept on its own: the crowded windows are the
+    // same, and no sweep runs over the empty space between planets far apart (hidden entries).
+    std::vector<int32_t> parent(static_cast<size_t>(n));
+    for (int32_t k = 0; k < n; ++k)
+        parent[k] = k;
+    for (int32_t a = 0; a < n; ++a)
+        for (int32_t b = a + 1; b < n; ++b)
+            if (ShareAScreen(spots[a], spots[b])) parent[Root(parent, a)] = Root(parent, b);
+
+    bool crowded = false;
+    Window found{0, 0, 0};
+    bool haveBest = false;
+    Window best{0, 0, 0};
+    std::vector<MapPoint> group;
+    for (int32_t r = 0; r < n; ++r) {
+        if (Root(parent, r) != r) continue;
+        int32_t minX = 0, minY = 0;
+        bool first = true;
+        for (int32_t k = 0; k < n; ++k) {
+            if (Root(parent, k) != r) continue;
+            if (first || spots[k].x < minX) minX = spots[k].x;
+            if (first || spots[k].y < minY) minY = spots[k].y;
+            first = false;
+        }
+        // A group spans less than the 65536 values of a word, so it fits the sweep's 16-bit positions
+        // when moved to start at -32768.
+        const int32_t shiftX = minX + 32768, shiftY = minY + 32768;
+        group.clear();
+        for (int32_t k = 0; k < n; ++k) {
+            if (Root(parent, k) != r) continue;
+            group.push_back(
+                {static_cast<int16_t>(spots[k].x - shiftX), static_cast<int16_t>(spots[k].y - shiftY)});
+        }
+        std::sort(group.begin(), group.end(), CompareXY);
+        const int32_t size = static_cast<int32_t>(group.size());
+        const SweepResult s =
+            SweepShipScreens(group.data(), size, ExtentOf(group.data(), size), nullptr, nullptr);
+        if (s.crowded) {
+            const Window w{s.count, s.x0 + shiftX, s.y0 + shiftY};
+            if (!crowded || SweepsBefore(w, found)) found = w;
+            crowded = true;
+        } else if (s.best > 0) {
+            const Window w{s.best, s.bestX + shiftX, s.bestY + shiftY};
+            if (!haveBest || w.count > best.count || (w.count == best.count && SweepsBefore(w, best)))
+                best = w;
+            haveBest = true;
+        }
+    }
+    const Window& w = crowded ? found : best;
+    verdict.crowded = crowded;
+    verdict.count = w.count;
+    if (crowded || haveBest) {
+        verdict.centerX = w.x0 + ScreenWidth / 2;
+        verdict.centerY = w.y0 + ScreenHeight / 2;
+    }
+    return verdict;
+}
+
+bool GameSeesStableMap() {
+    for (int32_t r = 0; r < ReaderCount; ++r)
+        if (CheckReaderScreens(static_cast<Reader>(r)).crowded) return false;
+    return true;
+}
+
+namespace {
+
+// Hidden entries stand on a lattice of this spacing (three times a ship screen, so that none shares
+// a screen with another), at least FarFromPlanets from every planet in use, and within
+// -HiddenLimit..HiddenLimit, so that the lattice keeps its spacing when a reader takes the words
+// unsigned (the negative side then lies above the positive one, 1536 and more beyond it).
+constexpr int32_t LatticeStep = 1000;
+constexpr int32_t LatticeReach = 70; // steps from the centre of the hidden entries, each way
+constexpr int32_t FarFromPlanets = 5000;
+constexpr int32_t HiddenLimit = 32000;
+
+struct Offset {
+    int32_t i;
+    int32_t j;
+};
+
+int32_t FloorDiv(int32_t a, int32_t b) {
+    int32_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// A coordinate for a hidden entry, also after the one unit that may be added to reach the sums: outside
+// 1..9000 read signed and unsigned, never 0 (where the editor would take the entry for unused anyway,
+// and the host kit might find (0, 0)), within the limit.
+bool HiddenCoordinate(int32_t v) {
+    return Within(v, -HiddenLimit, HiddenLimit - 1) && (v <= -2 || v >= 9001);
+}
+
+bool FarFromUsed(int32_t x, int32_t y, const std::vector<int32_t>& used) {
+    // Far in both readings of the words, as the readers differ.
+    const int32_t ux = static_cast<uint16_t>(x), uy = static_cast<uint16_t>(y);
+    for (int32_t k : used) {
+        const Planet& p = PlanetTable[k];
+        if (std::abs(x - p.x) < FarFromPlanets && std::abs(y - p.y) < FarFromPlanets) return false;
+        if (std::abs(ux - Unsigned(p.x)) < FarFromPlanets && std::abs(uy - Unsigned(p.y)) < FarFromPlanets)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool HideUnusedPlanets() {
+    std::vector<int32_t> unused, used;
+    int32_t usedX = 0, usedY = 0;
+    for (int32_t k = 1; k <= PlanetCount; ++k) {
+        if (IsAbsent(PlanetTable[k])) {
+            unused.push_back(k);
+        } else {
+            used.push_back(k);
+            usedX += PlanetTable[k].x;
+            usedY += PlanetTable[k].y;
+        }
+    }
+    const int32_t n = static_cast<int32_t>(unused.size());
+    if (n == 0) {
+        if (SumDeviationX() != 0 || SumDeviationY() != 0) return false;
+        ClearFixedMarks();
+        return true;
+    }
+
+    // The hidden entries stand symmetrically around their mean c, in pairs c + o and c - o (and, for an
+    // odd count, c alone or a triple whose offsets add up to nothing), so their sums are n times c; the
+    // remainders of the division come as one unit more on the first entries.
+    const int32_t wantX = TargetSumX - usedX, wantY = TargetSumY - usedY;
+    const int32_t cx = FloorDiv(wantX, n), cy = FloorDiv(wantY, n);
+    const int32_t restX = wantX - n * cx, restY = wantY - n * cy;
+    auto admissible = [&](const Offset& o) {
+        const int32_t x = cx + o.i * LatticeStep, y = cy + o.j * LatticeStep;
+        return HiddenCoordinate(x) && HiddenCoordinate(y) && FarFromUsed(x, y, used);
+    };
+    auto index = [](const Offset& o) {
+        return (o.i + LatticeReach) * (2 * LatticeReach + 1) + (o.j + LatticeReach);
+    };
+
+    // Nearest first, so that the hidden entries gather around the field rather than in one sector.
+    std::vector<Offset> offsets;
+    for (int32_t i = -LatticeReach; i <= LatticeReach; ++i)
+        for (int32_t j = -LatticeReach; j <= LatticeReach; ++j)
+            if (admissible({i, j})) offsets.push_back({i, j});
+    std::stable_sort(offsets.begin(), offsets.end(), [](const Offset& a, const Offset& b) {
+        return a.i * a.i + a.j * a.j < b.i * b.i + b.j * b.j;
+    });
+    std::vector<char> taken(static_cast<size_t>((2 * LatticeReach + 1) * (2 * LatticeReach + 1)), 0);
+    std::vector<Offset> chosen;
+    auto take = [&](const Offset& o) {
+        taken[index(o)] = 1;
+        chosen.push_back(o);
+    };
+    auto inReach = [](const Offset& o) {
+        return Within(o.i, -LatticeReach, LatticeReach) && Within(o.j, -LatticeReach, LatticeReach);
+    };
+
+    if (n % 2 != 0) {
+        if (admissible({0, 0})) {
+            take({0, 0});
+        } else if (n == 1) {
+            return false; // a single entry would have to stand at the mean itself
+        } else {
+            bool found = false;
+            for (size_t a = 0; a < offsets.size() && !found; ++a) {
+                for (size_t b = a + 1; b < offsets.size() && !found; ++b) {
+                    const Offset t{-offsets[a].i - offsets[b].i, -offsets[a].j - offsets[b].j};
+                    if (!inReach(t) || !admissible(t)) continue;
+                    if ((t.i == offsets[a].i && t.j == offsets[a].j) ||
+                        (t.i == offsets[b].i && t.j == offsets[b].j))
+                        continue;
+                    take(offsets[a]);
+                    take(offsets[b]);
+                    take(t);
+                    found = true;
+                }
+            }
+            if (!found) return false;
+        }
+    }
+    for (const Offset& o : offsets) {
+        if (static_cast<int32_t>(chosen.size()) >= n) break;
+        const Offset m{-o.i, -o.j};
+        if ((o.i == 0 && o.j == 0) || taken[index(o)] || taken[index(m)] || !admissible(m)) continue;
+        take(o);
+        take(m);
+    }
+    if (static_cast<int32_t>(chosen.size()) != n) return false;
+
+    for (int32_t e = 0; e < n; ++e) {
+        Planet& p = PlanetTable[unused[e]];
+        p.x = static_cast<int16_t>(cx + chosen[e].i * LatticeStep + (e < restX ? 1 : 0));
+        p.y = static_cast<int16_t>(cy + chosen[e].j * LatticeStep + (e < restY ? 1 : 0));
+    }
+    ClearFixedMarks();
+    return true;
+}
