@@ -118,9 +118,8 @@ void ExpectHidden(const Planet* before) {
         const Planet& p = PlanetTable[hidden[a]];
         EXPECT_TRUE(IsHiddenRecord(p.x, p.y)) << p.x << "," << p.y;
         EXPECT_FALSE(IsAbsent(p));
-        for (int32_t r = 0; r < ReaderCount; ++r)
-            if (static_cast<Reader>(r) != Reader::HostKit)
-                EXPECT_FALSE(ReaderCounts(static_cast<Reader>(r), p.x, p.y));
+        for (Reader reader : {Reader::CppSuite, Reader::PythonClient, Reader::FormatNotes})
+            EXPECT_FALSE(ReaderCounts(reader, p.x, p.y));
         sectors.insert({p.x < 0, p.y < 0});
         for (size_t b = a + 1; b < hidden.size(); ++b) {
             const Planet& q = PlanetTable[hidden[b]];
