@@ -56,8 +56,12 @@ int OptionError(const char* command, int code, char** argv) {
 bool ParseNumber(const char* command, const char* option, const char* text, int32_t low, int32_t high,
                  int32_t& value) {
     long long v = 0;
-    if (!WholeNumber(text, v) || v < low || v > high) {
-        UsageError(command, "%s takes a whole number from %d to %d", option, low, high);
+    if (!WholeNumber(text, v)) {
+        UsageError(command, "%s takes a whole number (%d..%d)", option, low, high);
+        return false;
+    }
+    if (v < low || v > high) {
+        UsageError(command, "%s %s is outside the range (%d..%d)", option, text, low, high);
         return false;
     }
     value = static_cast<int32_t>(v);
@@ -102,7 +106,7 @@ const char* OneOperand(const char* command, const char* what, int argc, char** a
         return nullptr;
     }
     if (optind + 1 < argc) {
-        UsageError(command, "one %s only (%s is one too many)", what, argv[optind + 1]);
+        UsageError(command, "unexpected '%s' after %s", argv[optind + 1], what);
         return nullptr;
     }
     return argv[optind];

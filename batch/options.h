@@ -22,8 +22,8 @@ void ResetOptionParsing();
 int OptionError(const char* command, int code, char** argv);
 
 // A whole decimal number within low..high (spaces and signs as strtol takes them, nothing after).
-// Otherwise a usage message naming the option and the range, e.g. "--stars takes a whole number
-// from 1 to 500", and false.
+// Otherwise a usage message naming the option and the range, e.g. "--stars 5 is outside the range
+// (11..500)", and false.
 bool ParseNumber(const char* command, const char* option, const char* text, int32_t low, int32_t high,
                  int32_t& value);
 
