@@ -3,7 +3,11 @@
 #include "batch/game_view.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "mapcheck/sweep.h"
@@ -283,4 +287,58 @@ bool HideUnusedPlanets() {
     }
     ClearFixedMarks();
     return true;
+}
+
+GameFileRead ReadGameFile(const char* path) {
+    GameFileRead result{false, 0, -1};
+    const int fd = open(path, O_RDONLY);
+    if (fd < 0) {
+        result.error = errno;
+        return result;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        result.error = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        close(fd);
+        return result;
+    }
+    result.size = st.st_size;
+    unsigned char bytes[3000];
+    int32_t got = 0;
+    while (got < 3000) {
+        const ssize_t n = read(fd, bytes + got, static_cast<size_t>(3000 - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            result.error = errno;
+            close(fd);
+            return result;
+        }
+        if (n == 0) break;
+        got += static_cast<int32_t>(n);
+    }
+    close(fd);
+    if (got < 3000) {
+        result.error = EINVAL;
+        return result;
+    }
+    auto word = [&](int32_t at) {
+        return static_cast<int16_t>(static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8)));
+    };
+    for (int32_t k = 1; k <= PlanetCount; ++k) {
+        const int32_t at = 6 * (k - 1);
+        PlanetTable[k] = Planet{word(at), word(at + 2), word(at + 4)};
+    }
+    result.ok = true;
+    return result;
+}
+
+void EncodeGameFile(unsigned char* bytes) {
+    for (int32_t k = 1; k <= PlanetCount; ++k) {
+        const int16_t words[3] = {PlanetTable[k].x, PlanetTable[k].y, 0};
+        for (int32_t w = 0; w < 3; ++w) {
+            const uint16_t u = static_cast<uint16_t>(words[w]);
+            bytes[6 * (k - 1) + 2 * w] = static_cast<unsigned char>(u & 0xFF);
+            bytes[6 * (k - 1) + 2 * w + 1] = static_cast<unsigned char>(u >> 8);
+        }
+    }
 }

@@ -49,3 +49,16 @@ bool GameSeesStableMap();
 // table as it was, when that cannot be done (sums off and no unused entry, or a single unused entry
 // that cannot carry the whole difference); true otherwise, also when there is nothing to hide.
 bool HideUnusedPlanets();
+
+// A planet file as the game's readers take it: the first 3000 bytes, 500 records of x, y and the owner
+// word, into the global PlanetTable (the owner word in `fixed`); StarCount is left alone. A longer
+// file is read to 3000 bytes; a shorter one is refused (error EINVAL) and the table is left as it was.
+struct GameFileRead {
+    bool ok;
+    int error;    // errno when not ok
+    int64_t size; // the file's size in bytes (when it could be measured)
+};
+GameFileRead ReadGameFile(const char* path);
+
+// The 3000 bytes of the global PlanetTable as a planet file, owner words 0.
+void EncodeGameFile(unsigned char* bytes);
