@@ -263,15 +263,32 @@ void PrintReport(const char* file, const Findings& f) {
         std::printf("verdict:             not fit for the game: %s\n", Joined(f.problems).c_str());
 }
 
-// The text as a JSON string, quotes included.
+// The length of the well-formed UTF-8 sequence at c (1..4), or 0 when it is not one.
+int32_t Utf8Length(const unsigned char* c) {
+    int32_t n = *c >= 0xF0 && *c <= 0xF4 ? 4 : *c >= 0xE0 ? 3 : *c >= 0xC2 && *c <= 0xDF ? 2 : 0;
+    if (n == 0 || (n == 3 && *c > 0xEF)) return 0;
+    // No overlong forms, no surrogates, nothing beyond U+10FFFF.
+    if ((*c == 0xE0 && c[1] < 0xA0) || (*c == 0xED && c[1] >= 0xA0) || (*c == 0xF0 && c[1] < 0x90) ||
+        (*c == 0xF4 && c[1] >= 0x90))
+        return 0;
+    for (int32_t i = 1; i < n; ++i)
+        if ((c[i] & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+// The text as a JSON string, quotes included. UTF-8 passes as it is; any other byte beyond ASCII
+// becomes the escape of the character with its value, so that a file name of any bytes stays valid JSON.
 std::string JsonString(const char* text) {
     std::string s = "\"";
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c != 0; ++c) {
         if (*c == '"' || *c == '\\') {
             s += '\\';
             s += static_cast<char>(*c);
+        } else if (*c >= 0x80 && Utf8Length(c) > 0) {
+            const int32_t n = Utf8Length(c);
+            s.append(reinterpret_cast<const char*>(c), static_cast<size_t>(n));
+            c += n - 1;
         } else if (*c < 0x20 || *c >= 0x7F) {
-            // Bytes beyond ASCII become escapes of their byte value, so that any name is valid JSON.
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", *c);
             s += buf;

@@ -158,12 +158,16 @@ bool GameSeesStableMap() {
 namespace {
 
 // Hidden entries stand on a lattice of this spacing (three times a ship screen, so that none shares
-// a screen with another), at least FarFromPlanets from every planet in use, and within
+// a screen with another), at least FarFromPlanets from every planet in use, with each coordinate at
+// most OffFieldLow or at least OffFieldHigh: 6000 beyond the field on both axes, far outside 1..9000 and
+// outside even the editor's widest view of the field (-5593..9594). They stay within
 // -HiddenLimit..HiddenLimit, so that the lattice keeps its spacing when a reader takes the words
 // unsigned (the negative side then lies above the positive one, 1536 and more beyond it).
 constexpr int32_t LatticeStep = 1000;
 constexpr int32_t LatticeReach = 70; // steps from the centre of the hidden entries, each way
 constexpr int32_t FarFromPlanets = 5000;
+constexpr int32_t OffFieldLow = -6000;
+constexpr int32_t OffFieldHigh = 10000;
 constexpr int32_t HiddenLimit = 32000;
 
 struct Offset {
@@ -176,11 +180,9 @@ int32_t FloorDiv(int32_t a, int32_t b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-// A coordinate for a hidden entry, also after the one unit that may be added to reach the sums: outside
-// 1..9000 read signed and unsigned, never 0 (where the editor would take the entry for unused anyway,
-// and the host kit might find (0, 0)), within the limit.
+// A coordinate for a hidden entry, also after the one unit that may be added to reach the sums.
 bool HiddenCoordinate(int32_t v) {
-    return Within(v, -HiddenLimit, HiddenLimit - 1) && (v <= -2 || v >= 9001);
+    return Within(v, -HiddenLimit, HiddenLimit - 1) && (v <= OffFieldLow - 1 || v >= OffFieldHigh);
 }
 
 bool FarFromUsed(int32_t x, int32_t y, const std::vector<int32_t>& used) {

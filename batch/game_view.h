@@ -42,7 +42,8 @@ ScreenVerdict CheckReaderScreens(Reader reader);
 bool GameSeesStableMap();
 
 // Moves the unused entries of the global PlanetTable (x = 0 or x = 4000) where no reader counts or
-// reaches them: both coordinates outside 1..9000 read signed and unsigned, never on x = 0 or 4000,
+// reaches them: both coordinates outside 1..9000 read signed and unsigned (each -6001 or less or
+// 10000 or more, so never on x = 0 or 4000 and outside the editor's widest view of the field),
 // no two in one ship screen, far from every planet in use, in pairs on opposite sides of the field,
 // and so that the x and y sums over all 500 records are exactly TargetSumX and TargetSumY. The
 // planets in use keep their positions exactly; all fixed marks are cleared. Returns false, with the
