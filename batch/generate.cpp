@@ -131,15 +131,6 @@ struct GenerateOptions {
     const char* emptyWord = nullptr;
 };
 
-// One map from one seed, as the editor's t, parameter keys, s, n and x make it with --seed=seed.
-void MakeMap(const Shape& shape, uint64_t seed) {
-    StarCount = static_cast<int16_t>(shape.stars);
-    SetRunSeed(seed);
-    const EditorState& s = shape.state;
-    GenerateMap(s.galaxyType, s.radius1, s.radius2, s.length1, s.length2, s.amount, !s.empty);
-    NormaliseChecksum(); // 'x' normalises again before it saves
-}
-
 // The crowding that makes a map unstable, for the progress line.
 void DescribeUnstable(char* out, size_t size) {
     for (int32_t r = 0; r < ReaderCount; ++r) {
@@ -160,6 +151,44 @@ uint64_t FreshSeed() {
 }
 
 } // namespace
+
+void MakeMap(const EditorState& shape, int32_t stars, uint64_t seed) {
+    StarCount = static_cast<int16_t>(stars);
+    SetRunSeed(seed);
+    GenerateMap(shape.galaxyType, shape.radius1, shape.radius2, shape.length1, shape.length2, shape.amount,
+                !shape.empty);
+    NormaliseChecksum(); // 'x' normalises again before it saves
+}
+
+bool MakeStableMap(const EditorState& shape, int32_t stars, bool hide, uint64_t first, int32_t tries,
+                   std::FILE* progress, uint64_t& seed) {
+    for (int32_t t = 0; t < tries; ++t) {
+        seed = first + static_cast<uint64_t>(t);
+        MakeMap(shape, stars, seed);
+        const unsigned long long shown = seed;
+        if (hide && !HideUnusedPlanets()) {
+            if (progress != nullptr)
+                std::fprintf(
+                    progress,
+                    "kosmiq-map generate: try %d of %d: seed %llu: the unused entries cannot be hidden\n",
+                    static_cast<int>(t + 1), static_cast<int>(tries), shown);
+            continue;
+        }
+        if (GameSeesStableMap()) {
+            if (progress != nullptr)
+                std::fprintf(progress, "kosmiq-map generate: try %d of %d: seed %llu makes a stable map\n",
+                             static_cast<int>(t + 1), static_cast<int>(tries), shown);
+            return true;
+        }
+        if (progress != nullptr) {
+            char what[160];
+            DescribeUnstable(what, sizeof what);
+            std::fprintf(progress, "kosmiq-map generate: try %d of %d: seed %llu unstable: %s\n",
+                         static_cast<int>(t + 1), static_cast<int>(tries), shown, what);
+        }
+    }
+    return false;
+}
 
 int32_t GalaxyTypeFromWord(const char* word, char* why, size_t size) {
     if (word[0] >= '0' && word[0] <= '9') {
@@ -300,35 +329,16 @@ int RunGenerate(int argc, char** argv) {
     }
 
     const uint64_t first = o.haveSeed ? o.seed : FreshSeed();
-    const int32_t tries = o.untilStable ? o.tries : 1;
-    bool made = false;
     uint64_t seed = first;
-    for (int32_t t = 0; t < tries && !made; ++t) {
-        seed = first + static_cast<uint64_t>(t);
-        MakeMap(shape, seed);
+    if (!o.untilStable) {
+        MakeMap(shape.state, shape.stars, seed);
         if (o.hide && !HideUnusedPlanets()) {
-            Complain(command, "seed %llu: the unused entries cannot be hidden with the sums exact",
-                     static_cast<unsigned long long>(seed));
-            if (!o.untilStable) return MapExitFinding;
-            continue;
+            Complain(command, "the unused entries cannot be hidden with the sums exact; nothing written");
+            return MapExitFinding;
         }
-        if (!o.untilStable) {
-            made = true;
-        } else if (GameSeesStableMap()) {
-            made = true;
-            std::fprintf(stderr, "kosmiq-map generate: try %d: seed %llu makes a stable map\n",
-                         static_cast<int>(t + 1), static_cast<unsigned long long>(seed));
-        } else {
-            char what[160];
-            DescribeUnstable(what, sizeof what);
-            std::fprintf(stderr, "kosmiq-map generate: try %d of %d: seed %llu unstable: %s\n",
-                         static_cast<int>(t + 1), static_cast<int>(tries),
-                         static_cast<unsigned long long>(seed), what);
-        }
-    }
-    if (!made) {
+    } else if (!MakeStableMap(shape.state, shape.stars, o.hide, first, o.tries, stderr, seed)) {
         Complain(command, "no stable map in %d tries (seeds %llu to %llu); nothing written",
-                 static_cast<int>(tries), static_cast<unsigned long long>(first),
+                 static_cast<int>(o.tries), static_cast<unsigned long long>(first),
                  static_cast<unsigned long long>(seed));
         if (!o.hide && shape.stars < 500)
             Complain(command,

@@ -1,6 +1,10 @@
 // kosmiq-map generate: the very bytes the editor writes after t, the parameter keys, s, n and x
-// with the same seed, for every shape; the shape's name on the command line; refused options.
+// with the same seed, for every shape; the shape's name on the command line; refused options; the
+// retries over seeds until the game sees the map stable.
+#include "batch/game_view.h"
 #include "batch/generate.h"
+#include "files/planet_file.h"
+#include "planets/planets.h"
 #include "program.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +230,79 @@ TEST(GalaxyTypeWords, NumbersAndTheMenuNamesInTheirSpellings) {
             EXPECT_NE(why[0], '\0') << c.word;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+bool FileSeenStable(const std::string& path) {
+    EXPECT_EQ(LoadPlanetFile("norm", path.c_str()).status, FileStatus::Ok) << path;
+    return GameSeesStableMap();
+}
+
+TEST(GenerateUntilStable, TriesTheNextSeedsUntilTheGameSeesNoCrowdedShipScreen) {
+    TempDir dir;
+    const ProgramRun run = RunMap(
+        {"generate", "spiral", "--seed", "1", "--until-stable", "--tries", "40", "-o", dir / "map.dat"},
+        dir.path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.out.rfind("seed ", 0), 0u) << run.out;
+    const unsigned long long seed = std::stoull(run.out.substr(5));
+    EXPECT_EQ(run.out, "seed " + std::to_string(seed) + "\n");
+    ASSERT_GT(seed, 1u) << "the spiral's first seed is crowded; pick a first seed that is";
+    // One line per try, the crowded ones named, the last one the seed that made the map.
+    EXPECT_NE(run.err.find("try 1 of 40: seed 1 unstable: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("planets in the ship screen at"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("seed " + std::to_string(seed) + " makes a stable map"), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(FileSeenStable(dir / "map.dat"));
+    // The map is the one of that seed alone; the seed before it is crowded.
+    ASSERT_EQ(
+        RunMap({"generate", "9", "--seed", std::to_string(seed), "-o", dir / "same.dat"}, dir.path).status,
+        0);
+    EXPECT_EQ(FileBytes(dir / "same.dat"), FileBytes(dir / "map.dat"));
+    ASSERT_EQ(
+        RunMap({"generate", "9", "--seed", std::to_string(seed - 1), "-o", dir / "before.dat"}, dir.path)
+            .status,
+        0);
+    EXPECT_FALSE(FileSeenStable(dir / "before.dat"));
+}
+
+TEST(GenerateUntilStable, ASmallMapNeedsItsUnusedEntriesHidden) {
+    TempDir dir;
+    // The 489 unused entries of an 11-star map stand at x = 0 and 4000, where the game shows them.
+    const ProgramRun parked = RunMap({"generate", "circle", "--stars", "11", "--seed", "4", "--until-stable",
+                                      "--tries", "3", "-o", dir / "a.dat"},
+                                     dir.path);
+    EXPECT_EQ(parked.status, 1);
+    EXPECT_EQ(parked.out, "");
+    EXPECT_NE(parked.err.find("no stable map in 3 tries (seeds 4 to 6); nothing written"), std::string::npos)
+        << parked.err;
+    EXPECT_NE(parked.err.find("the 489 unused entries stand at x = 0 and x = 4000"), std::string::npos)
+        << parked.err;
+    EXPECT_FALSE(PathExists(dir / "a.dat"));
+
+    const ProgramRun hidden = RunMap({"generate", "circle", "--stars", "11", "--seed", "4", "--until-stable",
+                                      "--hide-unused", "-o", dir / "b.dat"},
+                                     dir.path);
+    ASSERT_EQ(hidden.status, 0) << hidden.err;
+    EXPECT_EQ(hidden.out, "seed 4\n");
+    EXPECT_TRUE(FileSeenStable(dir / "b.dat"));
+    // The planets in use are those of the plain map of that seed, where they were.
+    ASSERT_EQ(
+        RunMap({"generate", "circle", "--stars", "11", "--seed", "4", "-o", dir / "c.dat"}, dir.path).status,
+        0);
+    ASSERT_EQ(LoadPlanetFile("norm", (dir / "c.dat").c_str()).status, FileStatus::Ok);
+    const std::string plain = FileBytes(dir / "c.dat"), hid = FileBytes(dir / "b.dat");
+    int32_t kept = 0;
+    for (int k = 1; k <= PlanetCount; ++k) {
+        if (IsAbsent(PlanetTable[k])) continue;
+        EXPECT_EQ(hid.substr(size_t(k - 1) * 6, 4), plain.substr(size_t(k - 1) * 6, 4)) << "planet " << k;
+        ++kept;
+    }
+    EXPECT_EQ(kept, 11);
+    EXPECT_NE(hid, plain);
 }
 
 } // namespace
