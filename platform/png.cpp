@@ -1,5 +1,5 @@
 // The screen and other pictures as PNG files: libpng, indexed colour at the smallest bit depth that
-// holds the palette, best compression; a temporary file beside the target, synced, then renamed.
+// holds the palette, zlib's default compression; a temporary file beside the target, synced, then renamed.
 #include "platform/png.h"
 #include "platform/device.h"
 #include "platform/graphics.h"
@@ -48,7 +48,8 @@ bool Encode(std::FILE* file, int32_t width, int32_t height, const uint8_t* pixel
         return false;
     }
     png_init_io(png, file);
-    png_set_compression_level(png, Z_BEST_COMPRESSION);
+    // Level 9 takes three times as long for a picture a quarter smaller.
+    png_set_compression_level(png, Z_DEFAULT_COMPRESSION);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
                  BitDepth(colours), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
