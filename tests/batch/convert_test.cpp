@@ -38,8 +38,7 @@ TEST_F(ConvertTest, ExportWritesWhatTheEditorsKeyEWrites) {
 
 TEST_F(ConvertTest, ImportWritesWhatTheEditorsKeysIAndF3Write) {
     // IDs in any order, blanks and tabs between the numbers, a coordinate off the field, then 0.
-    PutFile(dir / "game/in.txt",
-            "ID X Y\r\n  7 1000 1200\r\n3\t2500  900 rest\r\n 9 -50 4100\r\n 0\r\n");
+    PutFile(dir / "game/in.txt", "ID X Y\r\n  7 1000 1200\r\n3\t2500  900 rest\r\n 9 -50 4100\r\n 0\r\n");
     ASSERT_EQ(RunEditor("iin.txt<enter><F3>out.dat<enter>q", dir.path).status, 0);
     const ProgramRun run = RunMap({"import", dir / "game/in.txt", "-o", dir / "map.dat"}, dir.path);
     ASSERT_EQ(run.status, 0) << run.err;
