@@ -89,8 +89,7 @@ void Gather(Findings& f) {
             f.dropped.push_back(d);
         }
     }
-    for (int32_t r = 0; r < ReaderCount; ++r)
-        f.screens[r] = CheckReaderScreens(static_cast<Reader>(r));
+    CheckEveryReader(f.screens);
 
     // Two records on one position: a reader that picks planets by position finds only one of them.
     std::vector<int32_t> order;

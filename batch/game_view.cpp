@@ -79,13 +79,27 @@ bool IsHiddenRecord(int16_t x, int16_t y) {
     return outside(x) && outside(y);
 }
 
-ScreenVerdict CheckReaderScreens(Reader reader) {
+namespace {
+
+// The reader's planets, in record order, where the reader puts them.
+std::vector<Spot> ReaderSpots(Reader reader) {
     std::vector<Spot> spots;
     for (int32_t k = 1; k <= PlanetCount; ++k) {
         const Planet& p = PlanetTable[k];
         if (ReaderCounts(reader, p.x, p.y))
             spots.push_back({ReaderCoordinate(reader, p.x), ReaderCoordinate(reader, p.y)});
     }
+    return spots;
+}
+
+bool SameSpots(const std::vector<Spot>& a, const std::vector<Spot>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
+    return true;
+}
+
+ScreenVerdict CheckSpots(const std::vector<Spot>& spots) {
     const int32_t n = static_cast<int32_t>(spots.size());
     ScreenVerdict verdict{n, false, 0, 0, 0};
     if (n == 0) return verdict;
@@ -149,9 +163,29 @@ ScreenVerdict CheckReaderScreens(Reader reader) {
     return verdict;
 }
 
+} // namespace
+
+ScreenVerdict CheckReaderScreens(Reader reader) {
+    return CheckSpots(ReaderSpots(reader));
+}
+
+void CheckEveryReader(ScreenVerdict* verdicts) {
+    // On most maps several readers see the very same planets: each set is swept once.
+    std::vector<Spot> seen[ReaderCount];
+    for (int32_t r = 0; r < ReaderCount; ++r) {
+        seen[r] = ReaderSpots(static_cast<Reader>(r));
+        int32_t same = -1;
+        for (int32_t q = 0; q < r && same < 0; ++q)
+            if (SameSpots(seen[q], seen[r])) same = q;
+        verdicts[r] = same >= 0 ? verdicts[same] : CheckSpots(seen[r]);
+    }
+}
+
 bool GameSeesStableMap() {
-    for (int32_t r = 0; r < ReaderCount; ++r)
-        if (CheckReaderScreens(static_cast<Reader>(r)).crowded) return false;
+    ScreenVerdict verdicts[ReaderCount];
+    CheckEveryReader(verdicts);
+    for (const ScreenVerdict& v : verdicts)
+        if (v.crowded) return false;
     return true;
 }
 

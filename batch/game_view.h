@@ -37,6 +37,9 @@ struct ScreenVerdict {
 // The check of one reader's planets on the global PlanetTable.
 ScreenVerdict CheckReaderScreens(Reader reader);
 
+// The checks of all readers, in the order of Reader.
+void CheckEveryReader(ScreenVerdict* verdicts);
+
 // The planets the game shows are every record some reader counts (which is every record except
 // (0, 0)), each where that reader puts it. True when no reader's planets crowd a ship screen.
 bool GameSeesStableMap();
