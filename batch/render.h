@@ -2,6 +2,7 @@
 // editor's own drawing code, cut out and written as a PNG. Used by render and generate --png.
 #pragma once
 #include <cstdint>
+#include <getopt.h>
 
 // What the map view shows, with the editor's defaults at start.
 struct MapPicture {
@@ -27,6 +28,5 @@ bool WriteMapPicture(const char* command, const char* path, const MapPicture& pi
 bool TakeMapViewOption(const char* command, int code, const char* value, MapPicture& picture, bool& usage);
 
 // The entries of those options for an option table, codes MapViewOptionFirst and up.
-struct option;
 constexpr int MapViewOptionFirst = 1100;
 extern const struct option MapViewOptions[8];
