@@ -50,7 +50,7 @@ std::string BeforeBracket(const char* name) {
     return Simplified(bracket == nullptr ? name : std::string(name, bracket).c_str());
 }
 
-// The shape parameters of one generation, and which of them the command line gave.
+// The shape and its parameters as the editor holds them, and the editor's star count.
 struct Shape {
     EditorState state;
     int32_t stars = 500; // the editor's StarCount after a start without xyplan.dat
@@ -128,7 +128,6 @@ struct GenerateOptions {
     bool haveParameter[5] = {};
     int32_t parameter[5] = {};
     int emptyGiven = 0; // 0 not given, 1 --empty, -1 --filled
-    const char* emptyWord = nullptr;
 };
 
 // The crowding that makes a map unstable, for the progress line.
