@@ -11,6 +11,7 @@
 #include "batch/commands.h"
 #include "batch/game_view.h"
 #include "batch/options.h"
+#include "files/planet_file.h"
 #include "mapcheck/sweep.h"
 #include "planets/checksum.h"
 #include "planets/planets.h"
@@ -626,7 +627,11 @@ int RunCheck(int argc, char** argv) {
     const char* file = OneOperand(Command, "planet file", argc, argv);
     if (file == nullptr) return MapExitUsage;
 
-    const GameFileRead read = ReadGameFile(file);
+    // Names as the editor takes them ('\\' a separator, letter case matched where no exact name is).
+    char inPath[4096], pngPath[4096];
+    ResolveFileName(file, inPath, sizeof inPath);
+    if (png != nullptr) ResolveFileName(png, pngPath, sizeof pngPath);
+    const GameFileRead read = ReadGameFile(inPath);
     if (!read.ok) {
         if (read.error == EINVAL && read.size >= 0)
             Complain(Command, "%s: %lld bytes; a planet file has 3000, and the game refuses a shorter one",
@@ -643,7 +648,7 @@ int RunCheck(int argc, char** argv) {
         PrintReport(file, f);
     std::fflush(stdout);
     int status = MapExitOk;
-    if (png != nullptr && !WritePicture(png, file, f)) {
+    if (png != nullptr && !WritePicture(pngPath, file, f)) {
         Complain(Command, "%s: %s", png, std::strerror(errno));
         status = MapExitFinding;
     }
@@ -665,7 +670,9 @@ void PrintCheckHelp(std::FILE* out) {
         "  format notes   a coordinate outside 1..8999 makes a planet non-existent\n"
         "The planets the game shows are every record some reader counts, each where that reader\n"
         "puts it; that is every record except (0, 0). A file shorter than 3000 bytes is refused, a\n"
-        "longer one is read to 3000 bytes as the game reads it.\n"
+        "longer one is read to 3000 bytes as the game reads it. File names are taken as the editor\n"
+        "takes them ('\\' is a directory separator; letter case is matched where no file has the\n"
+        "exact name).\n"
         "\n"
         "The report gives the records each reader counts; the entries parked at x = 0 and x = 4000\n"
         "and how many of them each reader shows as planets; the hidden entries (both coordinates\n"

@@ -8,6 +8,7 @@
 #include "batch/commands.h"
 #include "batch/game_view.h"
 #include "batch/options.h"
+#include "files/planet_file.h"
 #include "files/safe_write.h"
 #include "planets/checksum.h"
 #include "planets/planets.h"
@@ -36,8 +37,12 @@ int RunHide(int argc, char** argv) {
     if (out == nullptr) out = file;
     if (out[0] == '\0') return UsageError(Command, "-o needs a file name");
 
+    // Names as the editor takes them ('\\' a separator, letter case matched where no exact name is).
+    char inPath[4096], outPath[4096];
+    ResolveFileName(file, inPath, sizeof inPath);
+    ResolveFileName(out, outPath, sizeof outPath);
     // The records exactly as stored: no shift of the sums, which would move the planets in use.
-    const GameFileRead read = ReadGameFile(file);
+    const GameFileRead read = ReadGameFile(inPath);
     if (!read.ok) {
         if (read.error == EINVAL && read.size >= 0)
             Complain(Command, "%s: %lld bytes; a planet file has 3000", file,
@@ -66,7 +71,7 @@ int RunHide(int argc, char** argv) {
     }
     unsigned char bytes[3000];
     EncodeGameFile(bytes);
-    const FileResult written = WriteFileSafely(out, bytes, static_cast<int32_t>(sizeof bytes));
+    const FileResult written = WriteFileSafely(outPath, bytes, static_cast<int32_t>(sizeof bytes));
     if (written.status != FileStatus::Ok) {
         Complain(Command, "%s: %s", out, written.reason);
         return MapExitFinding;
@@ -102,7 +107,9 @@ void PrintHideHelp(std::FILE* out) {
                "entry is on x = 0 or 4000, so it counts all 500 as in use, and as the sums are exact its\n"
                "start-up normalisation moves nothing; leaving it with 'x' writes the same bytes.\n"
                "\n"
-               "The file is written through a temporary file and a rename, so a failure leaves it as it\n"
+               "File names are taken as the editor takes them ('\\' is a directory separator; letter case\n"
+               "is matched where no file has the exact name). The file is written through a temporary\n"
+               "file and a rename, so a failure leaves the old one as it\n"
                "was. Exit status 1, and nothing written, when the file cannot be read or written, or when\n"
                "the sums cannot be reached without moving a planet in use (no unused entry, or a single\n"
                "one, which would have to stand at the field's mean).\n"

@@ -320,8 +320,10 @@ TEST(CheckCommand, FilesItCannotTakeAndTheJsonOfAnyName) {
     // A longer file is read to 3000 bytes, as the game reads it, with a note.
     ElevenStarFile();
     HideUnusedPlanets();
-    const std::string name = "we\"ird \\ n\xc3\xa4me.dat";
-    PutFile(dir / name, TableFile() + "tail");
+    // The name as typed, with the editor's backslash between directory and file, comes back in the JSON.
+    const std::string name = "sub\\we\"ird n\xc3\xa4me.dat";
+    ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
+    PutFile(dir / "sub/we\"ird n\xc3\xa4me.dat", TableFile() + "tail");
     const ProgramRun r = RunMap({"check", "--json", name}, dir.path);
     EXPECT_EQ(r.status, 0) << r.err;
     const Json j = ParseJson(r.out);
