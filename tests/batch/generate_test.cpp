@@ -289,6 +289,11 @@ TEST(GenerateUntilStable, ASmallMapNeedsItsUnusedEntriesHidden) {
     ASSERT_EQ(hidden.status, 0) << hidden.err;
     EXPECT_EQ(hidden.out, "seed 4\n");
     EXPECT_TRUE(FileSeenStable(dir / "b.dat"));
+    ASSERT_EQ(RunMap({"generate", "3", "--stars", "11", "--seed", "4", "--hide-unused", "-o", dir / "d.dat"},
+                     dir.path)
+                  .status,
+              0);
+    EXPECT_EQ(FileBytes(dir / "d.dat"), FileBytes(dir / "b.dat"));
     // The planets in use are those of the plain map of that seed, where they were.
     ASSERT_EQ(
         RunMap({"generate", "circle", "--stars", "11", "--seed", "4", "-o", dir / "c.dat"}, dir.path).status,
