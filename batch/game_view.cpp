@@ -219,13 +219,47 @@ bool HiddenCoordinate(int32_t v) {
     return Within(v, -HiddenLimit, HiddenLimit - 1) && (v <= OffFieldLow - 1 || v >= OffFieldHigh);
 }
 
-bool FarFromUsed(int32_t x, int32_t y, const std::vector<int32_t>& used) {
-    // Far in both readings of the words, as the readers differ.
-    const int32_t ux = static_cast<uint16_t>(x), uy = static_cast<uint16_t>(y);
-    for (int32_t k : used) {
+// The planets in use, and the box around them in each reading of the words.
+struct UsedPlanets {
+    std::vector<int32_t> entries;
+    int32_t box[2][4]; // [signed, unsigned][minX, minY, maxX, maxY]
+};
+
+UsedPlanets GatherUsed(const std::vector<int32_t>& entries) {
+    UsedPlanets u{entries, {{0, 0, -1, -1}, {0, 0, -1, -1}}};
+    bool first = true;
+    for (int32_t k : entries) {
+        const Planet& p = PlanetTable[k];
+        const int32_t v[2][2] = {{p.x, p.y}, {Unsigned(p.x), Unsigned(p.y)}};
+        for (int32_t r = 0; r < 2; ++r) {
+            int32_t* b = u.box[r];
+            if (first || v[r][0] < b[0]) b[0] = v[r][0];
+            if (first || v[r][1] < b[1]) b[1] = v[r][1];
+            if (first || v[r][0] > b[2]) b[2] = v[r][0];
+            if (first || v[r][1] > b[3]) b[3] = v[r][1];
+        }
+        first = false;
+    }
+    return u;
+}
+
+bool FarFromUsed(int32_t x, int32_t y, const UsedPlanets& used) {
+    // Far in both readings of the words, as the readers differ. Far from the box around the planets
+    // in use is far from each of them (the usual case: they are all on the field).
+    const int32_t v[2][2] = {{x, y}, {static_cast<uint16_t>(x), static_cast<uint16_t>(y)}};
+    bool farFromBoxes = true;
+    for (int32_t r = 0; r < 2; ++r) {
+        const int32_t* b = used.box[r];
+        if (v[r][0] > b[0] - FarFromPlanets && v[r][0] < b[2] + FarFromPlanets &&
+            v[r][1] > b[1] - FarFromPlanets && v[r][1] < b[3] + FarFromPlanets)
+            farFromBoxes = false;
+    }
+    if (farFromBoxes) return true;
+    for (int32_t k : used.entries) {
         const Planet& p = PlanetTable[k];
         if (std::abs(x - p.x) < FarFromPlanets && std::abs(y - p.y) < FarFromPlanets) return false;
-        if (std::abs(ux - Unsigned(p.x)) < FarFromPlanets && std::abs(uy - Unsigned(p.y)) < FarFromPlanets)
+        if (std::abs(v[1][0] - Unsigned(p.x)) < FarFromPlanets &&
+            std::abs(v[1][1] - Unsigned(p.y)) < FarFromPlanets)
             return false;
     }
     return true;
@@ -257,10 +291,11 @@ bool HideUnusedPlanets() {
     // remainders of the division come as one unit more on the first entries.
     const int32_t wantX = TargetSumX - usedX, wantY = TargetSumY - usedY;
     const int32_t cx = FloorDiv(wantX, n), cy = FloorDiv(wantY, n);
+    const UsedPlanets usedPlanets = GatherUsed(used);
     const int32_t restX = wantX - n * cx, restY = wantY - n * cy;
     auto admissible = [&](const Offset& o) {
         const int32_t x = cx + o.i * LatticeStep, y = cy + o.j * LatticeStep;
-        return HiddenCoordinate(x) && HiddenCoordinate(y) && FarFromUsed(x, y, used);
+        return HiddenCoordinate(x) && HiddenCoordinate(y) && FarFromUsed(x, y, usedPlanets);
     };
     auto index = [](const Offset& o) {
         return (o.i + LatticeReach) * (2 * LatticeReach + 1) + (o.j + LatticeReach);
@@ -291,8 +326,10 @@ bool HideUnusedPlanets() {
             return false; // a single entry would have to stand at the mean itself
         } else {
             bool found = false;
-            for (size_t a = 0; a < offsets.size() && !found; ++a) {
-                for (size_t b = a + 1; b < offsets.size() && !found; ++b) {
+            // Among the nearest places only: a triple is found there at once whenever pairs are.
+            const size_t near = std::min<size_t>(offsets.size(), 400);
+            for (size_t a = 0; a < near && !found; ++a) {
+                for (size_t b = a + 1; b < near && !found; ++b) {
                     const Offset t{-offsets[a].i - offsets[b].i, -offsets[a].j - offsets[b].j};
                     if (!inReach(t) || !admissible(t)) continue;
                     if ((t.i == offsets[a].i && t.j == offsets[a].j) ||

@@ -4,8 +4,10 @@
 #include "batch/game_view.h"
 #include "batch/generate.h"
 #include "files/safe_write.h"
+#include "planets/planets.h"
 #include "screen/editor_state.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fcntl.h>
@@ -58,5 +60,21 @@ void BM_GameSeesStableMap(benchmark::State& state) {
         benchmark::DoNotOptimize(GameSeesStableMap());
 }
 BENCHMARK(BM_GameSeesStableMap)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// Hiding the 489 unused entries of an 11-star map, as generate --hide-unused does after each try.
+void BM_HideUnusedPlanets(benchmark::State& state) {
+    std::remove(FullMapFile(Square, 11, false).c_str());
+    Planet parked[PlanetCount + 1];
+    std::copy(PlanetTable, PlanetTable + PlanetCount + 1, parked);
+    for (auto _ : state) {
+        std::copy(parked, parked + PlanetCount + 1, PlanetTable);
+        benchmark::DoNotOptimize(HideUnusedPlanets());
+    }
+}
+BENCHMARK(BM_HideUnusedPlanets)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -165,6 +165,8 @@ TEST(HideUnusedPlanets, ReachesTheSumsFromAFileThatMissesThem) {
     MakeElevenStarMap();
     PlanetTable[1].x = static_cast<int16_t>(PlanetTable[1].x + 7);
     PlanetTable[2].y = static_cast<int16_t>(PlanetTable[2].y - 3000);
+    // a planet in use far off the field, where hidden entries would otherwise go
+    PlanetTable[3] = Planet{-9000, 12000, 0};
     Planet before[PlanetCount + 1];
     std::copy(PlanetTable, PlanetTable + PlanetCount + 1, before);
     ASSERT_TRUE(HideUnusedPlanets());
