@@ -130,7 +130,8 @@ struct GenerateOptions {
     int emptyGiven = 0; // 0 not given, 1 --empty, -1 --filled
 };
 
-// The crowding that makes a map unstable, for the progress line.
+// The crowding that makes the map in the table unstable, for the message after the last try (each
+// try's line leaves it out: finding it costs as much again as the stability test).
 void DescribeUnstable(char* out, size_t size) {
     for (int32_t r = 0; r < ReaderCount; ++r) {
         const ScreenVerdict v = CheckReaderScreens(static_cast<Reader>(r));
@@ -179,12 +180,9 @@ bool MakeStableMap(const EditorState& shape, int32_t stars, bool hide, uint64_t 
                              static_cast<int>(t + 1), static_cast<int>(tries), shown);
             return true;
         }
-        if (progress != nullptr) {
-            char what[160];
-            DescribeUnstable(what, sizeof what);
-            std::fprintf(progress, "kosmiq-map generate: try %d of %d: seed %llu unstable: %s\n",
-                         static_cast<int>(t + 1), static_cast<int>(tries), shown, what);
-        }
+        if (progress != nullptr)
+            std::fprintf(progress, "kosmiq-map generate: try %d of %d: seed %llu unstable\n",
+                         static_cast<int>(t + 1), static_cast<int>(tries), shown);
     }
     return false;
 }
@@ -336,9 +334,12 @@ int RunGenerate(int argc, char** argv) {
             return MapExitFinding;
         }
     } else if (!MakeStableMap(shape.state, shape.stars, o.hide, first, o.tries, stderr, seed)) {
+        char what[160];
+        DescribeUnstable(what, sizeof what);
         Complain(command, "no stable map in %d tries (seeds %llu to %llu); nothing written",
                  static_cast<int>(o.tries), static_cast<unsigned long long>(first),
                  static_cast<unsigned long long>(seed));
+        Complain(command, "seed %llu: %s", static_cast<unsigned long long>(seed), what);
         if (!o.hide && shape.stars < 500)
             Complain(command,
                      "the %d unused entries stand at x = 0 and x = 4000, where the game shows them; "

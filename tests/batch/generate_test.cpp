@@ -252,8 +252,7 @@ TEST(GenerateUntilStable, TriesTheNextSeedsUntilTheGameSeesNoCrowdedShipScreen) 
     EXPECT_EQ(run.out, "seed " + std::to_string(seed) + "\n");
     ASSERT_GT(seed, 1u) << "the spiral's first seed is crowded; pick a first seed that is";
     // One line per try, the crowded ones named, the last one the seed that made the map.
-    EXPECT_NE(run.err.find("try 1 of 40: seed 1 unstable: "), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("planets in the ship screen at"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("try 1 of 40: seed 1 unstable\n"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("seed " + std::to_string(seed) + " makes a stable map"), std::string::npos)
         << run.err;
     EXPECT_TRUE(FileSeenStable(dir / "map.dat"));
@@ -281,6 +280,8 @@ TEST(GenerateUntilStable, ASmallMapNeedsItsUnusedEntriesHidden) {
         << parked.err;
     EXPECT_NE(parked.err.find("the 489 unused entries stand at x = 0 and x = 4000"), std::string::npos)
         << parked.err;
+    // The last map's crowded ship screen: the parked column at x = 4000 as the C++ suite reads it.
+    EXPECT_NE(parked.err.find("seed 6: 244 planets in the ship screen at "), std::string::npos) << parked.err;
     EXPECT_FALSE(PathExists(dir / "a.dat"));
 
     const ProgramRun hidden = RunMap({"generate", "circle", "--stars", "11", "--seed", "4", "--until-stable",
