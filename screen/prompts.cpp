@@ -52,7 +52,7 @@ int16_t Ask(const ValuePrompt& prompt) {
     SetColor(14);
     OutTextXY((h * 15) / 16, (h * 24) / 32, prompt.label);
     OutTextXY((h * 15) / 16, (h * 25) / 32, prompt.range.text);
-    return static_cast<int16_t>(ReadNumberIn(prompt.range.low, prompt.range.high));
+    return static_cast<int16_t>(ReadNumberIn(int64_t{prompt.range.low}, int64_t{prompt.range.high}));
 }
 
 } // namespace
@@ -152,7 +152,7 @@ int16_t ChooseGalaxyType() {
     }
     SetColor(3);
     OutTextXY((h * 7) / 8, (h * 24) / 32, " your choice:");
-    return static_cast<int16_t>(ReadNumberIn(GalaxyTypeRange.low, GalaxyTypeRange.high));
+    return static_cast<int16_t>(ReadNumberIn(int64_t{GalaxyTypeRange.low}, int64_t{GalaxyTypeRange.high}));
 }
 
 int16_t AskAmount() {
