@@ -201,8 +201,8 @@ void PrintReport(const char* file, const Findings& f) {
             std::printf("none\n");
             continue;
         }
-        std::printf("%zu entries (%s)\n%sthe game shows them as planets: ", f.parked[line].size(),
-                    NumberList(f.parked[line]).c_str(), Indent);
+        std::printf("%zu entr%s (%s)\n%sthe game shows as planets: ", f.parked[line].size(),
+                    f.parked[line].size() == 1 ? "y" : "ies", NumberList(f.parked[line]).c_str(), Indent);
         for (int32_t r = 0; r < ReaderCount; ++r)
             std::printf("%s%s %d", r > 0 ? ", " : "", ReaderNames[r], f.parkedSeen[line][r]);
         std::printf("\n");
