@@ -79,13 +79,15 @@ void Gather(Findings& f) {
             all = all && d.counted[r];
         }
         if (p.fixed != 0) f.owners.push_back(k);
-        if (IsParked(p)) {
+        // An entry on x = 0 far off the map in y, or at (0, 0), is hidden like any other: what the
+        // game makes of it counts, not where the editor parks.
+        if (IsHiddenRecord(p.x, p.y)) {
+            f.hidden.push_back(k);
+        } else if (IsParked(p)) {
             const int32_t line = p.x == 0 ? 0 : 1;
             f.parked[line].push_back(k);
             for (int32_t r = 0; r < ReaderCount; ++r)
                 if (d.counted[r]) ++f.parkedSeen[line][r];
-        } else if (IsHiddenRecord(p.x, p.y)) {
-            f.hidden.push_back(k);
         } else if (any && !all) {
             f.dropped.push_back(d);
         }
@@ -676,12 +678,13 @@ void PrintCheckHelp(std::FILE* out) {
         "\n"
         "The report gives the records each reader counts; the entries parked at x = 0 and x = 4000\n"
         "and how many of them each reader shows as planets; the hidden entries (both coordinates\n"
-        "outside 1..9000, signed and unsigned: off the map for every reader); planets some reader\n"
-        "drops; duplicate positions with their planet numbers; planets that a reload into the\n"
-        "editor would take for unused (x = 0 or 4000 after its start-up shift of the sums) and parked\n"
-        "entries it would take for planets; with --wrap, planets outside the wrap rectangle; the x and\n"
-        "y sums against 998681 and 1002633; owner words (the third word) that are not 0; and for each\n"
-        "reader the first ship screen (330 by 290) with more than 50 planets, or the tightest one.\n"
+        "outside 1..9000, signed and unsigned: off the map for every reader; (0, 0) and entries on\n"
+        "x = 0 far off in y count here, not as parked); planets some reader drops; duplicate\n"
+        "positions with their planet numbers; planets that a reload into the editor would take for\n"
+        "unused (x = 0 or 4000 after its start-up shift of the sums) and parked entries it would take\n"
+        "for planets; with --wrap, planets outside the wrap rectangle; the x and y sums against\n"
+        "998681 and 1002633; owner words (the third word) that are not 0; and for each reader the\n"
+        "first ship screen (330 by 290) with more than 50 planets, or the tightest one.\n"
         "\n"
         "Not fit for the game (exit status 1, the reasons on stderr): a crowded ship screen for any\n"
         "reader, an x sum other than 998681 (the DOS client refuses it), parked entries that a reader\n"

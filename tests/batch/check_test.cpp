@@ -247,12 +247,15 @@ TEST(CheckCommand, CountsPerReaderDropsDuplicatesOwnersAndSums) {
     EXPECT_EQ(j["readers"]["host_kit"]["planets"].number, 9);      // all nine
     EXPECT_EQ(j["readers"]["python_client"]["planets"].number, 6); // 1 2 3 4 7 9
     EXPECT_EQ(j["readers"]["format_notes"]["planets"].number, 4);  // 1 2 7 9
-    // (0, 0) is on the editor's line x = 0 too, but no reader shows it.
-    EXPECT_EQ(j["parked"]["x0"]["planets"].items.size(), 500u - 9u + 1u);
+    EXPECT_EQ(Numbers(j["parked"]["x0"]["planets"]), (std::vector<int32_t>{6}));
     EXPECT_EQ(Numbers(j["parked"]["x4000"]["planets"]), (std::vector<int32_t>{7}));
     EXPECT_EQ(j["parked"]["x0"]["shown_by"]["host_kit"].number, 1);
     EXPECT_EQ(j["parked"]["x0"]["shown_by"]["cpp_suite"].number, 0);
-    EXPECT_EQ(Numbers(j["hidden"]), (std::vector<int32_t>{8}));
+    // (0, 0) is on the editor's line x = 0 too, but no reader shows it: hidden like entry 8.
+    const std::vector<int32_t> hidden = Numbers(j["hidden"]);
+    ASSERT_EQ(hidden.size(), 500u - 9u + 1u);
+    EXPECT_EQ(hidden[0], 8);
+    EXPECT_EQ(hidden[1], 10);
     ASSERT_EQ(j["dropped"].items.size(), 3u);
     EXPECT_EQ(j["dropped"].items[0]["planet"].number, 3);
     EXPECT_EQ(j["dropped"].items[0]["dropped_by"].items.size(), 2u);
