@@ -133,11 +133,24 @@ ScreenVerdict CheckSpots(const std::vector<Spot>& spots) {
         // when moved to start at -32768.
         const int32_t shiftX = minX + 32768, shiftY = minY + 32768;
         group.clear();
+        int32_t maxX = -32768, maxY = -32768;
         for (int32_t k = 0; k < n; ++k) {
             if (Root(parent, k) != r) continue;
             group.push_back(
                 {static_cast<int16_t>(spots[k].x - shiftX), static_cast<int16_t>(spots[k].y - shiftY)});
+            maxX = std::max(maxX, spots[k].x - shiftX);
+            maxY = std::max(maxY, spots[k].y - shiftY);
         }
+        // The sweep's windows start at the least coordinates and end where the window still reaches
+        // beyond the greatest (a window origin up to maxX - 331), as mapcheck sweeps a map it has cut to
+        // the field: planets on the greatest x or y would be counted in no window, the column of
+        // parked entries at x = 4000 among them. Every window's planets also fit a window whose origin
+        // is their least x and least y, which lies within the group's extent; one mark beyond the
+        // corner, (maxX + 331, maxY + 291), makes the sweep reach those origins and is itself in no
+        // window it visits. (A group spanning nearly all 65536 values has no room for it on that axis.)
+        const int32_t markX = std::min(maxX + ScreenWidth + 1, 32767);
+        const int32_t markY = std::min(maxY + ScreenHeight + 1, 32767);
+        group.push_back({static_cast<int16_t>(markX), static_cast<int16_t>(markY)});
         std::sort(group.begin(), group.end(), CompareXY);
         const int32_t size = static_cast<int32_t>(group.size());
         const SweepResult s =

@@ -100,6 +100,26 @@ TEST(ReaderScreens, FiftyInOneScreenPassFiftyOneFail) {
     EXPECT_EQ(CheckReaderScreens(Reader::HostKit).count, 50);
 }
 
+TEST(ReaderScreens, ACrowdOnTheGreatestCoordinatesOfItsGroupIsFound) {
+    // 51 planets in a column on the greatest x of the map, joined by one planet 300 to the left and
+    // 200 below it (in no window with the whole column),
+    // and the same turned to the greatest y. No window that ends before the greatest x or y holds
+    // the column.
+    for (bool turned : {false, true}) {
+        SCOPED_TRACE(turned);
+        for (int32_t k = 1; k <= PlanetCount; ++k)
+            PlanetTable[k] = Planet{0, 0, 0};
+        for (int32_t k = 1; k <= 51; ++k) {
+            const int16_t along = static_cast<int16_t>(3000 + 5 * k);
+            PlanetTable[k] = turned ? Planet{along, 3900, 0} : Planet{3900, along, 0};
+        }
+        PlanetTable[52] = turned ? Planet{2805, 3600, 0} : Planet{3600, 2805, 0};
+        const ScreenVerdict v = CheckReaderScreens(Reader::CppSuite);
+        EXPECT_TRUE(v.crowded);
+        EXPECT_EQ(v.count, 51);
+    }
+}
+
 // Checks every promise of the hiding on the table as it stands, against the table before.
 void ExpectHidden(const Planet* before) {
     std::vector<int32_t> hidden;
