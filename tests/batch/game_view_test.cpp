@@ -101,19 +101,22 @@ TEST(ReaderScreens, FiftyInOneScreenPassFiftyOneFail) {
 }
 
 TEST(ReaderScreens, ACrowdOnTheGreatestCoordinatesOfItsGroupIsFound) {
-    // 51 planets in a column on the greatest x of the map, joined by one planet 300 to the left and
-    // 200 below it (in no window with the whole column),
-    // and the same turned to the greatest y. No window that ends before the greatest x or y holds
-    // the column.
+    // 51 planets in a column on the greatest x of their group, y 3005..3255, joined by two planets
+    // further left and below (in no window with the whole column), so that the group is wider and
+    // higher than a window; and the same turned, a row on the greatest y. No window that ends
+    // before the greatest x or y holds all 51.
     for (bool turned : {false, true}) {
         SCOPED_TRACE(turned);
         for (int32_t k = 1; k <= PlanetCount; ++k)
             PlanetTable[k] = Planet{0, 0, 0};
-        for (int32_t k = 1; k <= 51; ++k) {
-            const int16_t along = static_cast<int16_t>(3000 + 5 * k);
-            PlanetTable[k] = turned ? Planet{along, 3900, 0} : Planet{3900, along, 0};
-        }
-        PlanetTable[52] = turned ? Planet{2805, 3600, 0} : Planet{3600, 2805, 0};
+        auto put = [&](int32_t k, int32_t along, int32_t across) {
+            PlanetTable[k] = turned ? Planet{static_cast<int16_t>(along), static_cast<int16_t>(across), 0}
+                                    : Planet{static_cast<int16_t>(across), static_cast<int16_t>(along), 0};
+        };
+        for (int32_t k = 1; k <= 51; ++k)
+            put(k, 3000 + 5 * k, 3900);
+        put(52, 2805, 3650);
+        put(53, 2805, 3400);
         const ScreenVerdict v = CheckReaderScreens(Reader::CppSuite);
         EXPECT_TRUE(v.crowded);
         EXPECT_EQ(v.count, 51);
