@@ -197,6 +197,9 @@ void PrintReport(const char* file, const Findings& f) {
     for (int32_t r = 0; r < ReaderCount; ++r)
         std::printf("%s%s %d", r > 0 ? ", " : "", ReaderNames[r], f.counted[r]);
     std::printf("\n");
+    // Every record some reader counts is one the game shows; the host kit counts them all.
+    std::printf("the game shows:      %d records, each where its reader puts it\n",
+                f.counted[static_cast<int32_t>(Reader::HostKit)]);
     for (int32_t line = 0; line < 2; ++line) {
         std::printf("%s", line == 0 ? "parked at x = 0:     " : "parked at x = 4000:  ");
         if (f.parked[line].empty()) {
@@ -320,6 +323,7 @@ void PrintJson(const char* file, const Findings& f) {
     j += "\"file\":" + JsonString(file) + ",\"bytes\":" + std::to_string(f.size);
     j += ",\"fit\":" + std::string(f.problems.empty() ? "true" : "false");
     j += ",\"problems\":" + JsonWords(f.problems) + ",\"warnings\":" + JsonWords(f.warnings);
+    j += ",\"shown\":" + std::to_string(f.counted[static_cast<int32_t>(Reader::HostKit)]);
     j += ",\"readers\":{";
     for (int32_t r = 0; r < ReaderCount; ++r) {
         const ScreenVerdict& s = f.screens[r];

@@ -243,8 +243,9 @@ TEST(CheckCommand, CountsPerReaderDropsDuplicatesOwnersAndSums) {
     const ProgramRun run = RunMap({"check", "--json", "few.dat"}, dir.path);
     EXPECT_EQ(run.status, 1);
     const Json j = ParseJson(run.out);
-    EXPECT_EQ(j["readers"]["cpp_suite"]["planets"].number, 5);     // 1 2 4 7 9
-    EXPECT_EQ(j["readers"]["host_kit"]["planets"].number, 9);      // all nine
+    EXPECT_EQ(j["readers"]["cpp_suite"]["planets"].number, 5); // 1 2 4 7 9
+    EXPECT_EQ(j["readers"]["host_kit"]["planets"].number, 9);  // all nine
+    EXPECT_EQ(j["shown"].number, 9);
     EXPECT_EQ(j["readers"]["python_client"]["planets"].number, 6); // 1 2 3 4 7 9
     EXPECT_EQ(j["readers"]["format_notes"]["planets"].number, 4);  // 1 2 7 9
     EXPECT_EQ(Numbers(j["parked"]["x0"]["planets"]), (std::vector<int32_t>{6}));
