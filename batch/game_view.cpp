@@ -121,13 +121,20 @@ ScreenVerdict CheckSpots(const std::vector<Spot>& spots) {
     std::vector<MapPoint> group;
     for (int32_t r = 0; r < n; ++r) {
         if (Root(parent, r) != r) continue;
-        int32_t minX = 0, minY = 0;
-        bool first = true;
+        int32_t minX = 0, minY = 0, members = 0;
         for (int32_t k = 0; k < n; ++k) {
             if (Root(parent, k) != r) continue;
-            if (first || spots[k].x < minX) minX = spots[k].x;
-            if (first || spots[k].y < minY) minY = spots[k].y;
-            first = false;
+            if (members == 0 || spots[k].x < minX) minX = spots[k].x;
+            if (members == 0 || spots[k].y < minY) minY = spots[k].y;
+            ++members;
+        }
+        if (members == 1) {
+            // A planet alone (a hidden entry, say): the first window that holds it starts at it.
+            const Window w{1, minX, minY};
+            if (!haveBest || w.count > best.count || (w.count == best.count && SweepsBefore(w, best)))
+                best = w;
+            haveBest = true;
+            continue;
         }
         // A group spans less than the 65536 values of a word, so it fits the sweep's 16-bit positions
         // when moved to start at -32768.
