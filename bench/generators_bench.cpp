@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "generators/generate.h"
+#include "generators/progress.h"
 #include "planets/planets.h"
 #include "platform/display.h"
 #include "platform/graphics.h"

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "generators/discs.h"
-#include "generators/generate.h"
+#include "generators/progress.h"
 #include "planets/arith.h"
 #include "planets/planets.h"
 #include "platform/random.h"

@@ -1,5 +1,5 @@
 // The generation driver: seeds, runs the generator of the chosen galaxy type, then parks, normalises
-// and shuffles the table; and the progress line along the bottom of the screen.
+// and shuffles the table.
 #include "generators/generate.h"
 
 #include "generators/clusters.h"
@@ -14,17 +14,7 @@
 #include "planets/checksum.h"
 #include "planets/planets.h"
 #include "planets/unsort.h"
-#include "platform/display.h"
-#include "platform/graphics.h"
 #include "platform/random.h"
-
-namespace {
-ProgressObserver progressObserver = nullptr;
-}
-
-void SetProgressObserver(ProgressObserver observer) {
-    progressObserver = observer;
-}
 
 double GenerateMap(int32_t galaxyType, int32_t radius1, int32_t radius2, int32_t length1, int32_t length2,
                    int32_t amount, bool filled) {
@@ -94,28 +84,4 @@ double GenerateMap(int32_t galaxyType, int32_t radius1, int32_t radius2, int32_t
     NormaliseChecksum();
     UnsortPlanets();
     return density;
-}
-
-void StorePlanet(int32_t k, int32_t x, int32_t y) {
-    PlanetTable[k].x = Low16(x);
-    PlanetTable[k].y = Low16(y);
-    PlanetTable[k].fixed = 0;
-}
-
-void DrawProgressFrame() {
-    const int h = GetMaxY();
-    MoveTo(h * 41 / 64, h * 63 / 64);
-    for (int i = 1; i <= 20; i++)
-        OutText("_");
-}
-
-void ShowProgress(int16_t k) {
-    if (progressObserver != nullptr) progressObserver(k);
-    if (k == 1) {
-        MoveTo(0, GetMaxY() * 63 / 64);
-        OutText("Creating new starmap. PLEASE WAIT !   ");
-    }
-    if (k / 25.0 == k / 25) OutText("*");
-    if (k > 500) OutText("q");
-    RefreshDisplay();
 }

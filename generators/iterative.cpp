@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "generators/generate.h"
+#include "generators/progress.h"
 #include "generators/triangle_fill.h"
 #include "planets/arith.h"
 #include "planets/planets.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "generators/generate.h"
+#include "generators/progress.h"
 #include "planets/arith.h"
 #include "planets/planets.h"
 #include "platform/keyboard.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "generators/generate.h"
+#include "generators/progress.h"
 #include "planets/arith.h"
 #include "planets/planets.h"
 #include "platform/random.h"

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "generators/discs.h"
-#include "generators/generate.h"
+#include "generators/progress.h"
 #include "generators/rings.h"
 #include "generators/triangle_fill.h"
 #include "planets/arith.h"

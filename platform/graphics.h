@@ -80,5 +80,5 @@ void Bar(int x1, int y1, int x2, int y2);
 const uint8_t* FrameBuffer();
 // RGB of the 16 palette colours.
 extern const uint8_t Palette[16][3];
-// Writes the screen as an 8-bit RGB PNG; false on failure.
+// Writes the screen as an indexed-colour PNG in the 16 palette colours (platform/png.h); false on failure.
 bool WriteScreenshot(const char* path);

@@ -1,103 +1,125 @@
-// The screen as a PNG file: 8-bit RGB, one image pixel per framebuffer pixel, deflate in stored blocks.
+// The screen and other pictures as PNG files: libpng, indexed colour at the smallest bit depth that
+// holds the palette, zlib's default compression; a temporary file beside the target, synced, then renamed.
+#include "platform/png.h"
 #include "platform/device.h"
 #include "platform/graphics.h"
 
-#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <png.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+#include <zlib.h>
 
 namespace {
 
-uint32_t Crc32(const uint8_t* data, size_t n, uint32_t crc = 0) {
-    static uint32_t table[256];
-    if (!table[1]) {
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-    }
-    crc = ~crc;
-    for (size_t i = 0; i < n; ++i)
-        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+int BitDepth(int32_t colours) {
+    if (colours <= 2) return 1;
+    if (colours <= 4) return 2;
+    if (colours <= 16) return 4;
+    return 8;
 }
 
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8)
-        out.push_back(uint8_t(v >> s));
+// libpng reports its errors here; the write is abandoned through the jump buffer.
+void PngError(png_structp png, png_const_charp) {
+    std::longjmp(png_jmpbuf(png), 1);
+}
+void PngWarning(png_structp, png_const_charp) {}
+
+// Encodes into an open stream; false on any libpng or stream error.
+bool Encode(std::FILE* file, int32_t width, int32_t height, const uint8_t* pixels, const uint8_t* paletteRGB,
+            int32_t colours) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    png_color palette[256];
+    for (int32_t c = 0; c < colours; ++c)
+        palette[c] = png_color{paletteRGB[3 * c], paletteRGB[3 * c + 1], paletteRGB[3 * c + 2]};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    // Level 9 takes three times as long for a picture a quarter smaller.
+    png_set_compression_level(png, Z_DEFAULT_COMPRESSION);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                 BitDepth(colours), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, palette, colours);
+    png_write_info(png, info);
+    png_set_packing(png); // rows stay one index per byte; libpng packs them to the bit depth
+    for (int32_t y = 0; y < height; ++y)
+        png_write_row(png, pixels + static_cast<size_t>(y) * static_cast<size_t>(width));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fflush(file) == 0 && !std::ferror(file);
 }
 
-void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-    Put32(out, uint32_t(data.size()));
-    size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    Put32(out, Crc32(out.data() + start, out.size() - start));
-}
-
-std::vector<uint8_t> EncodePng(const uint8_t* pixels, int width, int height) {
-    std::vector<uint8_t> raw;
-    raw.reserve(size_t(height) * (1 + 3 * size_t(width)));
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0); // filter: none
-        for (int x = 0; x < width; ++x) {
-            const uint8_t* rgb = Palette[pixels[y * width + x] & 15];
-            raw.insert(raw.end(), rgb, rgb + 3);
-        }
-    }
-    std::vector<uint8_t> z{0x78, 0x01};
-    for (size_t at = 0; at < raw.size() || at == 0;) {
-        size_t n = std::min<size_t>(65535, raw.size() - at);
-        bool last = at + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(uint8_t(n)), z.push_back(uint8_t(n >> 8));
-        z.push_back(uint8_t(~n)), z.push_back(uint8_t(~n >> 8));
-        z.insert(z.end(), raw.begin() + long(at), raw.begin() + long(at + n));
-        at += n;
-        if (last) break;
-    }
-    uint32_t a = 1, b = 0;
-    for (uint8_t v : raw)
-        a = (a + v) % 65521, b = (b + a) % 65521;
-    Put32(z, b << 16 | a);
-
-    std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> ihdr;
-    Put32(ihdr, uint32_t(width)), Put32(ihdr, uint32_t(height));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0}); // 8-bit RGB, no interlace
-    Chunk(png, "IHDR", ihdr);
-    Chunk(png, "IDAT", z);
-    Chunk(png, "IEND", {});
-    return png;
+bool Fail(int error) {
+    errno = error;
+    return false;
 }
 
 } // namespace
 
-bool WriteScreenshot(const char* path) {
-    if (!path || !*path || Device.width <= 0) return false;
-    std::vector<uint8_t> png = EncodePng(Device.pixels, Device.width, Device.height);
-    std::string tmp = std::string(path) + ".XXXXXX";
-    int fd = mkstemp(tmp.data());
+bool WriteIndexedPng(const char* path, int32_t width, int32_t height, const uint8_t* pixels,
+                     const uint8_t* paletteRGB, int32_t colours) {
+    if (path == nullptr || path[0] == '\0') return Fail(ENOENT);
+    if (width <= 0 || height <= 0 || width > 1 << 16 || height > 1 << 16 || colours < 1 || colours > 256)
+        return Fail(EINVAL);
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    for (size_t i = 0; i < count; ++i)
+        if (pixels[i] >= colours) return Fail(EINVAL);
+    struct stat st;
+    const bool exists = stat(path, &st) == 0;
+    if ((exists && S_ISDIR(st.st_mode)) || path[std::strlen(path) - 1] == '/') return Fail(EISDIR);
+
+    const char* slash = std::strrchr(path, '/');
+    const std::string dir = slash == nullptr ? "." : slash == path ? "/" : std::string(path, slash);
+    const std::string base = slash == nullptr ? path : slash + 1;
+    std::string temp = dir + "/." + base + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
     if (fd < 0) return false;
-    bool ok = true;
-    for (size_t at = 0; ok && at < png.size();) {
-        ssize_t n = write(fd, png.data() + at, png.size() - at);
-        if (n <= 0)
-            ok = false;
-        else
-            at += size_t(n);
+    // The picture gets the old file's permissions, or those of a newly created file.
+    mode_t mode = exists ? st.st_mode & 07777 : 0666;
+    if (!exists) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode &= ~mask;
     }
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    if (close(fd) != 0) ok = false;
-    if (ok && std::rename(tmp.c_str(), path) != 0) ok = false;
-    if (!ok) unlink(tmp.c_str());
-    return ok;
+    int error = 0;
+    std::FILE* file = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
+    if (file == nullptr) {
+        error = errno;
+        close(fd);
+    } else {
+        errno = 0;
+        if (!Encode(file, width, height, pixels, paletteRGB, colours)) error = errno != 0 ? errno : EIO;
+        if (error == 0 && fsync(fileno(file)) != 0) error = errno;
+        if (std::fclose(file) != 0 && error == 0) error = errno;
+    }
+    if (error == 0 && std::rename(temp.c_str(), path) != 0) error = errno;
+    if (error != 0) {
+        unlink(temp.c_str());
+        return Fail(error);
+    }
+    const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    return true;
+}
+
+bool WriteScreenshot(const char* path) {
+    if (path == nullptr || path[0] == '\0' || Device.width <= 0) return false;
+    return WriteIndexedPng(path, Device.width, Device.height, Device.pixels, &Palette[0][0], 16);
 }

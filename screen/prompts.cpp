@@ -4,7 +4,10 @@
 
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "screen/editor_state.h"
 #include "screen/map_view.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -36,45 +39,20 @@ bool NameCharacter(int c) {
 
 struct ValuePrompt {
     const char* label;
-    const char* range;
-    int64_t low;
-    int64_t high;
+    const ValueRange& range;
 };
 
-const ValuePrompt AmountPrompt = {"new amount:", "(2..50)", 2, 50};
-const ValuePrompt LengthPrompt = {"new length:", "(100..3999)", 100, 3999};
-const ValuePrompt RadiusPrompt = {"new radius:", "(51..2000)", 51, 2000};
-const ValuePrompt StarCountPrompt = {"How many stars?", "(11..500)", 11, 500};
-
-const char* const MenuEntries[20] = {
-    " 1 - square (standard)",
-    " 2 - rectangle",
-    " 3 - circle",
-    " 4 - ball",
-    " 5 - ellipse",
-    " 6 - ellipsoid",
-    " 7 - rings (random)",
-    " 8 - chessboard",
-    " 9 - spiral",
-    "10 - wheel",
-    "11 - star",
-    "12 - prism",
-    "13 - clusters",
-    "14 - raster",
-    "15 - clusters in a circle",
-    "16 - rings (equal dist.)",
-    "17 - starfish",
-    "18 - iterative triangles",
-    "19 - iterative squares",
-    "20 - n/a",
-};
+const ValuePrompt AmountPrompt = {"new amount:", AmountRange};
+const ValuePrompt LengthPrompt = {"new length:", LengthRange};
+const ValuePrompt RadiusPrompt = {"new radius:", RadiusRange};
+const ValuePrompt StarCountPrompt = {"How many stars?", StarCountRange};
 
 int16_t Ask(const ValuePrompt& prompt) {
     const int32_t h = GetMaxY();
     SetColor(14);
     OutTextXY((h * 15) / 16, (h * 24) / 32, prompt.label);
-    OutTextXY((h * 15) / 16, (h * 25) / 32, prompt.range);
-    return static_cast<int16_t>(ReadNumberIn(prompt.low, prompt.high));
+    OutTextXY((h * 15) / 16, (h * 25) / 32, prompt.range.text);
+    return static_cast<int16_t>(ReadNumberIn(int64_t{prompt.range.low}, int64_t{prompt.range.high}));
 }
 
 } // namespace
@@ -165,11 +143,16 @@ int16_t ChooseGalaxyType() {
     SetColor(14);
     OutTextXY(x, h / 32, "select new galaxy type:");
     OutTextXY(x, (h * 2) / 32, "~~~~~~~~~~~~~~~~~~~~~~~");
-    for (int32_t i = 1; i <= 20; i++)
-        OutTextXY(x, (h * (i + 3)) / 32, MenuEntries[i - 1]);
+    // The entries of the 19 shapes, then the one that cannot be chosen.
+    for (int32_t i = 1; i <= 20; i++) {
+        char entry[40];
+        std::snprintf(entry, sizeof entry, "%2d - %s", static_cast<int>(i),
+                      i <= 19 ? GalaxyTypeName(i) : "n/a");
+        OutTextXY(x, (h * (i + 3)) / 32, entry);
+    }
     SetColor(3);
     OutTextXY((h * 7) / 8, (h * 24) / 32, " your choice:");
-    return static_cast<int16_t>(ReadNumberIn(1, 19));
+    return static_cast<int16_t>(ReadNumberIn(int64_t{GalaxyTypeRange.low}, int64_t{GalaxyTypeRange.high}));
 }
 
 int16_t AskAmount() {

@@ -14,7 +14,7 @@
 #include "screen/map_view.h"
 #include "screen/panel.h"
 #include "screen/prompts.h"
-#include "shell/editor_state.h"
+#include "screen/editor_state.h"
 #include "shell/file_commands.h"
 #include "shell/recovery.h"
 

@@ -2,7 +2,7 @@
 // normalisation, the command loop, and the step back to the parent directory.
 #include "files/planet_file.h"
 #include "files/safe_write.h"
-#include "generators/generate.h"
+#include "generators/progress.h"
 #include "planets/checksum.h"
 #include "planets/planets.h"
 #include "platform/console.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/editor_state.h"
+#include "screen/editor_state.h"
 
 // The gallery's view: the whole field at zoom -1, the grid at its default level, no numbers.
 constexpr int32_t GalleryZoom = -1;

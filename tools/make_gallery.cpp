@@ -2,7 +2,7 @@
 // editor, from one fixed seed, drawn by the map view and laid out as a titled cell of a contact sheet.
 //   make_gallery FILE.png [SEED]
 #include "platform/graphics.h"
-#include "shell/editor_state.h"
+#include "screen/editor_state.h"
 #include "tools/gallery.h"
 #include "tools/picture.h"
 

@@ -1,5 +1,5 @@
-// Screen shots of the editor read back for the tests: the PNG that WriteScreenshot writes (8-bit RGB,
-// stored deflate blocks), and the message lines of the prompt area compared with the texts drawn afresh.
+// Screen shots of the editor read back for the tests: the PNG that WriteScreenshot writes, as RGB, and the
+// message lines of the prompt area compared with the texts drawn afresh.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "platform/drivers.h"
 #include "platform/graphics.h"
+#include "support/png_read.h"
 
 struct Shot {
     int width = 0, height = 0;
@@ -22,38 +23,17 @@ struct Shot {
     }
 };
 
-inline uint32_t ShotBe32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
 inline bool ReadShot(const std::string& path, Shot& shot) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    std::vector<uint8_t> d;
-    for (int c; (c = std::fgetc(f)) != EOF;)
-        d.push_back(uint8_t(c));
-    std::fclose(f);
-    std::vector<uint8_t> z;
-    for (size_t at = 8; at + 12 <= d.size();) {
-        const uint32_t n = ShotBe32(&d[at]);
-        if (at + 12 + n > d.size()) return false;
-        const std::string type(d.begin() + long(at) + 4, d.begin() + long(at) + 8);
-        if (type == "IHDR") shot.width = int(ShotBe32(&d[at + 8])), shot.height = int(ShotBe32(&d[at + 12]));
-        if (type == "IDAT") z.insert(z.end(), d.begin() + long(at) + 8, d.begin() + long(at) + 8 + n);
-        at += 12 + n;
-    }
-    std::vector<uint8_t> raw;
-    for (size_t at = 2; at + 5 <= z.size();) {
-        const size_t len = size_t(z[at + 1] | z[at + 2] << 8);
-        raw.insert(raw.end(), z.begin() + long(at) + 5, z.begin() + long(at + 5 + len));
-        const bool last = z[at] & 1;
-        at += 5 + len;
-        if (last) break;
-    }
-    const size_t row = 1 + 3 * size_t(shot.width);
-    if (shot.width == 0 || raw.size() != size_t(shot.height) * row) return false;
-    for (int y = 0; y < shot.height; ++y)
-        shot.rgb.insert(shot.rgb.end(), raw.begin() + long(y * row + 1), raw.begin() + long((y + 1) * row));
+    PngPicture picture;
+    if (!ReadPng(path, picture)) return false;
+    shot.width = int(picture.width);
+    shot.height = int(picture.height);
+    shot.rgb.clear();
+    for (uint32_t y = 0; y < picture.height; ++y)
+        for (uint32_t x = 0; x < picture.width; ++x) {
+            const uint8_t* p = picture.Rgb(x, y);
+            shot.rgb.insert(shot.rgb.end(), p, p + 3);
+        }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "generators/generate.h"
+#include "generators/progress.h"
 #include "planets/planets.h"
 #include "platform/display.h"
 #include "platform/graphics.h"

@@ -1,6 +1,12 @@
-// Screen shots: the PNG is decoded here (signature, chunks and their CRCs, stored deflate, Adler-32).
+// Screen shots and pictures: PNGs decoded with libpng, in indexed colour, compressed, written safely.
 #include "platform/display.h"
 #include "platform/graphics.h"
+#include "platform/png.h"
+#include "support/png_read.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -10,82 +16,12 @@
 
 namespace {
 
-uint32_t Crc(const uint8_t* p, size_t n) {
-    uint32_t c = 0xFFFFFFFF;
-    for (size_t i = 0; i < n; ++i) {
-        c ^= p[i];
-        for (int k = 0; k < 8; ++k)
-            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-    }
-    return ~c;
+long FileSize(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? long(st.st_size) : -1;
 }
 
-uint32_t Be32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
-struct Image {
-    uint32_t width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-};
-
-// Decodes the PNG that WriteScreenshot writes: 8-bit RGB, filter 0, deflate in stored blocks.
-bool Decode(const std::string& path, Image& image) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::vector<uint8_t> d;
-    int c;
-    while ((c = std::fgetc(f)) != EOF)
-        d.push_back(uint8_t(c));
-    std::fclose(f);
-    const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (d.size() < 8 || !std::equal(signature, signature + 8, d.begin())) return false;
-    std::vector<uint8_t> z;
-    bool ended = false;
-    for (size_t at = 8; at < d.size();) {
-        if (at + 12 > d.size()) return false;
-        uint32_t n = Be32(&d[at]);
-        if (at + 12 + n > d.size()) return false;
-        std::string type(d.begin() + long(at) + 4, d.begin() + long(at) + 8);
-        EXPECT_EQ(Crc(&d[at + 4], 4 + n), Be32(&d[at + 8 + n])) << type;
-        const uint8_t* body = &d[at + 8];
-        if (type == "IHDR") {
-            image.width = Be32(body), image.height = Be32(body + 4);
-            EXPECT_EQ(body[8], 8);  // bit depth
-            EXPECT_EQ(body[9], 2);  // RGB
-            EXPECT_EQ(body[12], 0); // no interlace
-        } else if (type == "IDAT") {
-            z.insert(z.end(), body, body + n);
-        } else if (type == "IEND") {
-            ended = true;
-        }
-        at += 12 + n;
-    }
-    if (!ended || z.size() < 6 || (z[0] * 256 + z[1]) % 31 != 0) return false;
-    std::vector<uint8_t> raw;
-    size_t at = 2;
-    for (bool last = false; !last;) {
-        if (at + 5 > z.size() || (z[at] & 6) != 0) return false; // stored blocks only
-        last = z[at] & 1;
-        uint16_t len = uint16_t(z[at + 1] | z[at + 2] << 8), nlen = uint16_t(z[at + 3] | z[at + 4] << 8);
-        if (uint16_t(~len) != nlen || at + 5 + len > z.size()) return false;
-        raw.insert(raw.end(), z.begin() + long(at) + 5, z.begin() + long(at) + 5 + len);
-        at += 5 + len;
-    }
-    uint32_t a = 1, b = 0;
-    for (uint8_t v : raw)
-        a = (a + v) % 65521, b = (b + a) % 65521;
-    if (at + 4 != z.size() || Be32(&z[at]) != (b << 16 | a)) return false;
-    if (raw.size() != image.height * (1 + 3 * image.width)) return false;
-    for (uint32_t y = 0; y < image.height; ++y) {
-        const uint8_t* row = &raw[y * (1 + 3 * image.width)];
-        if (row[0] != 0) return false;
-        image.rgb.insert(image.rgb.end(), row + 1, row + 1 + 3 * image.width);
-    }
-    return true;
-}
-
-TEST(Screenshot, IsAnRgbPngOfTheFramebufferInThePaletteColours) {
+TEST(Screenshot, IsACompressedIndexedPngOfTheFramebufferInThePaletteColours) {
     SetDisplayKind(DisplayKind::Headless);
     int d = EGA, m = 1; // 640 x 350
     InitGraph(d, m, "");
@@ -95,21 +31,70 @@ TEST(Screenshot, IsAnRgbPngOfTheFramebufferInThePaletteColours) {
     PutPixel(639, 349, 14);
     std::string path = ::testing::TempDir() + "kosmiq_shot_test.png";
     ASSERT_TRUE(WriteScreenshot(path.c_str()));
-    Image image;
-    ASSERT_TRUE(Decode(path, image));
-    EXPECT_EQ(image.width, 640u);
-    EXPECT_EQ(image.height, 350u);
+    PngPicture picture;
+    ASSERT_TRUE(ReadPng(path, picture));
+    EXPECT_EQ(picture.width, 640u);
+    EXPECT_EQ(picture.height, 350u);
+    EXPECT_EQ(picture.colourType, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(picture.bitDepth, 4);
+    EXPECT_EQ(picture.interlace, PNG_INTERLACE_NONE);
+    ASSERT_EQ(picture.palette.size(), 48u);
     for (int c = 0; c < 16; ++c)
         for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(image.rgb[3 * c + k], Palette[c][k]) << c;
-    const uint8_t* last = &image.rgb[3 * (349 * 640 + 639)];
-    EXPECT_EQ(last[0], 255);
-    EXPECT_EQ(last[1], 255);
-    EXPECT_EQ(last[2], 85);
-    EXPECT_EQ(image.rgb[3 * (640 + 5)], 0);
+            EXPECT_EQ(picture.Rgb(uint32_t(c), 0)[k], Palette[c][k]) << c;
+    EXPECT_EQ(picture.indices[349 * 640 + 639], 14);
+    EXPECT_EQ(picture.indices[640 + 5], 0);
+    // An almost empty screen compresses to a few hundred bytes, not 640 x 350 x 3.
+    EXPECT_LT(FileSize(path), 2000);
     std::remove(path.c_str());
     EXPECT_FALSE(WriteScreenshot("/nonexistent-dir/shot.png"));
     CloseGraph();
+}
+
+TEST(IndexedPng, WritesAnyPaletteAtTheSmallestDepthThroughATemporaryFile) {
+    const std::string dir = ::testing::TempDir() + "kosmiq_png_test";
+    mkdir(dir.c_str(), 0755);
+    const std::string path = dir + "/picture.png";
+    const uint8_t pixels[6] = {0, 1, 2, 2, 1, 0};
+    uint8_t palette[3 * 256];
+    for (int i = 0; i < 3 * 256; ++i)
+        palette[i] = uint8_t(i * 7);
+    struct Case {
+        int32_t colours;
+        int depth;
+    } cases[] = {{2, 1}, {3, 2}, {4, 2}, {16, 4}, {17, 8}, {256, 8}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> within(pixels, pixels + 6);
+        for (uint8_t& p : within)
+            p = uint8_t(p % c.colours);
+        ASSERT_TRUE(WriteIndexedPng(path.c_str(), 3, 2, within.data(), palette, c.colours)) << c.colours;
+        PngPicture picture;
+        ASSERT_TRUE(ReadPng(path, picture)) << c.colours;
+        EXPECT_EQ(picture.bitDepth, c.depth) << c.colours;
+        EXPECT_EQ(picture.palette, std::vector<uint8_t>(palette, palette + 3 * c.colours)) << c.colours;
+        EXPECT_EQ(picture.indices, within) << c.colours;
+    }
+    // A kept file's permissions stay; nothing of the temporary file is left.
+    chmod(path.c_str(), 0600);
+    ASSERT_TRUE(WriteIndexedPng(path.c_str(), 3, 2, pixels, palette, 3));
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Failures leave the old picture as it was and say why.
+    const long before = FileSize(path);
+    errno = 0;
+    EXPECT_FALSE(WriteIndexedPng(path.c_str(), 3, 2, pixels, palette, 2)); // index 2 outside two colours
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_FALSE(WriteIndexedPng(path.c_str(), 0, 2, pixels, palette, 3));
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_FALSE(WriteIndexedPng(dir.c_str(), 3, 2, pixels, palette, 3));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_FALSE(WriteIndexedPng((dir + "/none/p.png").c_str(), 3, 2, pixels, palette, 3));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(FileSize(path), before);
+    EXPECT_EQ(std::remove(path.c_str()), 0);
+    EXPECT_EQ(rmdir(dir.c_str()), 0) << "a temporary file was left behind";
 }
 
 TEST(Screenshot, PaletteIsTheSixteenColourSet) {

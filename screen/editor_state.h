@@ -1,5 +1,6 @@
-// The editor's current parameters (shape, view, read-out) and the pure rules the command loop applies to
-// them.
+// The editor's current parameters (shape, view, read-out), the shapes' names and the ranges of their
+// values, and the pure rules the command loop applies to them. Both programs use it: the editor's loop
+// and kosmiq-map.
 #pragma once
 #include <cstdint>
 
@@ -26,6 +27,22 @@ enum GalaxyType : int32_t {
     IterativeTriangles = 18,
     IterativeSquares = 19,
 };
+
+// The shape's name as the type menu spells it: "square (standard)", ..., "rings (equal dist.)", ...,
+// "iterative squares"; "" for a number outside 1..19.
+const char* GalaxyTypeName(int32_t galaxyType);
+
+// The values a prompt accepts, and the range text it shows.
+struct ValueRange {
+    int32_t low;
+    int32_t high;
+    const char* text;
+};
+constexpr ValueRange GalaxyTypeRange = {1, 19, "(1..19)"};
+constexpr ValueRange StarCountRange = {11, 500, "(11..500)"};
+constexpr ValueRange RadiusRange = {51, 2000, "(51..2000)"};
+constexpr ValueRange LengthRange = {100, 3999, "(100..3999)"};
+constexpr ValueRange AmountRange = {2, 50, "(2..50)"};
 
 struct EditorState {
     int32_t galaxyType = LoadedMap;

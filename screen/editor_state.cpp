@@ -1,8 +1,34 @@
 // The editor's parameters and the rules of the keys that change them without a prompt: zoom, moving,
 // grid, planet numbers and the empty switch, the move step, and the starting parameters of each shape.
-#include "shell/editor_state.h"
+#include "screen/editor_state.h"
 
 #include "platform/keyboard.h"
+
+const char* GalaxyTypeName(int32_t galaxyType) {
+    static const char* const names[20] = {
+        "",
+        "square (standard)",
+        "rectangle",
+        "circle",
+        "ball",
+        "ellipse",
+        "ellipsoid",
+        "rings (random)",
+        "chessboard",
+        "spiral",
+        "wheel",
+        "star",
+        "prism",
+        "clusters",
+        "raster",
+        "clusters in a circle",
+        "rings (equal dist.)",
+        "starfish",
+        "iterative triangles",
+        "iterative squares",
+    };
+    return galaxyType >= 1 && galaxyType <= 19 ? names[galaxyType] : "";
+}
 
 int32_t MoveStep(int32_t zoom) {
     return 1000 / (zoom * zoom + 1);

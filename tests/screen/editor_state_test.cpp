@@ -1,5 +1,5 @@
 // The editor state's defaults and the rules of the keys that change it without a prompt.
-#include "shell/editor_state.h"
+#include "screen/editor_state.h"
 
 #include "platform/keyboard.h"
 

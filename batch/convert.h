@@ -1,0 +1,15 @@
+// The map files as kosmiq-map reads and writes them: the editor's load, save and text table, with the
+// editor's messages on stderr.
+#pragma once
+
+// Loads a planet file into the table as the editor's F2 does. False after naming the failure
+// ("FILE NOT FOUND", "WRONG FORMAT! Use I!", "CANNOT READ FILE!") on stderr.
+bool LoadMapFile(const char* command, const char* name);
+
+// Saves the table as the editor's F3 does (fixed marks cleared, written through a temporary file).
+// False after naming the failure on stderr.
+bool SaveMapFile(const char* command, const char* name);
+
+// Writes the table as the editor's text table; a directory is refused as the editor refuses it.
+// False after naming the failure on stderr.
+bool SaveTextTable(const char* command, const char* name);

@@ -1,0 +1,413 @@
+// kosmiq-map generate: a map of one shape from the command line, made exactly as the editor makes
+// it (its type defaults, generation, parking, normalisation, shuffle and the normalisation of 'x'),
+// optionally retried over seeds until the game sees it stable, and with its unused entries hidden.
+#include "batch/generate.h"
+
+#include "batch/commands.h"
+#include "batch/convert.h"
+#include "batch/game_view.h"
+#include "batch/options.h"
+#include "batch/render.h"
+#include "generators/generate.h"
+#include "planets/checksum.h"
+#include "planets/planets.h"
+#include "platform/random.h"
+#include "screen/editor_state.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <getopt.h>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int32_t DefaultTries = 100;
+constexpr int32_t MaxTries = 1000000;
+
+// Lower case; blanks, '-' and '_' as one blank between words; brackets and points dropped.
+std::string Simplified(const char* text) {
+    std::string out;
+    bool gap = false;
+    for (const char* p = text; *p != '\0'; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '(' || c == ')' || c == '.') continue;
+        if (c == ' ' || c == '-' || c == '_' || c == '\t') {
+            gap = !out.empty();
+            continue;
+        }
+        if (gap) out.push_back(' ');
+        gap = false;
+        out.push_back(static_cast<char>(std::tolower(c)));
+    }
+    return out;
+}
+
+// The menu name up to its bracket ("square" of "square (standard)"), simplified.
+std::string BeforeBracket(const char* name) {
+    const char* bracket = std::strchr(name, '(');
+    return Simplified(bracket == nullptr ? name : std::string(name, bracket).c_str());
+}
+
+// The shape and its parameters as the editor holds them, and the editor's star count.
+struct Shape {
+    EditorState state;
+    int32_t stars = 500; // the editor's StarCount after a start without xyplan.dat
+};
+
+struct ParameterOption {
+    const char* name; // the long option
+    char key;         // the editor's key for it
+    const ValueRange* range;
+    int32_t EditorState::*field;
+};
+
+const ParameterOption Parameters[5] = {
+    {"radius1", 'r', &RadiusRange, &EditorState::radius1},
+    {"radius2", 'a', &RadiusRange, &EditorState::radius2},
+    {"length1", 'l', &LengthRange, &EditorState::length1},
+    {"length2", 'h', &LengthRange, &EditorState::length2},
+    {"amount", 'm', &AmountRange, &EditorState::amount},
+};
+
+// The shapes that use the empty switch (the rings, the chessboard, the clusters in a circle).
+bool TypeUsesEmpty(int32_t type) {
+    return type == RandomRings || type == Chessboard || type == ClustersInCircle ||
+           type == EqualDistanceRings;
+}
+
+// "--radius1 1100 --amount 5" etc.: the options a type takes, with its defaults.
+std::string TypeOptions(int32_t type) {
+    EditorState s;
+    s.galaxyType = type;
+    ApplyTypeDefaults(s);
+    std::string text;
+    char piece[48];
+    for (const ParameterOption& p : Parameters) {
+        if (!TypeTakesParameter(type, p.key)) continue;
+        std::snprintf(piece, sizeof piece, "%s--%s %d", text.empty() ? "" : " ", p.name,
+                      static_cast<int>(s.*p.field));
+        text += piece;
+    }
+    if (TypeUsesEmpty(type)) text += s.empty ? " --empty" : " --filled";
+    return text;
+}
+
+enum GenerateCode : int {
+    OptStars = 1000,
+    OptRadius1,
+    OptRadius2,
+    OptLength1,
+    OptLength2,
+    OptAmount,
+    OptFilled,
+    OptEmpty,
+    OptSeed,
+    OptText,
+    OptPng,
+    OptUntilStable,
+    OptTries,
+    OptHideUnused,
+    OptHelp,
+};
+
+struct GenerateOptions {
+    const char* output = "xyplan.dat";
+    const char* text = nullptr;
+    const char* png = nullptr;
+    bool haveSeed = false;
+    uint64_t seed = 0;
+    bool untilStable = false;
+    bool haveTries = false;
+    int32_t tries = DefaultTries;
+    bool hide = false;
+    // Values as given; applied over the type's defaults once the type is known.
+    bool haveStars = false;
+    int32_t stars = 0;
+    bool haveParameter[5] = {};
+    int32_t parameter[5] = {};
+    int emptyGiven = 0; // 0 not given, 1 --empty, -1 --filled
+};
+
+// The crowding that makes the map in the table unstable, for the message after the last try (each
+// try's line leaves it out: finding it costs as much again as the stability test).
+void DescribeUnstable(char* out, size_t size) {
+    for (int32_t r = 0; r < ReaderCount; ++r) {
+        const ScreenVerdict v = CheckReaderScreens(static_cast<Reader>(r));
+        if (v.crowded) {
+            std::snprintf(out, size, "%d planets in the ship screen at %d,%d for the %s",
+                          static_cast<int>(v.count), static_cast<int>(v.centerX), static_cast<int>(v.centerY),
+                          ReaderNames[r]);
+            return;
+        }
+    }
+    std::snprintf(out, size, "crowded");
+}
+
+uint64_t FreshSeed() {
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 16 ^ device()) & 0xFFFFFFFFFFull;
+}
+
+} // namespace
+
+void MakeMap(const EditorState& shape, int32_t stars, uint64_t seed) {
+    StarCount = static_cast<int16_t>(stars);
+    SetRunSeed(seed);
+    GenerateMap(shape.galaxyType, shape.radius1, shape.radius2, shape.length1, shape.length2, shape.amount,
+                !shape.empty);
+    NormaliseChecksum(); // 'x' normalises again before it saves
+}
+
+bool MakeStableMap(const EditorState& shape, int32_t stars, bool hide, uint64_t first, int32_t tries,
+                   std::FILE* progress, uint64_t& seed) {
+    for (int32_t t = 0; t < tries; ++t) {
+        seed = first + static_cast<uint64_t>(t);
+        MakeMap(shape, stars, seed);
+        const unsigned long long shown = seed;
+        if (hide && !HideUnusedPlanets()) {
+            if (progress != nullptr)
+                std::fprintf(
+                    progress,
+                    "kosmiq-map generate: try %d of %d: seed %llu: the unused entries cannot be hidden\n",
+                    static_cast<int>(t + 1), static_cast<int>(tries), shown);
+            continue;
+        }
+        if (GameSeesStableMap()) {
+            if (progress != nullptr)
+                std::fprintf(progress, "kosmiq-map generate: try %d of %d: seed %llu makes a stable map\n",
+                             static_cast<int>(t + 1), static_cast<int>(tries), shown);
+            return true;
+        }
+        if (progress != nullptr)
+            std::fprintf(progress, "kosmiq-map generate: try %d of %d: seed %llu unstable\n",
+                         static_cast<int>(t + 1), static_cast<int>(tries), shown);
+    }
+    return false;
+}
+
+int32_t GalaxyTypeFromWord(const char* word, char* why, size_t size) {
+    if (word[0] >= '0' && word[0] <= '9') {
+        char* end = nullptr;
+        const long n = std::strtol(word, &end, 10);
+        if (*end == '\0' && n >= GalaxyTypeRange.low && n <= GalaxyTypeRange.high)
+            return static_cast<int32_t>(n);
+        std::snprintf(why, size, "TYPE takes a number %s or a shape's name", GalaxyTypeRange.text);
+        return 0;
+    }
+    const std::string wanted = Simplified(word);
+    for (int32_t t = GalaxyTypeRange.low; t <= GalaxyTypeRange.high; ++t)
+        if (!wanted.empty() && Simplified(GalaxyTypeName(t)) == wanted) return t;
+    int32_t found = 0;
+    std::string candidates;
+    for (int32_t t = GalaxyTypeRange.low; t <= GalaxyTypeRange.high; ++t) {
+        if (wanted.empty() || BeforeBracket(GalaxyTypeName(t)) != wanted) continue;
+        found = found == 0 ? t : -1;
+        char piece[48];
+        std::snprintf(piece, sizeof piece, "%s%d \"%s\"", candidates.empty() ? "" : " or ",
+                      static_cast<int>(t), GalaxyTypeName(t));
+        candidates += piece;
+    }
+    if (found > 0) return found;
+    if (found < 0)
+        std::snprintf(why, size, "'%s' could be %s", word, candidates.c_str());
+    else
+        std::snprintf(why, size, "no shape is called '%s' (kosmiq-map help generate lists them)", word);
+    return 0;
+}
+
+int RunGenerate(int argc, char** argv) {
+    const char* const command = "generate";
+    static const struct option longOptions[] = {
+        {"stars", required_argument, nullptr, OptStars},
+        {"radius1", required_argument, nullptr, OptRadius1},
+        {"radius2", required_argument, nullptr, OptRadius2},
+        {"length1", required_argument, nullptr, OptLength1},
+        {"length2", required_argument, nullptr, OptLength2},
+        {"amount", required_argument, nullptr, OptAmount},
+        {"filled", no_argument, nullptr, OptFilled},
+        {"empty", no_argument, nullptr, OptEmpty},
+        {"seed", required_argument, nullptr, OptSeed},
+        {"output", required_argument, nullptr, 'o'},
+        {"text", required_argument, nullptr, OptText},
+        {"png", required_argument, nullptr, OptPng},
+        {"until-stable", no_argument, nullptr, OptUntilStable},
+        {"tries", required_argument, nullptr, OptTries},
+        {"hide-unused", no_argument, nullptr, OptHideUnused},
+        {"help", no_argument, nullptr, OptHelp},
+        {nullptr, 0, nullptr, 0},
+    };
+    GenerateOptions o;
+    ResetOptionParsing();
+    for (int code; (code = getopt_long(argc, argv, ":o:", longOptions, nullptr)) != -1;) {
+        switch (code) {
+        case OptStars:
+            if (!ParseNumber(command, "--stars", optarg, StarCountRange.low, StarCountRange.high, o.stars))
+                return MapExitUsage;
+            o.haveStars = true;
+            break;
+        case OptRadius1:
+        case OptRadius2:
+        case OptLength1:
+        case OptLength2:
+        case OptAmount: {
+            const int i = code - OptRadius1;
+            const ParameterOption& p = Parameters[i];
+            char name[16];
+            std::snprintf(name, sizeof name, "--%s", p.name);
+            if (!ParseNumber(command, name, optarg, p.range->low, p.range->high, o.parameter[i]))
+                return MapExitUsage;
+            o.haveParameter[i] = true;
+            break;
+        }
+        case OptFilled:
+        case OptEmpty:
+            if (o.emptyGiven != 0 && o.emptyGiven != (code == OptEmpty ? 1 : -1))
+                return UsageError(command, "--filled and --empty exclude each other");
+            o.emptyGiven = code == OptEmpty ? 1 : -1;
+            break;
+        case OptSeed:
+            if (!ParseSeed(command, "--seed", optarg, o.seed)) return MapExitUsage;
+            o.haveSeed = true;
+            break;
+        case 'o':
+            o.output = optarg;
+            break;
+        case OptText:
+            o.text = optarg;
+            break;
+        case OptPng:
+            o.png = optarg;
+            break;
+        case OptUntilStable:
+            o.untilStable = true;
+            break;
+        case OptTries:
+            if (!ParseNumber(command, "--tries", optarg, 1, MaxTries, o.tries)) return MapExitUsage;
+            o.haveTries = true;
+            break;
+        case OptHideUnused:
+            o.hide = true;
+            break;
+        case OptHelp:
+            PrintGenerateHelp(stdout);
+            return MapExitOk;
+        default:
+            return OptionError(command, code, argv);
+        }
+    }
+    const char* word = OneOperand(command, "TYPE", argc, argv);
+    if (word == nullptr) return MapExitUsage;
+    char why[200];
+    const int32_t type = GalaxyTypeFromWord(word, why, sizeof why);
+    if (type == 0) return UsageError(command, "%s", why);
+    if (o.haveTries && !o.untilStable)
+        return UsageError(command, "--tries counts the seeds of --until-stable");
+    if (o.output[0] == '\0') return UsageError(command, "-o needs a file name");
+
+    // The editor's way: the type's defaults over the current values, then the values typed in.
+    Shape shape;
+    shape.state.galaxyType = type;
+    ApplyTypeDefaults(shape.state);
+    if (o.haveStars) shape.stars = o.stars;
+    for (int i = 0; i < 5; ++i) {
+        if (!o.haveParameter[i]) continue;
+        if (!TypeTakesParameter(type, Parameters[i].key))
+            return UsageError(command, "%s takes no --%s; it takes: %s", GalaxyTypeName(type),
+                              Parameters[i].name, TypeOptions(type).c_str());
+        shape.state.*Parameters[i].field = o.parameter[i];
+    }
+    if (o.emptyGiven != 0) {
+        if (!TypeUsesEmpty(type))
+            return UsageError(command, "%s takes no --%s; it takes: %s", GalaxyTypeName(type),
+                              o.emptyGiven > 0 ? "empty" : "filled", TypeOptions(type).c_str());
+        shape.state.empty = o.emptyGiven > 0;
+    }
+
+    const uint64_t first = o.haveSeed ? o.seed : FreshSeed();
+    uint64_t seed = first;
+    if (!o.untilStable) {
+        MakeMap(shape.state, shape.stars, seed);
+        if (o.hide && !HideUnusedPlanets()) {
+            Complain(command, "the unused entries cannot be hidden with the sums exact; nothing written");
+            return MapExitFinding;
+        }
+    } else if (!MakeStableMap(shape.state, shape.stars, o.hide, first, o.tries, stderr, seed)) {
+        char what[160];
+        DescribeUnstable(what, sizeof what);
+        Complain(command, "no stable map in %d tries (seeds %llu to %llu); nothing written",
+                 static_cast<int>(o.tries), static_cast<unsigned long long>(first),
+                 static_cast<unsigned long long>(seed));
+        Complain(command, "seed %llu: %s", static_cast<unsigned long long>(seed), what);
+        if (!o.hide && shape.stars < 500)
+            Complain(command,
+                     "the %d unused entries stand at x = 0 and x = 4000, where the game shows them; "
+                     "--hide-unused moves them out of its sight",
+                     static_cast<int>(500 - shape.stars));
+        return MapExitFinding;
+    }
+    // The picture and the text table first: the map file is the one a host waits for.
+    if (o.png != nullptr) {
+        MapPicture picture;
+        if (!WriteMapPicture(command, o.png, picture)) return MapExitFinding;
+    }
+    if (o.text != nullptr && !SaveTextTable(command, o.text)) return MapExitFinding;
+    if (!SaveMapFile(command, o.output)) return MapExitFinding;
+    if (o.untilStable) std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
+    return MapExitOk;
+}
+
+void PrintGenerateHelp(std::FILE* out) {
+    std::fputs(
+        "usage: kosmiq-map generate TYPE [--stars N] [--radius1 R] [--radius2 R] [--length1 L]\n"
+        "                                [--length2 L] [--amount A] [--filled | --empty] [--seed N]\n"
+        "                                [-o FILE] [--text TXT] [--png PNG]\n"
+        "                                [--until-stable [--tries K]] [--hide-unused]\n"
+        "\n"
+        "Makes a map of the shape TYPE exactly as the editor does: the type's starting parameters,\n"
+        "the values given here in place of the editor's prompts, the generation, the parking of the\n"
+        "entries above N at x = 0 and x = 4000, the shift to the game's coordinate sums, the shuffle\n"
+        "of the planet numbers, and the second shift of the exit key 'x'. With the same seed the\n"
+        "file is byte for byte the xyplan.dat that 'kosmiq --seed=N' writes after t, the parameter\n"
+        "keys, n and x. No display is needed.\n"
+        "\n"
+        "TYPE is a number 1..19 or the shape's name as the type menu spells it, in any letter case;\n"
+        "blanks, '-' and '_' are alike and brackets and points may be left out, so \"rings (equal\n"
+        "dist.)\", rings-equal-dist and RINGS_EQUAL_DIST are one shape; the name before its bracket\n"
+        "is enough where no other shape shares it (square; not rings).\n"
+        "\n"
+        "options:\n"
+        "  --stars N          planets in use, 11..500 (default 500)\n"
+        "  --radius1 R, --radius2 R\n"
+        "                     radii, 51..2000\n"
+        "  --length1 L, --length2 L\n"
+        "                     lengths, 100..3999\n"
+        "  --amount A         rings, arms, clusters, fields: 2..50\n"
+        "  --filled, --empty  the shape's inside filled or left empty (rings, chessboard, clusters\n"
+        "                     in a circle)\n"
+        "  --seed N           the run's seed, a whole number from 0 up, as the editor's --seed=N;\n"
+        "                     without it a seed is drawn at random\n"
+        "  -o, --output FILE  the planet file to write (default xyplan.dat), through a temporary file\n"
+        "  --text TXT         write the editor's text table of the map too\n"
+        "  --png PNG          write a picture of the map: the editor's map view at its start, as\n"
+        "                     'kosmiq-map render' draws it\n"
+        "  --until-stable     try the seeds N, N+1, ... until the game sees the map stable (no ship\n"
+        "                     screen of 330 x 290 holds more than 50 of the planets any of the\n"
+        "                     game's readers shows); progress on stderr, and \"seed S\" on stdout\n"
+        "                     for the seed that made the map ('kosmiq --seed=S' makes it again)\n"
+        "  --tries K          the number of seeds --until-stable tries, 1..1000000 (default 100)\n"
+        "  --hide-unused      move the unused entries where none of the game's readers counts them\n"
+        "                     (as 'kosmiq-map hide'), before the stability test; without it the\n"
+        "                     parked column at x = 4000 of a map under 500 stars is seen by the\n"
+        "                     game and crowds one ship screen\n"
+        "\n"
+        "An option a type does not take is refused. The types, with their options and defaults:\n",
+        out);
+    for (int32_t t = GalaxyTypeRange.low; t <= GalaxyTypeRange.high; ++t)
+        std::fprintf(out, "  %2d %-21s %s\n", static_cast<int>(t), GalaxyTypeName(t), TypeOptions(t).c_str());
+    std::fputs("\n"
+               "exit status: 0 written; 1 no stable map in K tries, or a file not written (the reason\n"
+               "on stderr); 2 usage.\n",
+               out);
+}

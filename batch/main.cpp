@@ -1,0 +1,92 @@
+// kosmiq-map: makes, checks, hides, renders and converts star maps from the command line, one
+// subcommand per task in the manner of git.
+#include "batch/commands.h"
+#include "batch/options.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Subcommand {
+    const char* name;
+    int (*run)(int argc, char** argv);
+    void (*help)(std::FILE* out);
+    const char* summary;
+};
+
+const Subcommand Subcommands[] = {
+    {"generate", RunGenerate, PrintGenerateHelp, "make a map of one shape, as the editor makes it"},
+    // The game's eye: what the readers make of a map, and the parking that they never see.
+    {"check", RunCheck, PrintCheckHelp, "what the game's readers make of a map, and whether it is fit"},
+    {"hide", RunHide, PrintHideHelp, "move the unused entries where no reader of the game sees them"},
+    {"render", RunRender, PrintRenderHelp, "draw a map as the editor's map view shows it, as a PNG"},
+    {"export", RunExport, PrintExportHelp, "write a map's text table"},
+    {"import", RunImport, PrintImportHelp, "make a map from a text table"},
+};
+
+const Subcommand* Find(const char* name) {
+    for (const Subcommand& c : Subcommands)
+        if (std::strcmp(c.name, name) == 0) return &c;
+    return nullptr;
+}
+
+void PrintUsage(std::FILE* out) {
+    std::fputs("usage: kosmiq-map COMMAND [OPTIONS] [FILE]\n"
+               "       kosmiq-map help [COMMAND]\n"
+               "       kosmiq-map --version\n"
+               "\n"
+               "Commands:\n",
+               out);
+    for (const Subcommand& c : Subcommands)
+        std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
+    std::fputs("\n"
+               "'kosmiq-map help COMMAND' describes a command and its options.\n"
+               "Exit status: 0 success, 1 a finding or a failure (named on stderr), 2 a usage error.\n",
+               out);
+}
+
+int Help(int argc, char** argv) {
+    if (argc <= 1) {
+        PrintUsage(stdout);
+        return MapExitOk;
+    }
+    const Subcommand* c = Find(argv[1]);
+    if (c == nullptr) {
+        std::fprintf(stderr, "kosmiq-map: no command '%s'\n", argv[1]);
+        PrintUsage(stderr);
+        return MapExitUsage;
+    }
+    c->help(stdout);
+    return MapExitOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintUsage(stderr);
+        return MapExitUsage;
+    }
+    const char* word = argv[1];
+    if (std::strcmp(word, "help") == 0 || std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0)
+        return Help(argc - 1, argv + 1);
+    if (std::strcmp(word, "--version") == 0) {
+        std::puts("kosmiq-map " KOSMIQ_VERSION);
+        return MapExitOk;
+    }
+    const Subcommand* c = Find(word);
+    if (c == nullptr) {
+        std::fprintf(stderr, "kosmiq-map: no command '%s'\n", word);
+        PrintUsage(stderr);
+        return MapExitUsage;
+    }
+    // "kosmiq-map CMD --help" describes the command like "kosmiq-map help CMD".
+    for (int i = 2; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            c->help(stdout);
+            return MapExitOk;
+        }
+    }
+    return c->run(argc - 1, argv + 1);
+}

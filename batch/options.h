@@ -1,0 +1,39 @@
+// What every kosmiq-map subcommand shares on its command line: exit statuses, messages on stderr,
+// numbers within ranges, getopt_long's reset and its complaints.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+// 0 success; 1 a finding or a failure, named on stderr; 2 a usage error.
+enum MapExit : int { MapExitOk = 0, MapExitFinding = 1, MapExitUsage = 2 };
+
+// Writes "kosmiq-map COMMAND: message" and a newline to stderr.
+void Complain(const char* command, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// A usage error: the message as Complain writes it, then a pointer to the subcommand's help.
+// Returns MapExitUsage.
+int UsageError(const char* command, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Makes getopt_long start afresh at argv[1] and keep its own messages to itself; call before
+// the option loop of each subcommand, whose short-option string starts with ':'.
+void ResetOptionParsing();
+
+// The usage error for the option getopt_long has just refused (code '?' unknown, ':' without its value).
+int OptionError(const char* command, int code, char** argv);
+
+// A whole decimal number within low..high (spaces and signs as strtol takes them, nothing after).
+// Otherwise a usage message naming the option and the range, e.g. "--stars 5 is outside the range
+// (11..500)", and false.
+bool ParseNumber(const char* command, const char* option, const char* text, int32_t low, int32_t high,
+                 int32_t& value);
+
+// A whole number from 0 up, as --seed takes it.
+bool ParseSeed(const char* command, const char* option, const char* text, uint64_t& value);
+
+// Two whole numbers "A,B", each within low..high.
+bool ParsePair(const char* command, const char* option, const char* text, int32_t low, int32_t high,
+               int32_t& a, int32_t& b);
+
+// The one operand after the options (a file name): a usage error when it is missing or when more follow.
+// Returns nullptr after writing the message.
+const char* OneOperand(const char* command, const char* what, int argc, char** argv);

@@ -1,0 +1,32 @@
+// The editor's map square as a picture: the map view drawn on the headless framebuffer by the
+// editor's own drawing code, cut out and written as a PNG. Used by render and generate --png.
+#pragma once
+#include <cstdint>
+#include <getopt.h>
+
+// What the map view shows, with the editor's defaults at start.
+struct MapPicture {
+    int32_t zoom = 1;
+    int32_t centerX = 2000;
+    int32_t centerY = 2000;
+    int32_t gridLevel = 2;
+    bool gridOn = true;
+    bool showIds = true;
+    int32_t driver = 0; // 0: the editor's default adapter; else as DriverFromName gives it
+    int32_t mode = 0;
+    int32_t scale = 1; // every pixel becomes a scale x scale block
+};
+
+// Draws the planet table as the editor's map view and writes the square (corner to corner, its
+// frame included) to path. False after naming the failure on stderr for command.
+bool WriteMapPicture(const char* command, const char* path, const MapPicture& picture);
+
+// The map view's options for getopt_long (--zoom, --center, --grid, --no-grid, --ids, --no-ids,
+// --driver, --scale): true when the code was one of them and was taken; false with usage = true
+// when its value was refused (the message is written), false with usage = false when the code is
+// not a map view option.
+bool TakeMapViewOption(const char* command, int code, const char* value, MapPicture& picture, bool& usage);
+
+// The entries of those options for an option table, codes MapViewOptionFirst and up.
+constexpr int MapViewOptionFirst = 1100;
+extern const struct option MapViewOptions[8];

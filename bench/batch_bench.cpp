@@ -1,0 +1,49 @@
+// Speed of kosmiq-map: maps per second of generate --until-stable on a shape that the game often sees
+// crowded, and one render of a full map to a PNG.
+#include "batch/game_view.h"
+#include "batch/generate.h"
+#include "batch/render.h"
+#include "screen/editor_state.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The spiral at its defaults with 500 stars: about one seed in ten gives a map without a crowded ship
+// screen; the ball at its defaults hardly ever does. Every try is what one try of --until-stable does:
+// a whole generation, the game's stability test and the progress line (to /dev/null).
+void BM_GenerateUntilStable(benchmark::State& state) {
+    EditorState shape;
+    shape.galaxyType = static_cast<int32_t>(state.range(0));
+    ApplyTypeDefaults(shape);
+    std::FILE* progress = std::fopen("/dev/null", "w");
+    uint64_t first = 1, seed = 0;
+    int64_t stable = 0;
+    for (auto _ : state) {
+        stable += MakeStableMap(shape, 500, false, first++, 1, progress, seed) ? 1 : 0;
+    }
+    std::fclose(progress);
+    state.SetItemsProcessed(state.iterations()); // maps per second
+    state.counters["stable"] = benchmark::Counter(double(stable) / double(state.iterations()));
+}
+BENCHMARK(BM_GenerateUntilStable)->Arg(Spiral)->Arg(Ball)->Unit(benchmark::kMillisecond);
+
+// One render of a map of 500 planets at zoom 3 with its numbers, written as a PNG file.
+void BM_Render(benchmark::State& state) {
+    EditorState shape;
+    shape.galaxyType = CircleShape;
+    ApplyTypeDefaults(shape);
+    MakeMap(shape, 500, 7);
+    MapPicture picture;
+    picture.zoom = static_cast<int32_t>(state.range(0));
+    const std::string path = "/tmp/kosmiq-bench-render-" + std::to_string(getpid()) + ".png";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteMapPicture("render", path.c_str(), picture));
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_Render)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+} // namespace

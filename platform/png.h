@@ -1,0 +1,10 @@
+// PNG pictures through libpng: indexed colour, compressed, written through a temporary file that is
+// renamed over the target, so that a failure leaves an old picture as it was.
+#pragma once
+#include <cstdint>
+
+// Writes width x height pixels (one palette index per byte, row by row) with a palette of colours
+// RGB triples (1..256). False, with errno set, on failure (EINVAL for a bad size or an index outside
+// the palette).
+bool WriteIndexedPng(const char* path, int32_t width, int32_t height, const uint8_t* pixels,
+                     const uint8_t* paletteRGB, int32_t colours);

@@ -1,0 +1,409 @@
+// kosmiq-map check run as a program: what it reports of the readers' counts, parked and dropped
+// entries, duplicates, the wrap rectangle, the sums and the ship screens; its JSON; its picture.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "batch/game_view.h"
+#include "planets/checksum.h"
+#include "planets/planets.h"
+#include "program.h"
+#include "support/png_read.h"
+
+namespace {
+
+// A small strict JSON reader: enough to prove the output is valid JSON and to look into it.
+struct Json {
+    enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
+    bool boolean = false;
+    double number = 0;
+    std::string text;
+    std::vector<Json> items;
+    std::map<std::string, Json> fields;
+    const Json& operator[](const std::string& key) const {
+        static const Json none;
+        auto it = fields.find(key);
+        return it == fields.end() ? none : it->second;
+    }
+};
+
+class JsonReader {
+  public:
+    explicit JsonReader(const std::string& s) : s_(s) {}
+    // True when the whole text is one JSON value (white space around it allowed).
+    bool Read(Json& out) {
+        Space();
+        if (!Value(out)) return false;
+        Space();
+        return i_ == s_.size();
+    }
+
+  private:
+    void Space() {
+        while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_])))
+            ++i_;
+    }
+    bool Literal(const char* word) {
+        const std::string w = word;
+        if (s_.compare(i_, w.size(), w) != 0) return false;
+        i_ += w.size();
+        return true;
+    }
+    bool Str(std::string& out) {
+        if (i_ >= s_.size() || s_[i_] != '"') return false;
+        for (++i_; i_ < s_.size(); ++i_) {
+            const unsigned char c = static_cast<unsigned char>(s_[i_]);
+            if (c == '"') {
+                ++i_;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c == '\\') {
+                if (++i_ >= s_.size()) return false;
+                const char e = s_[i_];
+                if (e == 'u') {
+                    if (i_ + 4 >= s_.size()) return false;
+                    for (int k = 1; k <= 4; ++k)
+                        if (!std::isxdigit(static_cast<unsigned char>(s_[i_ + k]))) return false;
+                    out += static_cast<char>(std::strtol(s_.substr(i_ + 1, 4).c_str(), nullptr, 16));
+                    i_ += 4;
+                } else if (std::string("\"\\/bfnrt").find(e) != std::string::npos) {
+                    out += e;
+                } else {
+                    return false;
+                }
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        return false;
+    }
+    bool Value(Json& v) {
+        if (i_ >= s_.size()) return false;
+        const char c = s_[i_];
+        if (c == '{') {
+            v.kind = Json::Object;
+            ++i_;
+            Space();
+            if (i_ < s_.size() && s_[i_] == '}') return ++i_, true;
+            for (;;) {
+                std::string key;
+                Space();
+                if (!Str(key)) return false;
+                Space();
+                if (i_ >= s_.size() || s_[i_++] != ':') return false;
+                Space();
+                if (!Value(v.fields[key])) return false;
+                Space();
+                if (i_ < s_.size() && s_[i_] == ',') {
+                    ++i_;
+                    continue;
+                }
+                return i_ < s_.size() && s_[i_++] == '}';
+            }
+        }
+        if (c == '[') {
+            v.kind = Json::Array;
+            ++i_;
+            Space();
+            if (i_ < s_.size() && s_[i_] == ']') return ++i_, true;
+            for (;;) {
+                v.items.emplace_back();
+                Space();
+                if (!Value(v.items.back())) return false;
+                Space();
+                if (i_ < s_.size() && s_[i_] == ',') {
+                    ++i_;
+                    continue;
+                }
+                return i_ < s_.size() && s_[i_++] == ']';
+            }
+        }
+        if (c == '"') {
+            v.kind = Json::String;
+            return Str(v.text);
+        }
+        if (Literal("true")) return v.kind = Json::Bool, v.boolean = true, true;
+        if (Literal("false")) return v.kind = Json::Bool, true;
+        if (Literal("null")) return true;
+        // A number as JSON spells it: no leading '+', no leading zeros, digits after a point.
+        const size_t start = i_;
+        if (s_[i_] == '-') ++i_;
+        if (i_ >= s_.size() || !std::isdigit(static_cast<unsigned char>(s_[i_]))) return false;
+        if (s_[i_] == '0' && i_ + 1 < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_ + 1])))
+            return false;
+        while (i_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[i_])) || s_[i_] == '.' ||
+                                  s_[i_] == 'e' || s_[i_] == 'E' || s_[i_] == '-' || s_[i_] == '+'))
+            ++i_;
+        v.kind = Json::Number;
+        char* end = nullptr;
+        const std::string digits = s_.substr(start, i_ - start);
+        v.number = std::strtod(digits.c_str(), &end);
+        return *end == '\0';
+    }
+    const std::string& s_;
+    size_t i_ = 0;
+};
+
+Json ParseJson(const std::string& text) {
+    Json j;
+    EXPECT_TRUE(JsonReader(text).Read(j)) << "not one JSON value:\n" << text;
+    return j;
+}
+
+std::vector<int32_t> Numbers(const Json& array) {
+    std::vector<int32_t> v;
+    for (const Json& item : array.items)
+        v.push_back(static_cast<int32_t>(item.number));
+    return v;
+}
+
+// The global table as a planet file: x, y and the fixed field as the third word.
+std::string TableFile() {
+    std::string bytes;
+    for (int32_t k = 1; k <= PlanetCount; ++k) {
+        for (int16_t w : {PlanetTable[k].x, PlanetTable[k].y, PlanetTable[k].fixed}) {
+            const uint16_t u = static_cast<uint16_t>(w);
+            bytes += static_cast<char>(u & 0xFF);
+            bytes += static_cast<char>(u >> 8);
+        }
+    }
+    return bytes;
+}
+
+// Eleven planets well inside the default wrap rectangle (also after the shift to the sums), the
+// rest parked, the sums on target.
+std::string ElevenStarFile() {
+    for (int32_t k = 1; k <= PlanetCount; ++k)
+        PlanetTable[k] = Planet{0, 0, 0};
+    for (int32_t k = 1; k <= 11; ++k)
+        PlanetTable[k] =
+            Planet{static_cast<int16_t>(1200 + 100 * k), static_cast<int16_t>(2600 - 100 * k), 0};
+    StarCount = 11;
+    ParkUnusedPlanets();
+    NormaliseChecksum();
+    return TableFile();
+}
+
+TEST(CheckCommand, FindsTheParkedColumnOfAnElevenStarMapAndPassesItsHiddenVersion) {
+    TempDir dir;
+    PutFile(dir / "eleven.dat", ElevenStarFile());
+    const ProgramRun before = RunMap({"check", "eleven.dat", "--wrap"}, dir.path);
+    EXPECT_EQ(before.status, 1) << before.out << before.err;
+    EXPECT_NE(before.out.find("C++ suite: 244 planets in the screen centred at (4165, "), std::string::npos)
+        << before.out;
+    EXPECT_NE(before.out.find("parked at x = 4000:  244 entries"), std::string::npos) << before.out;
+    EXPECT_NE(before.out.find("parked at x = 0:     245 entries"), std::string::npos) << before.out;
+    EXPECT_NE(before.err.find("not fit for the game: crowded ship screen, parked entries shown as planets"),
+              std::string::npos)
+        << before.err;
+
+    const ProgramRun hide = RunMap({"hide", "eleven.dat", "-o", "hidden.dat"}, dir.path);
+    ASSERT_EQ(hide.status, 0) << hide.err;
+    const ProgramRun after = RunMap({"check", "hidden.dat", "--wrap"}, dir.path);
+    EXPECT_EQ(after.status, 0) << after.out << after.err;
+    EXPECT_NE(after.out.find("verdict:             fit for the game"), std::string::npos) << after.out;
+    EXPECT_NE(after.out.find("hidden entries:      489"), std::string::npos) << after.out;
+    EXPECT_EQ(after.err, "");
+    const Json j = ParseJson(RunMap({"check", "hidden.dat", "--json"}, dir.path).out);
+    EXPECT_TRUE(j["fit"].boolean);
+    EXPECT_TRUE(j["stable"].boolean);
+    EXPECT_EQ(j["readers"]["cpp_suite"]["planets"].number, 11);
+    EXPECT_EQ(j["readers"]["host_kit"]["planets"].number, 500);
+    EXPECT_EQ(j["hidden"].items.size(), 489u);
+}
+
+TEST(CheckCommand, CountsPerReaderDropsDuplicatesOwnersAndSums) {
+    // (0, 0) everywhere but a few records: nobody's planet, so each count is what the rows below add.
+    for (int32_t k = 1; k <= PlanetCount; ++k)
+        PlanetTable[k] = Planet{0, 0, 0};
+    struct Row {
+        int32_t planet, x, y;
+    };
+    const Row rows[] = {
+        {1, 2000, 2000},   // everyone's
+        {2, 2000, 2000},   // the same position
+        {3, 100, 0},       // y = 0: the C++ suite and the notes drop it
+        {4, 9000, 500},    // the notes stop at 8999
+        {5, -3, 1500},     // negative x: the host kit reads 65533
+        {6, 0, 30},        // parked at x = 0: the host kit only
+        {7, 4000, 3900},   // parked at x = 4000: everyone
+        {8, -20000, 15000} // hidden
+    };
+    for (const Row& r : rows)
+        PlanetTable[r.planet] = Planet{static_cast<int16_t>(r.x), static_cast<int16_t>(r.y), 0};
+    PlanetTable[9] = Planet{1500, 1500, 3}; // an owner word
+    TempDir dir;
+    PutFile(dir / "few.dat", TableFile());
+    const ProgramRun run = RunMap({"check", "--json", "few.dat"}, dir.path);
+    EXPECT_EQ(run.status, 1);
+    const Json j = ParseJson(run.out);
+    EXPECT_EQ(j["readers"]["cpp_suite"]["planets"].number, 5); // 1 2 4 7 9
+    EXPECT_EQ(j["readers"]["host_kit"]["planets"].number, 9);  // all nine
+    EXPECT_EQ(j["shown"].number, 9);
+    EXPECT_EQ(j["readers"]["python_client"]["planets"].number, 6); // 1 2 3 4 7 9
+    EXPECT_EQ(j["readers"]["format_notes"]["planets"].number, 4);  // 1 2 7 9
+    EXPECT_EQ(Numbers(j["parked"]["x0"]["planets"]), (std::vector<int32_t>{6}));
+    EXPECT_EQ(Numbers(j["parked"]["x4000"]["planets"]), (std::vector<int32_t>{7}));
+    EXPECT_EQ(j["parked"]["x0"]["shown_by"]["host_kit"].number, 1);
+    EXPECT_EQ(j["parked"]["x0"]["shown_by"]["cpp_suite"].number, 0);
+    // (0, 0) is on the editor's line x = 0 too, but no reader shows it: hidden like entry 8.
+    const std::vector<int32_t> hidden = Numbers(j["hidden"]);
+    ASSERT_EQ(hidden.size(), 500u - 9u + 1u);
+    EXPECT_EQ(hidden[0], 8);
+    EXPECT_EQ(hidden[1], 10);
+    ASSERT_EQ(j["dropped"].items.size(), 3u);
+    EXPECT_EQ(j["dropped"].items[0]["planet"].number, 3);
+    EXPECT_EQ(j["dropped"].items[0]["dropped_by"].items.size(), 2u);
+    EXPECT_EQ(j["dropped"].items[1]["planet"].number, 4);
+    EXPECT_EQ(j["dropped"].items[1]["dropped_by"].items[0].text, "format_notes");
+    EXPECT_EQ(j["dropped"].items[2]["planet"].number, 5);
+    ASSERT_EQ(j["duplicates"].items.size(), 1u);
+    EXPECT_EQ(Numbers(j["duplicates"].items[0]["planets"]), (std::vector<int32_t>{1, 2}));
+    ASSERT_EQ(j["owner_words"].items.size(), 1u);
+    EXPECT_EQ(j["owner_words"].items[0]["planet"].number, 9);
+    EXPECT_EQ(j["owner_words"].items[0]["value"].number, 3);
+    EXPECT_EQ(j["sums"]["x"].number, 2000 + 2000 + 100 + 9000 - 3 + 4000 - 20000 + 1500);
+    EXPECT_FALSE(j["fit"].boolean);
+    EXPECT_EQ(j["wrap"].kind, Json::Null);
+
+    const ProgramRun text = RunMap({"check", "few.dat"}, dir.path);
+    EXPECT_NE(text.out.find("(2000, 2000): planets 1, 2"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("planet 3 at (100, 0): dropped by C++ suite, format notes"), std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("planet 5 at (-3, 1500): dropped by C++ suite, Python client, format notes"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("owner words:         not 0 for planets 9"), std::string::npos) << text.out;
+    EXPECT_NE(text.err.find("x sum"), std::string::npos) << text.err;
+}
+
+TEST(CheckCommand, WhatAReloadIntoTheEditorWouldMisread) {
+    // The editor counts 499 planets (entry 2 is on x = 0) and its start-up shift moves the entries
+    // 1..499 by 3 each: planet 1 lands on x = 4000, and entry 2 leaves x = 0.
+    PlanetTable[1] = Planet{3997, 2000, 0};
+    PlanetTable[2] = Planet{0, 2000, 0};
+    for (int32_t k = 3; k <= PlanetCount; ++k)
+        PlanetTable[k] = Planet{static_cast<int16_t>(k < 3 + 175 ? 1995 : 1994), 2000, 0};
+    TempDir dir;
+    PutFile(dir / "shift.dat", TableFile());
+    const ProgramRun run = RunMap({"check", "shift.dat", "--json"}, dir.path);
+    EXPECT_EQ(run.status, 1);
+    const Json j = ParseJson(run.out);
+    EXPECT_EQ(j["sums"]["x"].number, 998681 - 3 * 499);
+    EXPECT_EQ(Numbers(j["editor_reload"]["taken_for_unused"]), (std::vector<int32_t>{1}));
+    EXPECT_EQ(Numbers(j["editor_reload"]["taken_for_planets"]), (std::vector<int32_t>{2}));
+    const ProgramRun text = RunMap({"check", "shift.dat"}, dir.path);
+    EXPECT_NE(text.out.find("its shift moves planets 1 to x = 0 or 4000: taken for unused"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("its shift moves parked entries 2 off x = 0 and 4000: taken for planets"),
+              std::string::npos)
+        << text.out;
+}
+
+TEST(CheckCommand, WrapRectangleDefaultAndGiven) {
+    TempDir dir;
+    ElevenStarFile();
+    ASSERT_TRUE(HideUnusedPlanets());
+    // Planet 5 leaves the rectangle; the leftmost hidden entry moves further left to keep the x sum.
+    int32_t left = 12;
+    for (int32_t k = 12; k <= PlanetCount; ++k)
+        if (PlanetTable[k].x < PlanetTable[left].x) left = k;
+    PlanetTable[left].x = static_cast<int16_t>(PlanetTable[left].x + PlanetTable[5].x - 3100);
+    PlanetTable[5].x = 3100;
+    PutFile(dir / "m.dat", TableFile());
+    EXPECT_EQ(RunMap({"check", "m.dat"}, dir.path).status, 0) << "no wrap rectangle asked for";
+    const ProgramRun wrapped = RunMap({"check", "m.dat", "--wrap"}, dir.path);
+    EXPECT_EQ(wrapped.status, 1);
+    EXPECT_NE(wrapped.out.find("wrap rectangle:      1000,1000 to 3000,3000: planets 5 outside"),
+              std::string::npos)
+        << wrapped.out;
+    const Json j = ParseJson(RunMap({"check", "m.dat", "--json", "--wrap=0,0,3100,4000"}, dir.path).out);
+    EXPECT_EQ(Numbers(j["wrap"]["rectangle"]), (std::vector<int32_t>{0, 0, 3100, 4000}));
+    EXPECT_TRUE(j["wrap"]["outside"].items.empty());
+    EXPECT_TRUE(j["fit"].boolean);
+    for (const char* bad : {"--wrap=1,2,3", "--wrap=3000,0,1000,10", "--wrap=a,b,c,d", "--wrap=1,2,3,4,"}) {
+        const ProgramRun r = RunMap({"check", "m.dat", bad}, dir.path);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("--wrap takes X1,Y1,X2,Y2"), std::string::npos) << r.err;
+    }
+}
+
+TEST(CheckCommand, FilesItCannotTakeAndTheJsonOfAnyName) {
+    TempDir dir;
+    PutFile(dir / "short.dat", std::string(2999, '\0'));
+    const ProgramRun s = RunMap({"check", "short.dat"}, dir.path);
+    EXPECT_EQ(s.status, 1);
+    EXPECT_NE(s.err.find("short.dat: 2999 bytes"), std::string::npos) << s.err;
+    EXPECT_EQ(RunMap({"check", "none.dat"}, dir.path).status, 1);
+    EXPECT_EQ(RunMap({"check"}, dir.path).status, 2);
+    EXPECT_EQ(RunMap({"check", "a.dat", "b.dat"}, dir.path).status, 2);
+    EXPECT_EQ(RunMap({"check", "--frobnicate", "a.dat"}, dir.path).status, 2);
+    // A longer file is read to 3000 bytes, as the game reads it, with a note.
+    ElevenStarFile();
+    HideUnusedPlanets();
+    // The name as typed, with the editor's backslash between directory and file, comes back in the JSON.
+    const std::string name = "sub\\we\"ird n\xc3\xa4me.dat";
+    ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
+    PutFile(dir / "sub/we\"ird n\xc3\xa4me.dat", TableFile() + "tail");
+    const ProgramRun r = RunMap({"check", "--json", name}, dir.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const Json j = ParseJson(r.out);
+    EXPECT_EQ(j["file"].text, name);
+    EXPECT_EQ(j["bytes"].number, 3004);
+    EXPECT_EQ(j["warnings"].items.size(), 1u);
+    EXPECT_TRUE(j["fit"].boolean);
+    // A name that is no UTF-8 still gives valid JSON.
+    PutFile(dir / "bad\xff\x01.dat", TableFile());
+    const ProgramRun b = RunMap({"check", "--json", "bad\xff\x01.dat"}, dir.path);
+    EXPECT_EQ(ParseJson(b.out)["file"].text, "bad\xff\x01.dat");
+    // Where python3 is at hand, its reader agrees.
+    if (std::system("python3 -c '' 2>/dev/null") == 0) {
+        for (const std::string& text : {r.out, b.out}) {
+            PutFile(dir / "out.json", text);
+            EXPECT_EQ(std::system(("python3 -c 'import json,sys; json.load(open(sys.argv[1]))' '" +
+                                   (dir / "out.json") + "'")
+                                      .c_str()),
+                      0)
+                << text;
+        }
+    }
+}
+
+TEST(CheckCommand, PictureShowsTheCrowdInTheWarningColour) {
+    TempDir dir;
+    PutFile(dir / "eleven.dat", ElevenStarFile());
+    const ProgramRun run = RunMap({"check", "eleven.dat", "--png", "map.png"}, dir.path);
+    EXPECT_EQ(run.status, 1);
+    PngPicture picture;
+    ASSERT_TRUE(ReadPng(dir / "map.png", picture));
+    // The map runs from -200 to 4200 at 8 units a pixel, map y upward.
+    auto rgb = [&](int32_t mapX, int32_t mapY) {
+        const uint8_t* c =
+            picture.Rgb(static_cast<uint32_t>((mapX + 200) / 8), static_cast<uint32_t>((4199 - mapY) / 8));
+        return std::vector<int>{c[0], c[1], c[2]};
+    };
+    const std::vector<int> warning{230, 0, 40}, empty{68, 1, 84}, white{255, 255, 255};
+    EXPECT_EQ(rgb(4060, 3870), warning) << "beside the column at x = 4000";
+    EXPECT_EQ(rgb(-60, 130), warning) << "beside the column at x = 0";
+    EXPECT_EQ(rgb(3500, 500), empty);
+    EXPECT_EQ(rgb(PlanetTable[1].x, PlanetTable[1].y), white) << "a planet's dot";
+    // The legend's text is drawn, in light grey, right of the map.
+    int32_t text = 0;
+    for (uint32_t y = 0; y < picture.height; ++y)
+        for (uint32_t x = 550; x < picture.width; ++x)
+            if (picture.Rgb(x, y)[0] == 230 && picture.Rgb(x, y)[1] == 230) ++text;
+    EXPECT_GT(text, 500);
+
+    PutFile(dir / "short.dat", "x");
+    EXPECT_EQ(RunMap({"check", "short.dat", "--png", "short.png"}, dir.path).status, 1);
+    EXPECT_FALSE(PathExists(dir / "short.png"));
+}
+
+} // namespace

@@ -1,0 +1,314 @@
+// kosmiq-map generate: the very bytes the editor writes after t, the parameter keys, s, n and x
+// with the same seed, for every shape; the shape's name on the command line; refused options; the
+// retries over seeds until the game sees the map stable.
+#include "batch/game_view.h"
+#include "batch/generate.h"
+#include "files/planet_file.h"
+#include "planets/planets.h"
+#include "program.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One parameter typed in: the editor's key and value, and kosmiq-map's option for it.
+struct Typed {
+    char key;
+    const char* option;
+    int value;
+};
+
+struct Generation {
+    int type;
+    int stars; // 500: the editor's count at start, no 's'
+    std::vector<Typed> typed;
+    bool toggleEmpty; // the editor's 'y'; kosmiq-map's --filled or --empty against the type's default
+    bool defaultEmpty;
+    unsigned seed;
+};
+
+void PrintTo(const Generation& g, std::ostream* os) {
+    *os << "type " << g.type << ", " << g.stars << " stars, seed " << g.seed;
+}
+
+std::string Name(const ::testing::TestParamInfo<Generation>& info) {
+    return "Type" + std::to_string(info.param.type) + (info.param.typed.empty() ? "Defaults" : "Typed") +
+           std::to_string(info.param.stars);
+}
+
+std::vector<Generation> Generations() {
+    std::vector<Generation> all;
+    // Every shape at its defaults and 500 stars ...
+    for (int t = 1; t <= 19; ++t)
+        all.push_back({t, 500, {}, false, t != 15, 1000u + unsigned(t)});
+    // ... and with parameters of its own and fewer stars.
+    const std::vector<Generation> typed = {
+        {1, 120, {{'l', "--length1", 1500}}, false, true, 7},
+        {2, 200, {{'l', "--length1", 3000}, {'h', "--length2", 1500}}, false, true, 8},
+        {3, 11, {{'r', "--radius1", 800}}, false, true, 9},
+        {4, 300, {{'r', "--radius1", 900}}, false, true, 10},
+        {5, 150, {{'r', "--radius1", 1500}, {'a', "--radius2", 500}}, false, true, 11},
+        {6, 250, {{'r', "--radius1", 1200}, {'a', "--radius2", 600}}, false, true, 12},
+        {7, 180, {{'r', "--radius1", 1500}, {'m', "--amount", 3}}, true, true, 13},
+        {8, 200, {{'l', "--length1", 2500}, {'m', "--amount", 6}}, true, true, 14},
+        {9, 220, {{'r', "--radius1", 1500}, {'a', "--radius2", 300}, {'m', "--amount", 3}}, false, true, 15},
+        {10,
+         260,
+         {{'r', "--radius1", 1500},
+          {'a', "--radius2", 400},
+          {'l', "--length1", 200},
+          {'h', "--length2", 300},
+          {'m', "--amount", 4}},
+         false,
+         true,
+         16},
+        {11, 140, {{'r', "--radius1", 300}, {'l', "--length1", 1200}, {'m', "--amount", 6}}, false, true, 17},
+        {12, 160, {{'r', "--radius1", 500}, {'l', "--length1", 1400}, {'m', "--amount", 4}}, false, true, 18},
+        {13,
+         240,
+         {{'r', "--radius1", 150}, {'l', "--length1", 3000}, {'h', "--length2", 3000}, {'m', "--amount", 8}},
+         false,
+         true,
+         19},
+        {14, 100, {{'l', "--length1", 3000}, {'h', "--length2", 2000}}, false, true, 20},
+        {15,
+         210,
+         {{'r', "--radius1", 120}, {'a', "--radius2", 600}, {'l', "--length1", 1000}, {'m', "--amount", 7}},
+         true,
+         false,
+         21},
+        {16, 330, {{'r', "--radius1", 1200}, {'m', "--amount", 5}}, true, true, 22},
+        {17, 170, {{'r', "--radius1", 1200}, {'l', "--length1", 800}, {'m', "--amount", 7}}, false, true, 23},
+        {18, 400, {{'l', "--length1", 600}}, false, true, 24},
+        {19, 90, {{'l', "--length1", 1000}}, false, true, 25},
+    };
+    all.insert(all.end(), typed.begin(), typed.end());
+    return all;
+}
+
+class EditorAndGenerate : public ::testing::TestWithParam<Generation> {};
+
+TEST_P(EditorAndGenerate, WriteTheSameBytes) {
+    const Generation& g = GetParam();
+    TempDir dir;
+    std::string keys = "t" + std::to_string(g.type) + "<enter>";
+    std::vector<std::string> args{"generate", std::to_string(g.type), "--seed", std::to_string(g.seed),
+                                  "-o",       dir / "map.dat"};
+    if (g.stars != 500) {
+        keys += "s" + std::to_string(g.stars) + "<enter>";
+        args.insert(args.end(), {"--stars", std::to_string(g.stars)});
+    }
+    for (const Typed& t : g.typed) {
+        keys += std::string(1, t.key) + std::to_string(t.value) + "<enter>";
+        args.insert(args.end(), {t.option, std::to_string(t.value)});
+    }
+    if (g.toggleEmpty) {
+        keys += "y";
+        args.push_back(g.defaultEmpty ? "--filled" : "--empty");
+    }
+    keys += "nx";
+    const ProgramRun editor = RunEditor(keys, dir.path, {"--seed=" + std::to_string(g.seed)});
+    ASSERT_EQ(editor.status, 0) << editor.err;
+    const ProgramRun map = RunMap(args, dir.path);
+    ASSERT_EQ(map.status, 0) << map.err;
+    EXPECT_EQ(map.out, "");
+    const std::string expected = FileBytes(dir / "game/xyplan.dat");
+    ASSERT_EQ(expected.size(), 3000u);
+    EXPECT_TRUE(FileBytes(dir / "map.dat") == expected) << "keys " << keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryShape, EditorAndGenerate, ::testing::ValuesIn(Generations()), Name);
+
+TEST(GenerateCommand, SameSeedSameMapOtherSeedAnotherAndTheTextTableAndPictureAlong) {
+    TempDir dir;
+    ASSERT_EQ(RunMap({"generate", "spiral", "--seed=77", "-o", dir / "a.dat"}, dir.path).status, 0);
+    ASSERT_EQ(RunMap({"generate", "9", "--seed", "77", "-o", dir / "b.dat", "--text", dir / "b.txt", "--png",
+                      dir / "b.png"},
+                     dir.path)
+                  .status,
+              0);
+    ASSERT_EQ(RunMap({"generate", "9", "--seed", "78", "-o", dir / "c.dat"}, dir.path).status, 0);
+    EXPECT_EQ(FileBytes(dir / "a.dat"), FileBytes(dir / "b.dat"));
+    EXPECT_NE(FileBytes(dir / "a.dat"), FileBytes(dir / "c.dat"));
+    // The text table is the one export writes of the same map; the picture, the one render draws.
+    ASSERT_EQ(RunMap({"export", dir / "b.dat", "-o", dir / "e.txt"}, dir.path).status, 0);
+    EXPECT_EQ(FileBytes(dir / "b.txt"), FileBytes(dir / "e.txt"));
+    ASSERT_EQ(RunMap({"render", dir / "b.dat", "-o", dir / "r.png"}, dir.path).status, 0);
+    EXPECT_EQ(FileBytes(dir / "b.png"), FileBytes(dir / "r.png"));
+    // Without -o the map is xyplan.dat in the current directory; no display is needed for any of it.
+    ASSERT_EQ(RunMap({"generate", "Spiral", "--seed=77"}, dir.path).status, 0);
+    EXPECT_EQ(FileBytes(dir / "xyplan.dat"), FileBytes(dir / "a.dat"));
+}
+
+TEST(GenerateCommand, RefusesWhatTheEditorWouldNotTakeAndNamesTheRange) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"generate"}, "TYPE is missing"},
+        {{"generate", "0"}, "(1..19)"},
+        {{"generate", "20"}, "(1..19)"},
+        {{"generate", "rings"}, "'rings' could be 7 \"rings (random)\" or 16 \"rings (equal dist.)\""},
+        {{"generate", "hexagon"}, "no shape is called 'hexagon'"},
+        {{"generate", "1", "--stars", "10"}, "--stars 10 is outside the range (11..500)"},
+        {{"generate", "1", "--stars", "501"}, "(11..500)"},
+        {{"generate", "3", "--radius1", "50"}, "--radius1 50 is outside the range (51..2000)"},
+        {{"generate", "5", "--radius2", "2001"}, "(51..2000)"},
+        {{"generate", "1", "--length1", "99"}, "(100..3999)"},
+        {{"generate", "2", "--length2", "4000"}, "(100..3999)"},
+        {{"generate", "7", "--amount", "1"}, "--amount 1 is outside the range (2..50)"},
+        {{"generate", "7", "--amount", "5x"}, "--amount takes a whole number (2..50)"},
+        {{"generate", "1", "--radius1", "500"},
+         "square (standard) takes no --radius1; it takes: --length1 2000"},
+        {{"generate", "3", "--filled"}, "circle takes no --filled"},
+        {{"generate", "7", "--filled", "--empty"}, "exclude each other"},
+        {{"generate", "1", "--seed", "-1"}, "--seed takes a whole number from 0 up"},
+        {{"generate", "1", "--tries", "5"}, "--tries counts the seeds of --until-stable"},
+        {{"generate", "1", "--until-stable", "--tries", "0"}, "(1..1000000)"},
+        {{"generate", "1", "--bogus"}, "unknown option --bogus"},
+        {{"generate", "1", "2"}, "unexpected '2' after TYPE"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = RunMap(c.args, dir.path);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Try 'kosmiq-map help generate'."), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(PathExists(dir / "xyplan.dat"));
+}
+
+TEST(GenerateCommand, AWriteThatFailsIsNamedAndLeavesNoMap) {
+    TempDir dir;
+    const ProgramRun run = RunMap({"generate", "1", "--seed=1", "-o", dir / "none/map.dat"}, dir.path);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("CANNOT WRITE FILE!"), std::string::npos) << run.err;
+    EXPECT_FALSE(PathExists(dir / "none"));
+}
+
+TEST(GalaxyTypeWords, NumbersAndTheMenuNamesInTheirSpellings) {
+    struct Case {
+        const char* word;
+        int type;
+    } cases[] = {
+        {"1", 1},
+        {"19", 19},
+        {"square (standard)", 1},
+        {"square", 1},
+        {"SQUARE-STANDARD", 1},
+        {"rectangle", 2},
+        {"rings (random)", 7},
+        {"rings-random", 7},
+        {"Rings_Random", 7},
+        {"rings (equal dist.)", 16},
+        {"rings-equal-dist", 16},
+        {"rings equal dist.", 16},
+        {"clusters", 13},
+        {"clusters in a circle", 15},
+        {"clusters-in-a-circle", 15},
+        {"star", 11},
+        {"starfish", 17},
+        {"iterative triangles", 18},
+        {"iterative_squares", 19},
+        {"rings", 0},
+        {"iterative", 0},
+        {"circles", 0},
+        {"", 0},
+        {"-", 0},
+        {"3x", 0},
+        {"020", 0},
+        {"20", 0},
+        {"n/a", 0},
+    };
+    for (const Case& c : cases) {
+        char why[200] = "";
+        EXPECT_EQ(GalaxyTypeFromWord(c.word, why, sizeof why), c.type) << "'" << c.word << "'";
+        if (c.type == 0) {
+            EXPECT_NE(why[0], '\0') << c.word;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+bool FileSeenStable(const std::string& path) {
+    EXPECT_EQ(LoadPlanetFile("norm", path.c_str()).status, FileStatus::Ok) << path;
+    return GameSeesStableMap();
+}
+
+TEST(GenerateUntilStable, TriesTheNextSeedsUntilTheGameSeesNoCrowdedShipScreen) {
+    TempDir dir;
+    const ProgramRun run = RunMap(
+        {"generate", "spiral", "--seed", "1", "--until-stable", "--tries", "40", "-o", dir / "map.dat"},
+        dir.path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.out.rfind("seed ", 0), 0u) << run.out;
+    const unsigned long long seed = std::stoull(run.out.substr(5));
+    EXPECT_EQ(run.out, "seed " + std::to_string(seed) + "\n");
+    ASSERT_GT(seed, 1u) << "the spiral's first seed is crowded; pick a first seed that is";
+    // One line per try, the crowded ones named, the last one the seed that made the map.
+    EXPECT_NE(run.err.find("try 1 of 40: seed 1 unstable\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("seed " + std::to_string(seed) + " makes a stable map"), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(FileSeenStable(dir / "map.dat"));
+    // The map is the one of that seed alone; the seed before it is crowded.
+    ASSERT_EQ(
+        RunMap({"generate", "9", "--seed", std::to_string(seed), "-o", dir / "same.dat"}, dir.path).status,
+        0);
+    EXPECT_EQ(FileBytes(dir / "same.dat"), FileBytes(dir / "map.dat"));
+    ASSERT_EQ(
+        RunMap({"generate", "9", "--seed", std::to_string(seed - 1), "-o", dir / "before.dat"}, dir.path)
+            .status,
+        0);
+    EXPECT_FALSE(FileSeenStable(dir / "before.dat"));
+}
+
+TEST(GenerateUntilStable, ASmallMapNeedsItsUnusedEntriesHidden) {
+    TempDir dir;
+    // The 489 unused entries of an 11-star map stand at x = 0 and 4000, where the game shows them.
+    const ProgramRun parked = RunMap({"generate", "circle", "--stars", "11", "--seed", "4", "--until-stable",
+                                      "--tries", "3", "-o", dir / "a.dat"},
+                                     dir.path);
+    EXPECT_EQ(parked.status, 1);
+    EXPECT_EQ(parked.out, "");
+    EXPECT_NE(parked.err.find("no stable map in 3 tries (seeds 4 to 6); nothing written"), std::string::npos)
+        << parked.err;
+    EXPECT_NE(parked.err.find("the 489 unused entries stand at x = 0 and x = 4000"), std::string::npos)
+        << parked.err;
+    // The last map's crowded ship screen: the parked column at x = 4000 as the C++ suite reads it.
+    EXPECT_NE(parked.err.find("seed 6: 244 planets in the ship screen at "), std::string::npos) << parked.err;
+    EXPECT_FALSE(PathExists(dir / "a.dat"));
+
+    const ProgramRun hidden = RunMap({"generate", "circle", "--stars", "11", "--seed", "4", "--until-stable",
+                                      "--hide-unused", "-o", dir / "b.dat"},
+                                     dir.path);
+    ASSERT_EQ(hidden.status, 0) << hidden.err;
+    EXPECT_EQ(hidden.out, "seed 4\n");
+    EXPECT_TRUE(FileSeenStable(dir / "b.dat"));
+    ASSERT_EQ(RunMap({"generate", "3", "--stars", "11", "--seed", "4", "--hide-unused", "-o", dir / "d.dat"},
+                     dir.path)
+                  .status,
+              0);
+    EXPECT_EQ(FileBytes(dir / "d.dat"), FileBytes(dir / "b.dat"));
+    // The planets in use are those of the plain map of that seed, where they were.
+    ASSERT_EQ(
+        RunMap({"generate", "circle", "--stars", "11", "--seed", "4", "-o", dir / "c.dat"}, dir.path).status,
+        0);
+    ASSERT_EQ(LoadPlanetFile("norm", (dir / "c.dat").c_str()).status, FileStatus::Ok);
+    const std::string plain = FileBytes(dir / "c.dat"), hid = FileBytes(dir / "b.dat");
+    int32_t kept = 0;
+    for (int k = 1; k <= PlanetCount; ++k) {
+        if (IsAbsent(PlanetTable[k])) continue;
+        EXPECT_EQ(hid.substr(size_t(k - 1) * 6, 4), plain.substr(size_t(k - 1) * 6, 4)) << "planet " << k;
+        ++kept;
+    }
+    EXPECT_EQ(kept, 11);
+    EXPECT_NE(hid, plain);
+}
+
+} // namespace

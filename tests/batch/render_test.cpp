@@ -1,0 +1,142 @@
+// kosmiq-map render: the map square of the editor's screen, pixel for pixel, for zooms, centres,
+// grids, planet numbers, fixed marks and adapters; larger pictures in blocks of pixels.
+#include "program.h"
+#include "support/png_read.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct View {
+    const char* driver; // the editor's --driver word, "" for its default
+    const char* keys;   // view keys typed in the editor after the load
+    std::vector<std::string> options;
+    uint32_t side; // the square's side in pixels with its frame: Round(H * 7 / 8) + 1
+};
+
+const View Views[] = {
+    {"", "", {}, 420},
+    {"ega", "++66", {"--zoom", "3", "--center", "2200,2000", "--driver", "ega"}, 306},
+    {"cga", "-g", {"--zoom", "0", "--no-grid", "--driver", "cga"}, 175},
+    {"herc",
+     "+++>>d8",
+     {"--zoom", "4", "--grid", "4", "--no-ids", "--center", "2000,2058", "--driver", "herc"},
+     305},
+    {"att", "--<lt>", {"--zoom", "-1", "--grid", "1", "--driver", "ATT"}, 350},
+    {"pc3270", "<Up><Up>4", {"--center=1500,3000", "--driver=pc3270"}, 306},
+    {"", "+++++++++++c", {"--zoom", "11"}, 420},
+};
+
+class RenderTest : public ::testing::Test {
+  protected:
+    // A generated map of 200 planets, some with a fixed mark (a third word other than 0), in game/.
+    void SetUp() override {
+        mkdir((dir / "game").c_str(), 0755);
+        ASSERT_EQ(RunMap({"generate", "circle", "--stars", "200", "--seed", "5", "-o", dir / "game/map.dat"},
+                         dir.path)
+                      .status,
+                  0);
+        std::string bytes = FileBytes(dir / "game/map.dat");
+        for (size_t record : {0, 7, 100, 301, 499})
+            bytes[record * 6 + 4] = 1;
+        PutFile(dir / "game/map.dat", bytes);
+    }
+
+    PngPicture EditorScreen(const View& v) {
+        std::vector<std::string> options;
+        if (v.driver[0] != '\0') options.push_back(std::string("--driver=") + v.driver);
+        const ProgramRun run =
+            RunEditor(std::string("<F2>map.dat<enter>") + v.keys + "<shot:" + (dir / "shot.png") + ">q",
+                      dir.path, options);
+        EXPECT_EQ(run.status, 0) << run.err;
+        PngPicture screen;
+        EXPECT_EQ(PathExists(dir / "shot.png"), true);
+        EXPECT_TRUE(ReadPng(dir / "shot.png", screen));
+        return screen;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(RenderTest, EqualsTheEditorsMapSquare) {
+    for (const View& v : Views) {
+        SCOPED_TRACE(std::string("driver '") + v.driver + "', keys " + v.keys);
+        const PngPicture screen = EditorScreen(v);
+        unlink((dir / "shot.png").c_str());
+        std::vector<std::string> args{"render", dir / "game/map.dat", "-o", dir / "map.png"};
+        args.insert(args.end(), v.options.begin(), v.options.end());
+        const ProgramRun run = RunMap(args, dir.path);
+        ASSERT_EQ(run.status, 0) << run.err;
+        PngPicture picture;
+        ASSERT_TRUE(ReadPng(dir / "map.png", picture));
+        EXPECT_EQ(picture.bitDepth, 4);
+        EXPECT_EQ(picture.palette, screen.palette);
+        ASSERT_EQ(picture.width, v.side);
+        ASSERT_EQ(picture.height, v.side);
+        ASSERT_GE(screen.width, v.side);
+        int32_t differ = 0, lit = 0;
+        for (uint32_t y = 0; y < v.side; ++y)
+            for (uint32_t x = 0; x < v.side; ++x) {
+                const uint8_t p = picture.indices[y * v.side + x];
+                differ += p != screen.indices[y * screen.width + x];
+                lit += p != 0;
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(lit, 4 * int32_t(v.side)); // the frame at least: a picture, not an empty square
+    }
+}
+
+TEST_F(RenderTest, ScaleMakesEveryPixelABlock) {
+    ASSERT_EQ(RunMap({"render", dir / "game/map.dat", "-o", dir / "one.png", "--zoom", "3"}, dir.path).status,
+              0);
+    ASSERT_EQ(RunMap({"render", dir / "game/map.dat", "-o", dir / "three.png", "--zoom", "3", "--scale", "3"},
+                     dir.path)
+                  .status,
+              0);
+    PngPicture one, three;
+    ASSERT_TRUE(ReadPng(dir / "one.png", one));
+    ASSERT_TRUE(ReadPng(dir / "three.png", three));
+    ASSERT_EQ(three.width, 3 * one.width);
+    ASSERT_EQ(three.height, 3 * one.height);
+    int32_t differ = 0;
+    for (uint32_t y = 0; y < three.height; ++y)
+        for (uint32_t x = 0; x < three.width; ++x)
+            differ += three.indices[y * three.width + x] != one.indices[(y / 3) * one.width + x / 3];
+    EXPECT_EQ(differ, 0);
+}
+
+TEST_F(RenderTest, RefusalsAndFailuresAreNamed) {
+    PutFile(dir / "table.txt", "ID   X    Y\r\n  1 1000 1000\r\n  0\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{"render", dir / "none.dat", "-o", dir / "p.png"}, 1, "FILE NOT FOUND"},
+        {{"render", dir / "table.txt", "-o", dir / "p.png"}, 1, "WRONG FORMAT! Use I!"},
+        {{"render", dir / "game/map.dat", "-o", dir / "none/p.png"}, 1, "cannot write the picture"},
+        {{"render", dir / "game/map.dat"}, 2, "-o PNG names the picture to write"},
+        {{"render", "-o", dir / "p.png"}, 2, "the map FILE is missing"},
+        {{"render", dir / "game/map.dat", "-o", dir / "p.png", "--zoom", "12"},
+         2,
+         "--zoom 12 is outside the range (-4..11)"},
+        {{"render", dir / "game/map.dat", "-o", dir / "p.png", "--grid", "0"}, 2, "(1..5)"},
+        {{"render", dir / "game/map.dat", "-o", dir / "p.png", "--center", "2000"},
+         2,
+         "--center takes two whole numbers"},
+        {{"render", dir / "game/map.dat", "-o", dir / "p.png", "--driver", "mda"},
+         2,
+         "--driver takes cga, ega"},
+        {{"render", dir / "game/map.dat", "-o", dir / "p.png", "--scale", "17"}, 2, "(1..16)"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = RunMap(c.args, dir.path);
+        EXPECT_EQ(run.status, c.status) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(PathExists(dir / "p.png"));
+}
+
+} // namespace
