@@ -7,7 +7,7 @@
 namespace {
 
 // Sweeps that would take long without telling more are left out.
-constexpr int64_t MaxSweepSteps = 20000000;
+constexpr int64_t MaxSweepSteps = 5000000;
 
 } // namespace
 
