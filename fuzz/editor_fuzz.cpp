@@ -1,6 +1,6 @@
 // Fuzzes the whole editor: any bytes as the key script of a run in the headless display, in a game
 // directory of its own with a planet file. The run must end without a memory or arithmetic fault, and
-// leave behind no temporary file and no planet file of another size than 3000 bytes.
+// leave behind no temporary file, and xyplan.dat is still a file (an export may have replaced it).
 #include "files/planet_file.h"
 #include "fuzz_support.h"
 #include "planets/checksum.h"
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     StopKeyScript();
 
-    // Saves go through a temporary file that is renamed or removed; planet files stay whole.
+    // Saves go through a temporary file that is renamed or removed.
     DIR* dir = opendir(".");
     FUZZ_CHECK(dir != nullptr);
     while (const dirent* entry = readdir(dir)) {
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     closedir(dir);
     struct stat st;
-    FUZZ_CHECK(stat("xyplan.dat", &st) == 0 && S_ISREG(st.st_mode) && st.st_size == PlanetFileSize);
+    FUZZ_CHECK(stat("xyplan.dat", &st) == 0 && S_ISREG(st.st_mode));
 
     FUZZ_CHECK(chdir(scratch.c_str()) == 0);
     std::filesystem::remove_all(game);
