@@ -82,13 +82,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     StopKeyScript();
 
-    // Saves go through a temporary file that is renamed or removed.
+    // Saves go through a temporary file ".NAME.XXXXXX" beside NAME that is renamed or removed. A typed
+    // name may begin with a dot too, but it has at most 12 characters.
     DIR* dir = opendir(".");
     FUZZ_CHECK(dir != nullptr);
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (name[0] == '.') {
+        if (name == "." || name == ".." || name[0] != '.') continue;
+        const size_t dot = name.size() >= 8 ? name.size() - 7 : 0;
+        const bool temporary = name.size() > 12 || (dot > 1 && name[dot] == '.' &&
+                                                    access(name.substr(1, dot - 1).c_str(), F_OK) == 0);
+        if (temporary) {
             std::fprintf(stderr, "a temporary file was left behind: %s\n", name.c_str());
             std::abort();
         }
