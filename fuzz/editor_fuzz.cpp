@@ -1,14 +1,17 @@
 // Fuzzes the whole editor: any bytes as the key script of a run in the headless display, in a game
-// directory of its own with a planet file. The run must end without a memory or arithmetic fault, and
-// leave behind no temporary file, and xyplan.dat is still a file (an export may have replaced it).
+// directory of its own with a planet file, on one of the six adapters (the script's length modulo 6). The run
+// must end without a memory or arithmetic fault, and leave behind no temporary file, and xyplan.dat is still
+// a file (an export may have replaced it).
 #include "files/planet_file.h"
 #include "fuzz_support.h"
 #include "planets/checksum.h"
 #include "planets/planets.h"
 #include "platform/display.h"
+#include "platform/drivers.h"
 #include "platform/graphics.h"
 #include "platform/keyscript.h"
 #include "platform/random.h"
+#include "screen/graphics_start.h"
 #include "shell/command_loop.h"
 
 #include <cctype>
@@ -71,6 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(chdir(game.c_str()) == 0);
     const std::string map = SampleMap();
     WriteBytes("xyplan.dat", reinterpret_cast<const uint8_t*>(map.data()), map.size());
+    // Every adapter has its own screen layout.
+    static const char* const adapters[] = {"vga", "ega", "cga", "herc", "att", "pc3270"};
+    int driver = 0, mode = 0;
+    FUZZ_CHECK(DriverFromName(adapters[size % 6], &driver, &mode));
+    ChooseGraphicsDriver(driver, mode);
     SetRunSeed(1);
     FUZZ_CHECK(LoadPlanetFile("start", "").status == FileStatus::Ok);
     NormaliseChecksum();
