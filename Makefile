@@ -18,6 +18,7 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory sanitize
 
 bench: build
 	./$(BUILD)/bench/kosmiq_bench
@@ -43,3 +44,38 @@ gallery: build
 .PHONY: mapcheck-differential
 mapcheck-differential: build
 	./$(BUILD)/bench/mapcheck_differential
+
+.PHONY: sanitize fuzz clean-checked
+
+# The sanitizer pass (part of `make test`): the whole suite once more, built by clang with
+# AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of its own. Any report fails the
+# test that caused it; leaks of the system's graphics libraries are suppressed by tests/lsan.supp.
+# SDL draws with its software renderer here: the GL drivers it would load and unload again leave leak
+# reports that no longer name their library, so they could not be told apart from ours.
+ASAN_BUILD ?= build-asan
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+
+sanitize: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DKOSMIQ_SANITIZE=ON -DKOSMIQ_BENCH=OFF
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The fuzz targets of fuzz/ (libFuzzer, clang), each run for FUZZ_SECONDS on its seed corpus; one line
+# per target with its runs and OK or FAILED. A crash or a failed check fails `make fuzz`.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = planet_file text_table keyscript mapcheck sweep editor
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DKOSMIQ_FUZZ=ON -DKOSMIQ_TESTS=OFF -DKOSMIQ_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	sh fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+clean: clean-checked
+clean-checked:
+	rm -rf $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -128,7 +128,14 @@ if(KOSMIQ_TESTS)
     add_test(NAME packaging.completion
         COMMAND bash ${check_dir}/completion.sh ${packaging_dir}/completion $<TARGET_FILE:kosmiq> ${map_program})
     string(REPLACE ";" " " program_words "${programs}")
+    # A sanitized build names its source files on purpose, for its reports: the path check is left out.
+    if(KOSMIQ_SANITIZE)
+        set(path_check no)
+    else()
+        set(path_check yes)
+    endif()
     add_test(NAME packaging.install
-        COMMAND sh ${check_dir}/install.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} "${program_words}")
+        COMMAND sh ${check_dir}/install.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} "${program_words}"
+                ${path_check})
     add_test(NAME packaging.deb COMMAND sh ${check_dir}/deb.sh ${PROJECT_BINARY_DIR} "${program_words}")
 endif()

@@ -5,7 +5,24 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "mapcheck/mapcheck.h"
 #include "mapcheck/sweep.h"
+
+int32_t ReadMapPositions(std::FILE* file, MapPoint* points) {
+    int32_t bytesRead = 0;
+    for (int32_t k = 0; k < MapRecords; ++k) {
+        int bytes[6];
+        for (int32_t b = 0; b < 6; ++b) {
+            int c = std::fgetc(file);
+            if (c == EOF) return std::ferror(file) ? -1 : bytesRead;
+            bytes[b] = c;
+            ++bytesRead;
+        }
+        points[k].x = static_cast<int16_t>(static_cast<uint16_t>(bytes[0] + 256 * bytes[1]));
+        points[k].y = static_cast<int16_t>(static_cast<uint16_t>(bytes[2] + 256 * bytes[3]));
+    }
+    return bytesRead;
+}
 
 namespace {
 
@@ -14,27 +31,17 @@ constexpr int32_t MapFileSize = 3000;
 MapPoint ByX[MapRecords];
 MapPoint ByY[MapRecords];
 
-// Reads the 500 (x, y) pairs byte by byte, skipping each record's third word.
+// Ends the program with mapcheck's message when the file is not a whole map.
 void ReadMap(std::FILE* file, const char* name) {
-    int32_t bytesRead = 0;
-    for (int32_t k = 0; k < MapRecords; ++k) {
-        int bytes[6];
-        for (int32_t b = 0; b < 6; ++b) {
-            int c = std::fgetc(file);
-            if (c == EOF) {
-                if (std::ferror(file)) {
-                    // Not a short file but one that cannot be read at all (a directory, a device error).
-                    std::printf("cannot open %s for reading\n", name);
-                    std::exit(1);
-                }
-                std::printf("file not %d bytes!  read %d so far.\n", MapFileSize, bytesRead);
-                std::exit(1);
-            }
-            bytes[b] = c;
-            ++bytesRead;
-        }
-        ByX[k].x = static_cast<int16_t>(static_cast<uint16_t>(bytes[0] + 256 * bytes[1]));
-        ByX[k].y = static_cast<int16_t>(static_cast<uint16_t>(bytes[2] + 256 * bytes[3]));
+    const int32_t bytesRead = ReadMapPositions(file, ByX);
+    if (bytesRead < 0) {
+        // Not a short file but one that cannot be read at all (a directory, a device error).
+        std::printf("cannot open %s for reading\n", name);
+        std::exit(1);
+    }
+    if (bytesRead < MapFileSize) {
+        std::printf("file not %d bytes!  read %d so far.\n", MapFileSize, bytesRead);
+        std::exit(1);
     }
     std::copy(ByX, ByX + MapRecords, ByY);
     std::sort(ByX, ByX + MapRecords, CompareXY);

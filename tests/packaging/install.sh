@@ -1,11 +1,13 @@
 #!/bin/sh
 # cmake --install into a fresh prefix puts every file in place, and the installed programs work from
 # another directory with a bare environment, naming nothing of the source or build tree.
-#   install.sh BUILD_DIR SOURCE_DIR "PROGRAMS"
+#   install.sh BUILD_DIR SOURCE_DIR "PROGRAMS" [PATH_CHECK]
+# PATH_CHECK no leaves out the look for source and build paths (a sanitized build keeps them for its reports).
 set -eu
 build=$1
 source=$2
 programs=$3
+path_check=${4:-yes}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
@@ -36,6 +38,7 @@ done
 
 # Nothing of the source or build tree is named in the programs (debug information aside).
 for program in $programs; do
+    [ "$path_check" = yes ] || break
     strip -o "$tmp/stripped" "$prefix/bin/$program"
     for tree in "$source" "$build"; do
         if grep -q -a -F "$tree" "$tmp/stripped"; then fail "bin/$program names $tree"; fi

@@ -1,0 +1,115 @@
+// Fuzzes the whole editor: any bytes as the key script of a run in the headless display, in a game
+// directory of its own with a planet file, on one of the six adapters (the script's length modulo 6). The run
+// must end without a memory or arithmetic fault, and leave behind no temporary file, and xyplan.dat is still
+// a file (an export may have replaced it).
+#include "files/planet_file.h"
+#include "fuzz_support.h"
+#include "planets/checksum.h"
+#include "planets/planets.h"
+#include "platform/display.h"
+#include "platform/drivers.h"
+#include "platform/graphics.h"
+#include "platform/keyscript.h"
+#include "platform/random.h"
+#include "screen/graphics_start.h"
+#include "shell/command_loop.h"
+
+#include <cctype>
+#include <cstring>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+struct Ended {};
+
+// The editor's quit requests (the script ran out) end the run here instead of ending the process.
+void EndTheRun(int, const char*) {
+    throw Ended{};
+}
+
+std::string scratch;
+
+// A map with planets all over the field, some of them marked.
+std::string SampleMap() {
+    std::string bytes;
+    for (int k = 1; k <= PlanetCount; ++k)
+        for (int v : {100 + (k * 37) % 3800, 100 + (k * 53) % 3800, k % 7 == 0 ? 1 : 0}) {
+            bytes += static_cast<char>(v & 0xff);
+            bytes += static_cast<char>((v >> 8) & 0xff);
+        }
+    return bytes;
+}
+
+bool Contains(const std::string& text, const char* word) {
+    for (size_t i = 0; i + std::strlen(word) <= text.size(); ++i) {
+        size_t j = 0;
+        while (word[j] != '\0' && std::tolower(static_cast<unsigned char>(text[i + j])) == word[j])
+            ++j;
+        if (word[j] == '\0') return true;
+    }
+    return false;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    scratch = ScratchDirectory("editor");
+    SetDisplayKind(DisplayKind::Headless);
+    SetQuitHandler(EndTheRun);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string keys(reinterpret_cast<const char*>(data), size);
+    // Every file the run writes must stay in its game directory: no directory separator in a typed
+    // name, and no screen shots (their names may be any path).
+    if (keys.find('\\') != std::string::npos || Contains(keys, "0x5c") || Contains(keys, "shot:")) return -1;
+    char error[512];
+    if (!UseKeyScriptText(keys.c_str(), error, sizeof error)) return 0;
+
+    std::string game = scratch + "/game-XXXXXX";
+    FUZZ_CHECK(mkdtemp(game.data()) != nullptr);
+    FUZZ_CHECK(chdir(game.c_str()) == 0);
+    const std::string map = SampleMap();
+    WriteBytes("xyplan.dat", reinterpret_cast<const uint8_t*>(map.data()), map.size());
+    // Every adapter has its own screen layout.
+    static const char* const adapters[] = {"vga", "ega", "cga", "herc", "att", "pc3270"};
+    int driver = 0, mode = 0;
+    FUZZ_CHECK(DriverFromName(adapters[size % 6], &driver, &mode));
+    ChooseGraphicsDriver(driver, mode);
+    SetRunSeed(1);
+    FUZZ_CHECK(LoadPlanetFile("start", "").status == FileStatus::Ok);
+    NormaliseChecksum();
+    try {
+        RunCommandLoop();
+    } catch (const Ended&) {
+        RestoreCrtMode();
+        CloseGraph();
+    }
+    StopKeyScript();
+
+    // Saves go through a temporary file ".NAME.XXXXXX" beside NAME that is renamed or removed. A typed
+    // name may begin with a dot too, but it has at most 12 characters.
+    DIR* dir = opendir(".");
+    FUZZ_CHECK(dir != nullptr);
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || name[0] != '.') continue;
+        const size_t dot = name.size() >= 8 ? name.size() - 7 : 0;
+        const bool temporary = name.size() > 12 || (dot > 1 && name[dot] == '.' &&
+                                                    access(name.substr(1, dot - 1).c_str(), F_OK) == 0);
+        if (temporary) {
+            std::fprintf(stderr, "a temporary file was left behind: %s\n", name.c_str());
+            std::abort();
+        }
+    }
+    closedir(dir);
+    struct stat st;
+    FUZZ_CHECK(stat("xyplan.dat", &st) == 0 && S_ISREG(st.st_mode));
+
+    FUZZ_CHECK(chdir(scratch.c_str()) == 0);
+    std::filesystem::remove_all(game);
+    return 0;
+}
