@@ -12,7 +12,7 @@
 
 namespace {
 
-// A write failure as the editor's panel names it.
+// A write failure as the editor's prompt lines name it: "NOT SAVED: NAME", then the reason.
 bool WriteOutcome(const char* command, const char* name, const FileResult& r) {
     switch (r.status) {
     case FileStatus::Ok:
@@ -21,7 +21,7 @@ bool WriteOutcome(const char* command, const char* name, const FileResult& r) {
         Complain(command, "NO FILE NAME! (file not saved)");
         return false;
     default:
-        Complain(command, "%s: CANNOT WRITE FILE! %s", name, r.reason);
+        Complain(command, "NOT SAVED: %s: %s", name, r.reason);
         return false;
     }
 }
@@ -129,7 +129,7 @@ void PrintExportHelp(std::FILE* out) {
                "  -f, --force        replace TXT when it exists (the editor asks \"replace? [y/n]\")\n"
                "\n"
                "messages (the editor's): FILE NOT FOUND, WRONG FORMAT! Use I! (FILE is not a planet\n"
-               "file of 3000 bytes), FILE ALREADY EXISTS!, THIS IS A DIRECTORY!, CANNOT WRITE FILE!\n"
+               "file of 3000 bytes), FILE ALREADY EXISTS!, THIS IS A DIRECTORY!, NOT SAVED: TXT\n"
                "exit status: 0 written; 1 nothing written, the reason on stderr; 2 usage.\n",
                out);
 }
@@ -176,7 +176,7 @@ void PrintImportHelp(std::FILE* out) {
                "  -o, --output FILE  the planet file to write (replaced through a temporary file)\n"
                "\n"
                "messages (the editor's): FILE NOT FOUND, WRONG FORMAT! Use F2! (TXT has 3000 bytes: a\n"
-               "planet file), BAD TEXT TABLE! (with the line and the token), CANNOT WRITE FILE!\n"
+               "planet file), BAD TEXT TABLE! (with the line and the token), NOT SAVED: FILE\n"
                "exit status: 0 written; 1 nothing written, the reason on stderr; 2 usage.\n",
                out);
 }

@@ -190,7 +190,8 @@ TEST(GenerateCommand, AWriteThatFailsIsNamedAndLeavesNoMap) {
     TempDir dir;
     const ProgramRun run = RunMap({"generate", "1", "--seed=1", "-o", dir / "none/map.dat"}, dir.path);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("CANNOT WRITE FILE!"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("NOT SAVED: " + std::string(dir / "none/map.dat") + ": "), std::string::npos)
+        << run.err;
     EXPECT_FALSE(PathExists(dir / "none"));
 }
 
