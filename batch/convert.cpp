@@ -7,6 +7,7 @@
 #include "files/planet_file.h"
 #include "files/text_table.h"
 
+#include <cstdio>
 #include <cstring>
 #include <getopt.h>
 
@@ -24,6 +25,29 @@ bool WriteOutcome(const char* command, const char* name, const FileResult& r) {
         Complain(command, "NOT SAVED: %s: %s", name, r.reason);
         return false;
     }
+}
+
+// A read that failed as the editor names it: a missing file, a file of the other format (the
+// message wrongFormat), a text table with a bad line, or a file that cannot be read.
+bool ReadOutcome(const char* command, const char* name, const FileResult& r, const char* wrongFormat) {
+    switch (r.status) {
+    case FileStatus::Ok:
+        return true;
+    case FileStatus::WrongFormat:
+        Complain(command, "%s: %s", name, wrongFormat);
+        return false;
+    case FileStatus::NotFound:
+    case FileStatus::EmptyName:
+        Complain(command, "%s: FILE NOT FOUND", name);
+        return false;
+    case FileStatus::Failed:
+        if (r.line > 0)
+            Complain(command, "%s: BAD TEXT TABLE! %s", name, r.reason);
+        else
+            Complain(command, "%s: CANNOT READ FILE! %s", name, r.reason);
+        return false;
+    }
+    return false;
 }
 
 // -o FILE and --force, the options of export and import.
@@ -69,25 +93,11 @@ int ParseConvert(const char* command, const char* inputWhat, int argc, char** ar
 } // namespace
 
 bool LoadMapFile(const char* command, const char* name) {
-    const FileResult r = LoadPlanetFile("norm", name);
-    switch (r.status) {
-    case FileStatus::Ok:
-        return true;
-    case FileStatus::WrongFormat:
-        Complain(command,
-                 "%s: WRONG FORMAT! Use I! (a planet file has %d bytes; text tables go to "
-                 "'kosmiq-map import')",
-                 name, static_cast<int>(PlanetFileSize));
-        return false;
-    case FileStatus::NotFound:
-    case FileStatus::EmptyName:
-        Complain(command, "%s: FILE NOT FOUND", name);
-        return false;
-    case FileStatus::Failed:
-        Complain(command, "%s: CANNOT READ FILE! %s", name, r.reason);
-        return false;
-    }
-    return false;
+    char wrongFormat[120];
+    std::snprintf(wrongFormat, sizeof wrongFormat,
+                  "WRONG FORMAT! Use I! (a planet file has %d bytes; text tables go to 'kosmiq-map import')",
+                  static_cast<int>(PlanetFileSize));
+    return ReadOutcome(command, name, LoadPlanetFile("norm", name), wrongFormat);
 }
 
 bool SaveMapFile(const char* command, const char* name) {
@@ -140,25 +150,11 @@ int RunImport(int argc, char** argv) {
     ConvertOptions o;
     const int parsed = ParseConvert(command, "the text table TXT", argc, argv, o, false, PrintImportHelp);
     if (parsed >= 0) return parsed;
-    const FileResult r = ImportTextTable(o.input);
-    switch (r.status) {
-    case FileStatus::Ok:
-        break;
-    case FileStatus::WrongFormat:
-        Complain(command, "%s: WRONG FORMAT! Use F2! (%d bytes is a planet file, not a text table)", o.input,
-                 static_cast<int>(PlanetFileSize));
-        return MapExitFinding;
-    case FileStatus::NotFound:
-    case FileStatus::EmptyName:
-        Complain(command, "%s: FILE NOT FOUND", o.input);
-        return MapExitFinding;
-    case FileStatus::Failed:
-        if (r.line > 0)
-            Complain(command, "%s: BAD TEXT TABLE! %s", o.input, r.reason);
-        else
-            Complain(command, "%s: CANNOT READ FILE! %s", o.input, r.reason);
-        return MapExitFinding;
-    }
+    char wrongFormat[80];
+    std::snprintf(wrongFormat, sizeof wrongFormat,
+                  "WRONG FORMAT! Use F2! (%d bytes is a planet file, not a text table)",
+                  static_cast<int>(PlanetFileSize));
+    if (!ReadOutcome(command, o.input, ImportTextTable(o.input), wrongFormat)) return MapExitFinding;
     return SaveMapFile(command, o.output) ? MapExitOk : MapExitFinding;
 }
 
