@@ -7,12 +7,13 @@
 #include "files/planet_file.h"
 #include "files/text_table.h"
 
+#include <cstdio>
 #include <cstring>
 #include <getopt.h>
 
 namespace {
 
-// A write failure as the editor's panel names it.
+// A write failure as the editor's prompt lines name it: "NOT SAVED: NAME", then the reason.
 bool WriteOutcome(const char* command, const char* name, const FileResult& r) {
     switch (r.status) {
     case FileStatus::Ok:
@@ -21,9 +22,32 @@ bool WriteOutcome(const char* command, const char* name, const FileResult& r) {
         Complain(command, "NO FILE NAME! (file not saved)");
         return false;
     default:
-        Complain(command, "%s: CANNOT WRITE FILE! %s", name, r.reason);
+        Complain(command, "NOT SAVED: %s: %s", name, r.reason);
         return false;
     }
+}
+
+// A read that failed as the editor names it: a missing file, a file of the other format (the
+// message wrongFormat), a text table with a bad line, or a file that cannot be read.
+bool ReadOutcome(const char* command, const char* name, const FileResult& r, const char* wrongFormat) {
+    switch (r.status) {
+    case FileStatus::Ok:
+        return true;
+    case FileStatus::WrongFormat:
+        Complain(command, "%s: %s", name, wrongFormat);
+        return false;
+    case FileStatus::NotFound:
+    case FileStatus::EmptyName:
+        Complain(command, "%s: FILE NOT FOUND", name);
+        return false;
+    case FileStatus::Failed:
+        if (r.line > 0)
+            Complain(command, "%s: BAD TEXT TABLE! %s", name, r.reason);
+        else
+            Complain(command, "%s: CANNOT READ FILE! %s", name, r.reason);
+        return false;
+    }
+    return false;
 }
 
 // -o FILE and --force, the options of export and import.
@@ -69,25 +93,11 @@ int ParseConvert(const char* command, const char* inputWhat, int argc, char** ar
 } // namespace
 
 bool LoadMapFile(const char* command, const char* name) {
-    const FileResult r = LoadPlanetFile("norm", name);
-    switch (r.status) {
-    case FileStatus::Ok:
-        return true;
-    case FileStatus::WrongFormat:
-        Complain(command,
-                 "%s: WRONG FORMAT! Use I! (a planet file has %d bytes; text tables go to "
-                 "'kosmiq-map import')",
-                 name, static_cast<int>(PlanetFileSize));
-        return false;
-    case FileStatus::NotFound:
-    case FileStatus::EmptyName:
-        Complain(command, "%s: FILE NOT FOUND", name);
-        return false;
-    case FileStatus::Failed:
-        Complain(command, "%s: CANNOT READ FILE! %s", name, r.reason);
-        return false;
-    }
-    return false;
+    char wrongFormat[120];
+    std::snprintf(wrongFormat, sizeof wrongFormat,
+                  "WRONG FORMAT! Use I! (a planet file has %d bytes; text tables go to 'kosmiq-map import')",
+                  static_cast<int>(PlanetFileSize));
+    return ReadOutcome(command, name, LoadPlanetFile("norm", name), wrongFormat);
 }
 
 bool SaveMapFile(const char* command, const char* name) {
@@ -122,14 +132,15 @@ void PrintExportHelp(std::FILE* out) {
                "Writes the planet file FILE as the editor's text table (its key 'e'): the header\n"
                "\"ID   X    Y\", one line per entry 1..500 (number in 3 columns, x and y in 5 each), the\n"
                "closing line \"  0\", every line ending in CR LF. The coordinates are written as the\n"
-               "file holds them, parked entries included.\n"
+               "file holds them, parked entries included; a coordinate that fills or overruns its\n"
+               "column (below -999 or above 9999) is preceded by one space, so the table reads back.\n"
                "\n"
                "options:\n"
                "  -o, --output TXT   the text table to write (written through a temporary file)\n"
                "  -f, --force        replace TXT when it exists (the editor asks \"replace? [y/n]\")\n"
                "\n"
                "messages (the editor's): FILE NOT FOUND, WRONG FORMAT! Use I! (FILE is not a planet\n"
-               "file of 3000 bytes), FILE ALREADY EXISTS!, THIS IS A DIRECTORY!, CANNOT WRITE FILE!\n"
+               "file of 3000 bytes), FILE ALREADY EXISTS!, THIS IS A DIRECTORY!, NOT SAVED: TXT\n"
                "exit status: 0 written; 1 nothing written, the reason on stderr; 2 usage.\n",
                out);
 }
@@ -139,25 +150,11 @@ int RunImport(int argc, char** argv) {
     ConvertOptions o;
     const int parsed = ParseConvert(command, "the text table TXT", argc, argv, o, false, PrintImportHelp);
     if (parsed >= 0) return parsed;
-    const FileResult r = ImportTextTable(o.input);
-    switch (r.status) {
-    case FileStatus::Ok:
-        break;
-    case FileStatus::WrongFormat:
-        Complain(command, "%s: WRONG FORMAT! Use F2! (%d bytes is a planet file, not a text table)", o.input,
-                 static_cast<int>(PlanetFileSize));
-        return MapExitFinding;
-    case FileStatus::NotFound:
-    case FileStatus::EmptyName:
-        Complain(command, "%s: FILE NOT FOUND", o.input);
-        return MapExitFinding;
-    case FileStatus::Failed:
-        if (r.line > 0)
-            Complain(command, "%s: BAD TEXT TABLE! %s", o.input, r.reason);
-        else
-            Complain(command, "%s: CANNOT READ FILE! %s", o.input, r.reason);
-        return MapExitFinding;
-    }
+    char wrongFormat[80];
+    std::snprintf(wrongFormat, sizeof wrongFormat,
+                  "WRONG FORMAT! Use F2! (%d bytes is a planet file, not a text table)",
+                  static_cast<int>(PlanetFileSize));
+    if (!ReadOutcome(command, o.input, ImportTextTable(o.input), wrongFormat)) return MapExitFinding;
     return SaveMapFile(command, o.output) ? MapExitOk : MapExitFinding;
 }
 
@@ -176,7 +173,7 @@ void PrintImportHelp(std::FILE* out) {
                "  -o, --output FILE  the planet file to write (replaced through a temporary file)\n"
                "\n"
                "messages (the editor's): FILE NOT FOUND, WRONG FORMAT! Use F2! (TXT has 3000 bytes: a\n"
-               "planet file), BAD TEXT TABLE! (with the line and the token), CANNOT WRITE FILE!\n"
+               "planet file), BAD TEXT TABLE! (with the line and the token), NOT SAVED: FILE\n"
                "exit status: 0 written; 1 nothing written, the reason on stderr; 2 usage.\n",
                out);
 }

@@ -56,27 +56,6 @@ struct Shape {
     int32_t stars = 500; // the editor's StarCount after a start without xyplan.dat
 };
 
-struct ParameterOption {
-    const char* name; // the long option
-    char key;         // the editor's key for it
-    const ValueRange* range;
-    int32_t EditorState::*field;
-};
-
-const ParameterOption Parameters[5] = {
-    {"radius1", 'r', &RadiusRange, &EditorState::radius1},
-    {"radius2", 'a', &RadiusRange, &EditorState::radius2},
-    {"length1", 'l', &LengthRange, &EditorState::length1},
-    {"length2", 'h', &LengthRange, &EditorState::length2},
-    {"amount", 'm', &AmountRange, &EditorState::amount},
-};
-
-// The shapes that use the empty switch (the rings, the chessboard, the clusters in a circle).
-bool TypeUsesEmpty(int32_t type) {
-    return type == RandomRings || type == Chessboard || type == ClustersInCircle ||
-           type == EqualDistanceRings;
-}
-
 // "--radius1 1100 --amount 5" etc.: the options a type takes, with its defaults.
 std::string TypeOptions(int32_t type) {
     EditorState s;
@@ -84,13 +63,13 @@ std::string TypeOptions(int32_t type) {
     ApplyTypeDefaults(s);
     std::string text;
     char piece[48];
-    for (const ParameterOption& p : Parameters) {
+    for (const ShapeParameter& p : ShapeParameters) {
         if (!TypeTakesParameter(type, p.key)) continue;
         std::snprintf(piece, sizeof piece, "%s--%s %d", text.empty() ? "" : " ", p.name,
                       static_cast<int>(s.*p.field));
         text += piece;
     }
-    if (TypeUsesEmpty(type)) text += s.empty ? " --empty" : " --filled";
+    if (TypeTakesEmpty(type)) text += s.empty ? " --empty" : " --filled";
     return text;
 }
 
@@ -253,7 +232,7 @@ int RunGenerate(int argc, char** argv) {
         case OptLength2:
         case OptAmount: {
             const int i = code - OptRadius1;
-            const ParameterOption& p = Parameters[i];
+            const ShapeParameter& p = ShapeParameters[i];
             char name[16];
             std::snprintf(name, sizeof name, "--%s", p.name);
             if (!ParseNumber(command, name, optarg, p.range->low, p.range->high, o.parameter[i]))
@@ -313,13 +292,13 @@ int RunGenerate(int argc, char** argv) {
     if (o.haveStars) shape.stars = o.stars;
     for (int i = 0; i < 5; ++i) {
         if (!o.haveParameter[i]) continue;
-        if (!TypeTakesParameter(type, Parameters[i].key))
+        if (!TypeTakesParameter(type, ShapeParameters[i].key))
             return UsageError(command, "%s takes no --%s; it takes: %s", GalaxyTypeName(type),
-                              Parameters[i].name, TypeOptions(type).c_str());
-        shape.state.*Parameters[i].field = o.parameter[i];
+                              ShapeParameters[i].name, TypeOptions(type).c_str());
+        shape.state.*ShapeParameters[i].field = o.parameter[i];
     }
     if (o.emptyGiven != 0) {
-        if (!TypeUsesEmpty(type))
+        if (!TypeTakesEmpty(type))
             return UsageError(command, "%s takes no --%s; it takes: %s", GalaxyTypeName(type),
                               o.emptyGiven > 0 ? "empty" : "filled", TypeOptions(type).c_str());
         shape.state.empty = o.emptyGiven > 0;

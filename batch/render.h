@@ -4,14 +4,16 @@
 #include <cstdint>
 #include <getopt.h>
 
+#include "screen/editor_state.h"
+
 // What the map view shows, with the editor's defaults at start.
 struct MapPicture {
-    int32_t zoom = 1;
-    int32_t centerX = 2000;
-    int32_t centerY = 2000;
-    int32_t gridLevel = 2;
-    bool gridOn = true;
-    bool showIds = true;
+    int32_t zoom = EditorState{}.zoom;
+    int32_t centerX = EditorState{}.centerX;
+    int32_t centerY = EditorState{}.centerY;
+    int32_t gridLevel = EditorState{}.gridLevel;
+    bool gridOn = EditorState{}.gridOn;
+    bool showIds = EditorState{}.showIds;
     int32_t driver = 0; // 0: the editor's default adapter; else as DriverFromName gives it
     int32_t mode = 0;
     int32_t scale = 1; // every pixel becomes a scale x scale block

@@ -235,3 +235,16 @@ bool ApplyViewKey(EditorState& state, int key, bool extended) {
         return false;
     }
 }
+
+bool TypeTakesEmpty(int32_t galaxyType) {
+    return galaxyType == RandomRings || galaxyType == Chessboard || galaxyType == ClustersInCircle ||
+           galaxyType == EqualDistanceRings;
+}
+
+const ShapeParameter ShapeParameters[5] = {
+    {"radius1", 'r', &RadiusRange, &EditorState::radius1},
+    {"radius2", 'a', &RadiusRange, &EditorState::radius2},
+    {"length1", 'l', &LengthRange, &EditorState::length1},
+    {"length2", 'h', &LengthRange, &EditorState::length2},
+    {"amount", 'm', &AmountRange, &EditorState::amount},
+};

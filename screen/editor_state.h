@@ -70,6 +70,20 @@ void ApplyTypeDefaults(EditorState& state);
 // Whether the parameter key 'r', 'a', 'l', 'h' or 'm' prompts for the given galaxy type.
 bool TypeTakesParameter(int32_t galaxyType, char key);
 
+// Whether the generation uses the empty switch for the galaxy type (the rings, the chessboard, the
+// clusters in a circle).
+bool TypeTakesEmpty(int32_t galaxyType);
+
+// The five shape parameters: the name they go by outside the editor (kosmiq-map's options, the
+// gallery's captions), the key that prompts for each, its range and its field.
+struct ShapeParameter {
+    const char* name;
+    char key;
+    const ValueRange* range;
+    int32_t EditorState::*field;
+};
+extern const ShapeParameter ShapeParameters[5];
+
 // The effect of a view key (zoom, move, centre, grid, numbers, empty switch) on the state. key is the
 // character of a plain key, or the scan code when extended is true. False when the key is not a view key.
 bool ApplyViewKey(EditorState& state, int key, bool extended);

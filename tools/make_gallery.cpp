@@ -12,36 +12,6 @@
 
 namespace {
 
-// The shapes as the type menu names them.
-const char* const ShapeNames[20] = {
-    "",
-    "square (standard)",
-    "rectangle",
-    "circle",
-    "ball",
-    "ellipse",
-    "ellipsoid",
-    "rings (random)",
-    "chessboard",
-    "spiral",
-    "wheel",
-    "star",
-    "prism",
-    "clusters",
-    "raster",
-    "clusters in a circle",
-    "rings (equal dist.)",
-    "starfish",
-    "iterative triangles",
-    "iterative squares",
-};
-
-// The generation hands the empty switch to these shapes only.
-bool TypeTakesEmpty(int32_t type) {
-    return type == RandomRings || type == Chessboard || type == ClustersInCircle ||
-           type == EqualDistanceRings;
-}
-
 // The cell's parts on the 640 x 200 screen of the CGA mode: the map square with its edge labels, and
 // the free area right of it where the captions are set before they are copied.
 constexpr int MapPart = 210;
@@ -59,21 +29,11 @@ constexpr int Rows = 5;
 
 // The parameters the type uses, as lines of at most 26 characters.
 int ParameterLines(const EditorState& s, std::string lines[], int most) {
-    struct Item {
-        char key;
-        const char* name;
-        int32_t value;
-    };
-    const Item items[] = {{'r', "radius1", s.radius1},
-                          {'a', "radius2", s.radius2},
-                          {'l', "length1", s.length1},
-                          {'h', "length2", s.length2},
-                          {'m', "amount", s.amount}};
     std::string words[6];
     int n = 0;
-    for (const Item& item : items)
-        if (TypeTakesParameter(s.galaxyType, item.key))
-            words[n++] = std::string(item.name) + " " + std::to_string(item.value);
+    for (const ShapeParameter& p : ShapeParameters)
+        if (TypeTakesParameter(s.galaxyType, p.key))
+            words[n++] = std::string(p.name) + " " + std::to_string(s.*p.field);
     if (TypeTakesEmpty(s.galaxyType)) words[n++] = std::string("empty ") + (s.empty ? "yes" : "no");
     int count = 0;
     for (int i = 0; i < n && count < most; i += 2) {
@@ -96,7 +56,7 @@ void DrawCell(Picture& sheet, int x, int y, int32_t type, uint64_t seed) {
 
     SetTextStyle(DefaultFont, 0, 1);
     Text(TextX, 0, 14, "type " + std::to_string(type));
-    Text(TextX, LineHeight * 2, 10, ShapeNames[type]);
+    Text(TextX, LineHeight * 2, 10, GalaxyTypeName(type));
     std::string lines[CaptionLines - 1];
     const int n = ParameterLines(state, lines, CaptionLines - 1);
     for (int i = 0; i < n; ++i)

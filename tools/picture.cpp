@@ -1,18 +1,15 @@
-// The build-time pictures: screen regions copied from our framebuffer and written through libpng.
+// The build-time pictures: screen regions copied from our framebuffer and written as the editor writes
+// its screenshots (platform/png).
 #include "tools/picture.h"
 
 #include "platform/display.h"
 #include "platform/drivers.h"
 #include "platform/graphics.h"
+#include "platform/png.h"
 #include "screen/graphics_start.h"
-
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 Picture BlankPicture(int width, int height, uint8_t colour) {
     Picture p;
@@ -62,54 +59,6 @@ void Paste(Picture& sheet, const Picture& part, int x, int y) {
     }
 }
 
-namespace {
-
-bool Encode(const Picture& picture, FILE* file) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, picture.width, picture.height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[16];
-    for (int i = 0; i < 16; ++i)
-        colours[i] = {Palette[i][0], Palette[i][1], Palette[i][2]};
-    png_set_PLTE(png, info, colours, 16);
-    png_write_info(png, info);
-    png_set_packing(png); // one palette index per byte in memory, two per byte in the file
-    std::vector<png_byte> row(static_cast<size_t>(picture.width));
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x)
-            row[x] = picture.pixels[static_cast<size_t>(y) * picture.width + x] & 15;
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-} // namespace
-
 bool WritePicture(const Picture& picture, const char* path) {
-    std::string temp = std::string(path) + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        close(fd);
-        unlink(temp.c_str());
-        return false;
-    }
-    bool ok = Encode(picture, file);
-    ok = std::fflush(file) == 0 && ok;
-    ok = fchmod(fd, 0644) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path) != 0) ok = false;
-    if (!ok) unlink(temp.c_str());
-    return ok;
+    return WriteIndexedPng(path, picture.width, picture.height, picture.pixels.data(), &Palette[0][0], 16);
 }

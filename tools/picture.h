@@ -23,6 +23,6 @@ Picture CopyScreen(int x, int y, int width, int height);
 // Puts the picture into the sheet with its top left corner at (x, y), clipped to the sheet.
 void Paste(Picture& sheet, const Picture& part, int x, int y);
 
-// Writes the picture as an indexed PNG with the 16 colours of the screen, through a temporary file
-// renamed over path. False on failure.
+// Writes the picture as an indexed PNG with the 16 colours of the screen, as the editor's screenshots
+// are written (WriteIndexedPng). False, with errno set, on failure.
 bool WritePicture(const Picture& picture, const char* path);

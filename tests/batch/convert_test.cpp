@@ -65,7 +65,7 @@ TEST_F(ConvertTest, TheEditorsMessagesOnStderrAndNothingWritten) {
         {{"import", dir / "bad.txt", "-o", dir / "out.dat"},
          1,
          "BAD TEXT TABLE! line 3: 'abc' is not a number"},
-        {{"import", dir / "table.txt", "-o", dir / "none/out.dat"}, 1, "CANNOT WRITE FILE!"},
+        {{"import", dir / "table.txt", "-o", dir / "none/out.dat"}, 1, "NOT SAVED: "},
         {{"import", dir / "table.txt"}, 2, "-o FILE names the file to write"},
         {{"import", dir / "table.txt", "-o", dir / "out.dat", "--force"}, 2, "unknown option --force"},
         {{"export", dir / "none.dat", "-o", dir / "out.txt"}, 1, "none.dat: FILE NOT FOUND"},

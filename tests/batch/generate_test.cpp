@@ -4,9 +4,14 @@
 #include "batch/game_view.h"
 #include "batch/generate.h"
 #include "files/planet_file.h"
+#include "generators/generate.h"
 #include "planets/planets.h"
+#include "platform/random.h"
 #include "program.h"
+#include "screen/editor_state.h"
+#include "screen/headless.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -185,8 +190,32 @@ TEST(GenerateCommand, AWriteThatFailsIsNamedAndLeavesNoMap) {
     TempDir dir;
     const ProgramRun run = RunMap({"generate", "1", "--seed=1", "-o", dir / "none/map.dat"}, dir.path);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("CANNOT WRITE FILE!"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("NOT SAVED: " + std::string(dir / "none/map.dat") + ": "), std::string::npos)
+        << run.err;
     EXPECT_FALSE(PathExists(dir / "none"));
+}
+
+// --empty and --filled are refused, and the gallery names no empty switch, for the shapes whose
+// generation ignores it: the switch must change the map of exactly the shapes that take it.
+class EmptySwitch : public HeadlessScreen {};
+
+TEST_F(EmptySwitch, ChangesTheMapOfExactlyTheShapesThatTakeIt) {
+    for (int32_t type = GalaxyTypeRange.low; type <= GalaxyTypeRange.high; ++type) {
+        EditorState s;
+        s.galaxyType = type;
+        ApplyTypeDefaults(s);
+        Planet maps[2][PlanetCount + 1];
+        for (int filled = 0; filled < 2; ++filled) {
+            StarCount = PlanetCount;
+            SetRunSeed(1);
+            GenerateMap(type, s.radius1, s.radius2, s.length1, s.length2, s.amount, filled == 1);
+            std::copy(PlanetTable, PlanetTable + PlanetCount + 1, maps[filled]);
+        }
+        bool same = true;
+        for (int k = 1; k <= PlanetCount; ++k)
+            same = same && maps[0][k].x == maps[1][k].x && maps[0][k].y == maps[1][k].y;
+        EXPECT_EQ(!same, TypeTakesEmpty(type)) << GalaxyTypeName(type);
+    }
 }
 
 TEST(GalaxyTypeWords, NumbersAndTheMenuNamesInTheirSpellings) {
