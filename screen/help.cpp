@@ -145,28 +145,30 @@ const TypeBlock TypeBlocks[20] = {
 
 const char* const ExtraTitle = "kosmiq on Linux";
 
-// Four blocks of lines; a block ends where the next line is nullptr.
-const char* const ExtraLines[] = {
-    "kosmiq [options] [PATH]   edits the map of the game in the directory PATH",
-    "  --video=window|headless  a window on the desktop, or drawn in memory only",
-    "  --driver=cga|ega|vga|herc|att|pc3270  the adapter, and so the screen size",
-    "  --keys=FILE  key presses from a script   --screenshot=FILE  last screen as PNG",
-    "  --seed=N  the same random maps on every run   --help  all options",
-    nullptr,
-    "A key script (at most 4 MiB) is a text file: each character is its key (line",
-    "ends are left out), other keys are names in brackets: <enter> <esc> <space>",
-    "<bs> <f1>..<f12> <up> <pgdn> <home> <del> ..., <lt> for '<', <0x41> any code.",
-    "Example: t3<enter>n<shot:circle.png>x  (circle, generate, picture, exit)",
-    nullptr,
-    "A closed or lost window, a quit signal or a script without keys ends kosmiq",
-    "as <q> would, but a map with changes that no file holds is first written to",
-    "kosmiq-recovery.dat in PATH (the map before a generation that was cut off).",
-    "Rename it for <F2> (no '-' in names), e.g. to recover.dat, or to xyplan.dat.",
-    nullptr,
-    "<x> saves xyplan.dat into PATH; <F3> saves under other names, <F2> loads them.",
-    "In names '\\' works as '/', and letter case does not matter: XYPLAN.DAT finds",
-    "xyplan.dat. <E> and <I> write and read the map as a plain text table.",
-    "kosmiq-map check FILE tells what the game will see, crowded ship screens too.",
+// Four blocks: rows 5-9, 11-16, 18-23 and 25-29.
+const TypeLine ExtraLines[22] = {
+    {5, "kosmiq [options] [PATH]   edits the map of the game in the directory PATH"},
+    {6, "  --video=window|headless  a window on the desktop, or drawn in memory only"},
+    {7, "  --driver=cga|ega|vga|herc|att|pc3270  the adapter, and so the screen size"},
+    {8, "  --keys=FILE  key presses from a script   --screenshot=FILE  last screen as PNG"},
+    {9, "  --seed=N  the same random maps on every run   --help  all options"},
+    {11, "A key script is a text file: each character is its key (line ends are left"},
+    {12, "out), other keys are names in brackets: <enter> <esc> <space> <bs> <tab>"},
+    {13, "<f1>..<f12> <up> <down> <left> <right> <pgup> <pgdn> <home> <end> <ins> <del>"},
+    {14, "<lt> for '<', <0x41> for any code; <shot:NAME.png> saves the screen there."},
+    {15, "Example: t3<enter>n<shot:circle.png>x  (circle, generate, picture, exit)"},
+    {16, "When the script has no keys left, the editor ends as if the window closed."},
+    {18, "When the window is closed, the editor is killed or a key script runs out"},
+    {19, "while the map has changes that no file holds, the map is first written to"},
+    {20, "kosmiq-recovery.dat in the game directory, in the format of xyplan.dat."},
+    {21, "<F2> takes names of up to 12 characters without '-': rename the file, e.g."},
+    {22, "to recover.dat, and load it with <F2>, or to xyplan.dat to start with it."},
+    {23, "The next recovery overwrites it."},
+    {25, "<x> saves xyplan.dat into PATH; <F3> saves under other names, <F2> loads them."},
+    {26, "In names '\\' works as '/', and letter case does not matter: XYPLAN.DAT finds"},
+    {27, "xyplan.dat. <E> and <I> write and read the map as a plain text table."},
+    {28, "mapcheck FILE tells whether any ship screen (330 x 290) of the map holds more"},
+    {29, "than 50 planets: run it on xyplan.dat before the game starts."},
 };
 
 void PutAt(int32_t x, int32_t row, const char* text) {
@@ -206,30 +208,13 @@ void ShowHelpPage(int32_t galaxyType) {
 void ShowExtraPage() {
     ClearDevice();
     DrawBanner();
-    // The page fits between the title and the banner on every adapter: rows of H / 32 pixels as the
-    // other pages have them, where those are at least as high as the 8 x 8 characters; on the CGA's
-    // 200 lines the characters stand close and the blocks a little apart. The title shrinks to its
-    // five rows: TextHeight is the height of a capital, the descent of the q adds about a third.
-    const int32_t row = GetMaxY() / 32;
-    const int32_t pitch = row >= 8 ? row : 8;
-    const int32_t gap = row >= 8 ? row : 2;
-    int titleSize = 6;
-    SetTextStyle(GothicFont, 0, titleSize);
-    while (titleSize > 1 && TextHeight(ExtraTitle) * 4 / 3 > 5 * row - 2)
-        SetTextStyle(GothicFont, 0, --titleSize);
+    SetTextStyle(GothicFont, 0, 6);
     SetColor(12);
     OutTextXY(0, 0, ExtraTitle);
     SetTextStyle(DefaultFont, 0, 1);
     SetColor(10);
-    int32_t y = 5 * row;
-    for (const char* line : ExtraLines) {
-        if (line == nullptr) {
-            y += gap;
-            continue;
-        }
-        MoveTo(0, y);
-        OutText(line);
-        y += pitch;
-    }
+    for (const TypeLine& line : ExtraLines)
+        PutAt(0, line.row, line.text);
+    SetTextStyle(DefaultFont, 0, 1);
     WaitForKey();
 }
