@@ -3,6 +3,7 @@
 #include "batch/commands.h"
 #include "batch/game_view.h"
 #include "batch/generate.h"
+#include "files/planet_file.h"
 #include "files/safe_write.h"
 #include "planets/planets.h"
 #include "screen/editor_state.h"
@@ -23,10 +24,10 @@ std::string FullMapFile(int32_t galaxyType, int32_t stars, bool hide) {
     ApplyTypeDefaults(shape);
     MakeMap(shape, stars, 7);
     if (hide) HideUnusedPlanets();
-    unsigned char bytes[3000];
-    EncodeGameFile(bytes);
+    unsigned char bytes[PlanetFileSize];
+    EncodePlanetRecords(bytes);
     const std::string path = "/tmp/kosmiq-bench-check-" + std::to_string(getpid()) + ".dat";
-    WriteFileSafely(path.c_str(), bytes, 3000);
+    WriteFileSafely(path.c_str(), bytes, PlanetFileSize);
     return path;
 }
 
