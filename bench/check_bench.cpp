@@ -19,9 +19,7 @@ namespace {
 
 // A full map of 500 planets of the shape, written where the benchmark can read it.
 std::string FullMapFile(int32_t galaxyType, int32_t stars, bool hide) {
-    EditorState shape;
-    shape.galaxyType = galaxyType;
-    ApplyTypeDefaults(shape);
+    const EditorState shape = ShapeAtDefaults(galaxyType);
     MakeMap(shape, stars, 7);
     if (hide) HideUnusedPlanets();
     unsigned char bytes[PlanetFileSize];
