@@ -56,10 +56,6 @@ struct Findings {
     std::vector<std::string> problems, warnings;
 };
 
-bool IsParked(const Planet& p) {
-    return p.x == 0 || p.x == 4000;
-}
-
 void Gather(Findings& f) {
     for (int32_t r = 0; r < ReaderCount; ++r) {
         f.counted[r] = 0;
@@ -83,7 +79,7 @@ void Gather(Findings& f) {
         // game makes of it counts, not where the editor parks.
         if (IsHiddenRecord(p.x, p.y)) {
             f.hidden.push_back(k);
-        } else if (IsParked(p)) {
+        } else if (IsAbsent(p)) {
             const int32_t line = p.x == 0 ? 0 : 1;
             f.parked[line].push_back(k);
             for (int32_t r = 0; r < ReaderCount; ++r)
@@ -117,7 +113,7 @@ void Gather(Findings& f) {
     if (f.wrapOn) {
         for (int32_t k = 1; k <= PlanetCount; ++k) {
             const Planet& p = PlanetTable[k];
-            if (IsParked(p) || IsHiddenRecord(p.x, p.y)) continue;
+            if (IsAbsent(p) || IsHiddenRecord(p.x, p.y)) continue;
             if (p.x < f.wrap[0] || p.x > f.wrap[2] || p.y < f.wrap[1] || p.y > f.wrap[3])
                 f.outsideWrap.push_back(k);
         }

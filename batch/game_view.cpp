@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "files/planet_file.h"
 #include "mapcheck/sweep.h"
 #include "planets/checksum.h"
 #include "planets/planets.h"
@@ -396,10 +397,10 @@ GameFileRead ReadGameFile(const char* path) {
         return result;
     }
     result.size = st.st_size;
-    unsigned char bytes[3000];
+    unsigned char bytes[PlanetFileSize];
     int32_t got = 0;
-    while (got < 3000) {
-        const ssize_t n = read(fd, bytes + got, static_cast<size_t>(3000 - got));
+    while (got < PlanetFileSize) {
+        const ssize_t n = read(fd, bytes + got, static_cast<size_t>(PlanetFileSize - got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             result.error = errno;
@@ -410,28 +411,11 @@ GameFileRead ReadGameFile(const char* path) {
         got += static_cast<int32_t>(n);
     }
     close(fd);
-    if (got < 3000) {
+    if (got < PlanetFileSize) {
         result.error = EINVAL;
         return result;
     }
-    auto word = [&](int32_t at) {
-        return static_cast<int16_t>(static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8)));
-    };
-    for (int32_t k = 1; k <= PlanetCount; ++k) {
-        const int32_t at = 6 * (k - 1);
-        PlanetTable[k] = Planet{word(at), word(at + 2), word(at + 4)};
-    }
+    DecodePlanetRecords(bytes);
     result.ok = true;
     return result;
-}
-
-void EncodeGameFile(unsigned char* bytes) {
-    for (int32_t k = 1; k <= PlanetCount; ++k) {
-        const int16_t words[3] = {PlanetTable[k].x, PlanetTable[k].y, 0};
-        for (int32_t w = 0; w < 3; ++w) {
-            const uint16_t u = static_cast<uint16_t>(words[w]);
-            bytes[6 * (k - 1) + 2 * w] = static_cast<unsigned char>(u & 0xFF);
-            bytes[6 * (k - 1) + 2 * w + 1] = static_cast<unsigned char>(u >> 8);
-        }
-    }
 }

@@ -63,6 +63,3 @@ struct GameFileRead {
     int64_t size; // the file's size in bytes (when it could be measured)
 };
 GameFileRead ReadGameFile(const char* path);
-
-// The 3000 bytes of the global PlanetTable as a planet file, owner words 0.
-void EncodeGameFile(unsigned char* bytes);

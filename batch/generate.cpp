@@ -58,9 +58,7 @@ struct Shape {
 
 // "--radius1 1100 --amount 5" etc.: the options a type takes, with its defaults.
 std::string TypeOptions(int32_t type) {
-    EditorState s;
-    s.galaxyType = type;
-    ApplyTypeDefaults(s);
+    const EditorState s = ShapeAtDefaults(type);
     std::string text;
     char piece[48];
     for (const ShapeParameter& p : ShapeParameters) {
@@ -287,8 +285,7 @@ int RunGenerate(int argc, char** argv) {
 
     // The editor's way: the type's defaults over the current values, then the values typed in.
     Shape shape;
-    shape.state.galaxyType = type;
-    ApplyTypeDefaults(shape.state);
+    shape.state = ShapeAtDefaults(type);
     if (o.haveStars) shape.stars = o.stars;
     for (int i = 0; i < 5; ++i) {
         if (!o.haveParameter[i]) continue;

@@ -69,8 +69,8 @@ int RunHide(int argc, char** argv) {
                      file, unused, unused == 1 ? "y" : "ies");
         return MapExitFinding;
     }
-    unsigned char bytes[3000];
-    EncodeGameFile(bytes);
+    unsigned char bytes[PlanetFileSize];
+    EncodePlanetRecords(bytes);
     const FileResult written = WriteFileSafely(outPath, bytes, static_cast<int32_t>(sizeof bytes));
     if (written.status != FileStatus::Ok) {
         Complain(Command, "%s: %s", out, written.reason);

@@ -3,6 +3,7 @@
 #include "batch/commands.h"
 #include "batch/options.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -64,6 +65,9 @@ int Help(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Over a file-size limit a write fails with EFBIG, which every write reports as a failed write
+    // (old file kept, temporary file removed), instead of ending the program midway, as the editor does.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) {
         PrintUsage(stderr);
         return MapExitUsage;

@@ -5,6 +5,7 @@
 #include "batch/commands.h"
 #include "batch/convert.h"
 #include "batch/options.h"
+#include "planets/arith.h"
 #include "platform/display.h"
 #include "platform/drivers.h"
 #include "platform/graphics.h"
@@ -14,7 +15,6 @@
 #include "screen/map_view.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <getopt.h>
 #include <vector>
@@ -101,7 +101,7 @@ bool WriteMapPicture(const char* command, const char* path, const MapPicture& pi
                 picture.showIds);
     // The square from (0, 0) with its frame, which the view draws at Round(H * 7 / 8).
     const int32_t h = GetMaxY();
-    const int32_t side = static_cast<int32_t>(std::lround(h * 7.0 / 8.0)) + 1;
+    const int32_t side = Round(h * 7.0 / 8.0) + 1;
     const int32_t width = GetMaxX() + 1;
     const int32_t k = picture.scale;
     const uint8_t* screen = FrameBuffer();

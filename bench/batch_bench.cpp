@@ -16,9 +16,7 @@ namespace {
 // screen; the ball at its defaults hardly ever does. Every try is what one try of --until-stable does:
 // a whole generation, the game's stability test and the progress line (to /dev/null).
 void BM_GenerateUntilStable(benchmark::State& state) {
-    EditorState shape;
-    shape.galaxyType = static_cast<int32_t>(state.range(0));
-    ApplyTypeDefaults(shape);
+    const EditorState shape = ShapeAtDefaults(static_cast<int32_t>(state.range(0)));
     std::FILE* progress = std::fopen("/dev/null", "w");
     uint64_t first = 1, seed = 0;
     int64_t stable = 0;
@@ -33,9 +31,7 @@ BENCHMARK(BM_GenerateUntilStable)->Arg(Spiral)->Arg(Ball)->Unit(benchmark::kMill
 
 // One render of a map of 500 planets at zoom 3 with its numbers, written as a PNG file.
 void BM_Render(benchmark::State& state) {
-    EditorState shape;
-    shape.galaxyType = CircleShape;
-    ApplyTypeDefaults(shape);
+    const EditorState shape = ShapeAtDefaults(CircleShape);
     MakeMap(shape, 500, 7);
     MapPicture picture;
     picture.zoom = static_cast<int32_t>(state.range(0));

@@ -3,6 +3,7 @@
 #include "batch/commands.h"
 #include "batch/game_view.h"
 #include "batch/generate.h"
+#include "files/planet_file.h"
 #include "files/safe_write.h"
 #include "planets/planets.h"
 #include "screen/editor_state.h"
@@ -18,15 +19,13 @@ namespace {
 
 // A full map of 500 planets of the shape, written where the benchmark can read it.
 std::string FullMapFile(int32_t galaxyType, int32_t stars, bool hide) {
-    EditorState shape;
-    shape.galaxyType = galaxyType;
-    ApplyTypeDefaults(shape);
+    const EditorState shape = ShapeAtDefaults(galaxyType);
     MakeMap(shape, stars, 7);
     if (hide) HideUnusedPlanets();
-    unsigned char bytes[3000];
-    EncodeGameFile(bytes);
+    unsigned char bytes[PlanetFileSize];
+    EncodePlanetRecords(bytes);
     const std::string path = "/tmp/kosmiq-bench-check-" + std::to_string(getpid()) + ".dat";
-    WriteFileSafely(path.c_str(), bytes, 3000);
+    WriteFileSafely(path.c_str(), bytes, PlanetFileSize);
     return path;
 }
 

@@ -48,16 +48,6 @@ void PutWord(unsigned char* p, int16_t v) {
     p[1] = static_cast<unsigned char>(u >> 8);
 }
 
-// The table as the 3000 bytes of a planet file, third words 0.
-void EncodeTable(unsigned char* bytes) {
-    for (int32_t k = 1; k <= PlanetCount; ++k) {
-        unsigned char* record = bytes + 6 * (k - 1);
-        PutWord(record, PlanetTable[k].x);
-        PutWord(record + 2, PlanetTable[k].y);
-        PutWord(record + 4, 0);
-    }
-}
-
 // Reads exactly PlanetFileSize bytes; a shorter file is an error too (it changed since the size test).
 FileResult ReadPlanetBytes(const char* path, unsigned char* bytes) {
     int fd = open(path, O_RDONLY);
@@ -125,6 +115,24 @@ void WriteKeptFileNotice(const char* path, off_t size) {
 }
 
 } // namespace
+
+void EncodePlanetRecords(unsigned char* bytes) {
+    for (int32_t k = 1; k <= PlanetCount; ++k) {
+        unsigned char* record = bytes + 6 * (k - 1);
+        PutWord(record, PlanetTable[k].x);
+        PutWord(record + 2, PlanetTable[k].y);
+        PutWord(record + 4, 0);
+    }
+}
+
+void DecodePlanetRecords(const unsigned char* bytes) {
+    for (int32_t k = 1; k <= PlanetCount; ++k) {
+        const unsigned char* record = bytes + 6 * (k - 1);
+        PlanetTable[k].x = Word(record);
+        PlanetTable[k].y = Word(record + 2);
+        PlanetTable[k].fixed = Word(record + 4);
+    }
+}
 
 void ResolveFileName(const char* name, char* out, int32_t size) {
     if (size <= 0) return;
@@ -218,14 +226,10 @@ FileResult LoadPlanetFile(const char* mode, const char* name) {
             StarCount = oldStarCount;
             return r;
         }
+        DecodePlanetRecords(bytes);
         int16_t count = 500;
-        for (int32_t k = 1; k <= PlanetCount; ++k) {
-            const unsigned char* record = bytes + 6 * (k - 1);
-            PlanetTable[k].x = Word(record);
-            PlanetTable[k].y = Word(record + 2);
-            PlanetTable[k].fixed = Word(record + 4);
+        for (int32_t k = 1; k <= PlanetCount; ++k)
             if (IsAbsent(PlanetTable[k])) --count;
-        }
         StarCount = count;
         RememberStored();
         return OkResult();
@@ -252,7 +256,7 @@ FileResult SavePlanetFile(const char* mode, const char* name) {
     char path[PathSize];
     ResolveFileName(typed, path, PathSize);
     unsigned char bytes[PlanetFileSize];
-    EncodeTable(bytes);
+    EncodePlanetRecords(bytes);
     FileResult r = WriteFileSafely(path, bytes, PlanetFileSize);
     if (r.status == FileStatus::Ok) RememberStored();
     return r;
@@ -269,6 +273,6 @@ bool TableDiffersFromStored() {
 FileResult WriteRecoveryFile(const char* path) {
     if (path == nullptr || path[0] == '\0') return StatusResult(FileStatus::EmptyName);
     unsigned char bytes[PlanetFileSize];
-    EncodeTable(bytes);
+    EncodePlanetRecords(bytes);
     return WriteFileSafely(path, bytes, PlanetFileSize);
 }

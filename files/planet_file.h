@@ -7,6 +7,11 @@
 
 constexpr int32_t PlanetFileSize = 3000;
 
+// The table as the 3000 bytes of a planet file (x, y, a third word 0), and back: every record into
+// the table as it is stored, the third word into `fixed`; StarCount is left alone.
+void EncodePlanetRecords(unsigned char* bytes);
+void DecodePlanetRecords(const unsigned char* bytes);
+
 // The name of the map file last loaded or saved (at most 40 characters).
 extern char CurrentFileName[41];
 

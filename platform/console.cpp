@@ -21,12 +21,12 @@ void SetConsoleWaitCheck(void (*check)()) {
 }
 
 // Byte by byte from the descriptor, without stdio's buffer, so that nothing after the line is taken
-// from later readers; the wait looks at the check often, so a signal just before it is not missed.
-void ConsoleReadLine() {
+// from later readers; the wait calls `each` often, so a signal just before it is not missed.
+void ConsoleWaitForLine(void (*each)(), int everyMs) {
     for (;;) {
-        if (waitCheck) waitCheck();
+        if (each) each();
         pollfd in{0, POLLIN, 0};
-        const int ready = poll(&in, 1, waitCheck ? 100 : -1);
+        const int ready = poll(&in, 1, each ? everyMs : -1);
         if (ready < 0 && errno != EINTR) return;
         if (ready <= 0) continue;
         char c = 0;
@@ -34,4 +34,8 @@ void ConsoleReadLine() {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0 || c == '\n') return;
     }
+}
+
+void ConsoleReadLine() {
+    ConsoleWaitForLine(waitCheck, 100);
 }

@@ -7,3 +7,7 @@ void ConsoleReadLine();
 // Called again and again while ConsoleReadLine waits (and when a signal wakes it), so that the caller can
 // honour a quit request there; it may end the program.
 void SetConsoleWaitCheck(void (*check)());
+// Reads and discards one line of standard input (its end counts as Return), calling each (when not
+// null) before every wait of at most everyMs milliseconds: the console's line and the key script's
+// hold both wait so.
+void ConsoleWaitForLine(void (*each)(), int everyMs);

@@ -125,11 +125,8 @@ void CheckQuitRequests() {
         const int status = quitStatus;
         quitWhy = nullptr;
         quitStatus = QuitByUser;
-        if (status == QuitDisplayLost) {
-            // The window failed: closing it would only raise more errors, under SDL's handlers then.
-            if (current) current->Lost();
-            current = nullptr;
-        }
+        // The window failed: closing it would only raise more errors, under SDL's handlers then.
+        if (status == QuitDisplayLost) DisplayConnectionLost(why);
         CallQuitHandler(status, why);
     }
 }

@@ -1,6 +1,7 @@
 // Key scripts: a file (or a text) of key presses read in place of the keyboard. Each character stands for
 // itself except line breaks and the tokens in angle brackets; <shot:FILE> saves the screen as a PNG.
 #include "platform/keyscript.h"
+#include "platform/console.h"
 #include "platform/device.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <poll.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -124,17 +124,7 @@ bool Parse(const char* name, const std::string& text, std::vector<ScriptItem>& i
 void Hold() {
     std::fputs("kosmiq: the key script holds until a line arrives on standard input\n", stderr);
     std::fflush(stderr);
-    for (;;) {
-        ServiceDisplay(false);
-        pollfd in{0, POLLIN, 0};
-        const int ready = poll(&in, 1, 50);
-        if (ready < 0 && errno != EINTR) return;
-        if (ready <= 0) continue;
-        char c = 0;
-        const ssize_t n = read(0, &c, 1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || c == '\n') return;
-    }
+    ConsoleWaitForLine([] { ServiceDisplay(false); }, 50);
 }
 
 class Script final : public KeySource {

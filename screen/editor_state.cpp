@@ -108,6 +108,13 @@ void ApplyTypeDefaults(EditorState& state) {
     }
 }
 
+EditorState ShapeAtDefaults(int32_t galaxyType) {
+    EditorState state;
+    state.galaxyType = galaxyType;
+    ApplyTypeDefaults(state);
+    return state;
+}
+
 bool TypeTakesParameter(int32_t galaxyType, char key) {
     // One row per type 0..19, columns radius1, radius2, length1, length2, amount.
     static const char* const rows[20] = {

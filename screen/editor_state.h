@@ -67,6 +67,10 @@ int32_t MoveStep(int32_t zoom);
 // The parameters a freshly chosen galaxy type starts with; other fields keep their values.
 void ApplyTypeDefaults(EditorState& state);
 
+// The editor's start values with the galaxy type chosen and its defaults over them: the state right
+// after the first 't' of a run (kosmiq-map's generate, the gallery, the benchmarks).
+EditorState ShapeAtDefaults(int32_t galaxyType);
+
 // Whether the parameter key 'r', 'a', 'l', 'h' or 'm' prompts for the given galaxy type.
 bool TypeTakesParameter(int32_t galaxyType, char key);
 

@@ -6,13 +6,6 @@
 #include "platform/random.h"
 #include "screen/map_view.h"
 
-EditorState ShapeAtDefaults(int32_t type) {
-    EditorState state;
-    state.galaxyType = type;
-    ApplyTypeDefaults(state);
-    return state;
-}
-
 void DrawShapeView(const EditorState& state, uint64_t seed) {
     StarCount = PlanetCount;
     SetRunSeed(seed); // the first generation of `kosmiq --seed=SEED`

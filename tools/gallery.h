@@ -9,9 +9,6 @@
 constexpr int32_t GalleryZoom = -1;
 constexpr int32_t GalleryGrid = 2;
 
-// The editor's state right after 't' chose the type.
-EditorState ShapeAtDefaults(int32_t type);
-
 // Generates the shape with 500 stars as the first 'n' of a run with the seed does, then clears the
 // screen and draws the map view.
 void DrawShapeView(const EditorState& state, uint64_t seed);

@@ -14,6 +14,7 @@
 #include "planets/planets.h"
 #include "program.h"
 #include "support/png_read.h"
+#include "table_file.h"
 
 namespace {
 
@@ -161,19 +162,6 @@ std::vector<int32_t> Numbers(const Json& array) {
     for (const Json& item : array.items)
         v.push_back(static_cast<int32_t>(item.number));
     return v;
-}
-
-// The global table as a planet file: x, y and the fixed field as the third word.
-std::string TableFile() {
-    std::string bytes;
-    for (int32_t k = 1; k <= PlanetCount; ++k) {
-        for (int16_t w : {PlanetTable[k].x, PlanetTable[k].y, PlanetTable[k].fixed}) {
-            const uint16_t u = static_cast<uint16_t>(w);
-            bytes += static_cast<char>(u & 0xFF);
-            bytes += static_cast<char>(u >> 8);
-        }
-    }
-    return bytes;
 }
 
 // Eleven planets well inside the default wrap rectangle (also after the shift to the sums), the

@@ -10,20 +10,9 @@
 #include "planets/planets.h"
 #include "program.h"
 #include "support/png_read.h"
+#include "table_file.h"
 
 namespace {
-
-std::string TableFile() {
-    std::string bytes;
-    for (int32_t k = 1; k <= PlanetCount; ++k) {
-        for (int16_t w : {PlanetTable[k].x, PlanetTable[k].y, PlanetTable[k].fixed}) {
-            const uint16_t u = static_cast<uint16_t>(w);
-            bytes += static_cast<char>(u & 0xFF);
-            bytes += static_cast<char>(u >> 8);
-        }
-    }
-    return bytes;
-}
 
 int16_t Word(const std::string& bytes, int32_t planet, int32_t word) {
     const size_t at = static_cast<size_t>(6 * (planet - 1) + 2 * word);

@@ -1,34 +1,18 @@
 // mapcheck end to end: the built program on small planet files, whole output and exit code.
 #include <gtest/gtest.h>
 
+#include "mapcheck/mapcheck_run.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-std::string Program() { return MAPCHECK_BIN; }
-
-struct RunResult {
-    std::string out;
-    int code;
-};
-
-RunResult RunMapcheck(const std::string& args) {
-    std::string command = Program() + args;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    RunResult r{"", -1};
-    if (pipe == nullptr) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        r.out.append(buffer, n);
-    int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+std::string Program() {
+    return MAPCHECK_BIN;
 }
 
 struct Point {

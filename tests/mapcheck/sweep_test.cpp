@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <tuple>
 #include <vector>
 
+#include "mapcheck/mapcheck_run.h"
 #include "mapcheck/sweep_maps.h"
 
 namespace {
@@ -142,25 +142,6 @@ std::string LiteralProgramText(std::vector<MapPoint> points) {
     return text + line;
 }
 
-struct RunResult {
-    std::string out;
-    int code;
-};
-
-RunResult RunMapcheck(const std::string& path) {
-    const std::string command = std::string(MAPCHECK_BIN) + " " + path;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    RunResult r{"", -1};
-    if (pipe == nullptr) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        r.out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
 class MapcheckAgainstLiteral : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -180,7 +161,7 @@ class MapcheckAgainstLiteral : public ::testing::Test {
         }
         const std::string path = dir_ + "/map.dat";
         std::ofstream(path, std::ios::binary) << bytes;
-        const RunResult r = RunMapcheck(path);
+        const RunResult r = RunMapcheck(" " + path);
         EXPECT_EQ(r.out, LiteralProgramText(points)) << what;
         EXPECT_EQ(r.code, 0) << what;
     }

@@ -4,6 +4,8 @@
 // scale below it. Each wait is for something the editor shows, bounded by a deadline.
 #include <gtest/gtest.h>
 
+#include "support/file_bytes.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <chrono>
@@ -12,10 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
 #include <set>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,23 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto Patience = std::chrono::seconds(20); // the bound of every wait for the editor
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-bool Exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
 
 // A planet file with entry k at (1000 + k, 1500 + k): its sums are not the game's.
 std::string SomeMap() {
@@ -186,7 +169,7 @@ class LeavingTest : public ::testing::Test {
     // A key script in the test directory; returns the --keys option for it.
     std::string Keys(const std::string& script) {
         const std::string name = dir + "/keys" + std::to_string(scripts++) + ".txt";
-        WriteFile(name, script);
+        PutFile(name, script);
         return "--keys=" + name;
     }
 
@@ -195,7 +178,7 @@ class LeavingTest : public ::testing::Test {
         const std::string path = dir + "/" + name;
         EXPECT_EQ(std::system(("rm -rf '" + path + "'").c_str()), 0);
         mkdir(path.c_str(), 0755);
-        if (!map.empty()) WriteFile(path + "/xyplan.dat", map);
+        if (!map.empty()) PutFile(path + "/xyplan.dat", map);
         return path;
     }
 
@@ -205,7 +188,7 @@ class LeavingTest : public ::testing::Test {
         Editor e(dir, {"--video=headless", seed, Keys(script), "reference"});
         e.Input("\n"); // for the start-up notice when there is no map
         EXPECT_EQ(e.Wait(), 0) << e.err;
-        return ReadFile(game + "/xyplan.dat");
+        return FileBytes(game + "/xyplan.dat");
     }
 
     std::string dir;
@@ -219,8 +202,8 @@ TEST_F(LeavingTest, QuitSignalAtTheStartupNoticeEndsWithZeroAndWritesNothing) {
         ASSERT_TRUE(e.WaitForOutput("Hit <return> to continue!")) << e.out << e.err;
         e.Signal(sig);
         EXPECT_EQ(e.Wait(), 0) << strsignal(sig) << ": " << e.err;
-        EXPECT_FALSE(Exists(game + "/kosmiq-recovery.dat")) << strsignal(sig);
-        EXPECT_FALSE(Exists(game + "/xyplan.dat")) << strsignal(sig);
+        EXPECT_FALSE(PathExists(game + "/kosmiq-recovery.dat")) << strsignal(sig);
+        EXPECT_FALSE(PathExists(game + "/xyplan.dat")) << strsignal(sig);
     }
 }
 
@@ -231,7 +214,7 @@ TEST_F(LeavingTest, SignalsAtAKeyWaitKeepTheChangedMap) {
         const std::string game = Game("game", SomeMap());
         Editor e(dir, {"--video=headless", "--seed=5", Keys("u"), "game"});
         ASSERT_EQ(e.Wait(), 3) << e.err;
-        expected = ReadFile(game + "/kosmiq-recovery.dat");
+        expected = FileBytes(game + "/kosmiq-recovery.dat");
         ASSERT_TRUE(HasGameSums(expected));
     }
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE}) {
@@ -246,8 +229,8 @@ TEST_F(LeavingTest, SignalsAtAKeyWaitKeepTheChangedMap) {
         } else {
             EXPECT_EQ(e.Wait(), 0) << strsignal(sig) << ": " << e.err;
         }
-        EXPECT_EQ(ReadFile(game + "/kosmiq-recovery.dat"), expected) << strsignal(sig);
-        EXPECT_EQ(ReadFile(game + "/xyplan.dat"), SomeMap()) << strsignal(sig);
+        EXPECT_EQ(FileBytes(game + "/kosmiq-recovery.dat"), expected) << strsignal(sig);
+        EXPECT_EQ(FileBytes(game + "/xyplan.dat"), SomeMap()) << strsignal(sig);
     }
 }
 
@@ -261,7 +244,7 @@ TEST_F(LeavingTest, SignalDuringAGenerationKeepsTheMapBeforeIt) {
     ASSERT_TRUE(e.WaitForOutput(HoldLine)) << e.err;
     e.Signal(SIGTERM);
     EXPECT_EQ(e.Wait(), 0) << e.err;
-    const std::string recovered = ReadFile(game + "/kosmiq-recovery.dat");
+    const std::string recovered = FileBytes(game + "/kosmiq-recovery.dat");
     EXPECT_EQ(recovered, before);
     EXPECT_TRUE(HasGameSums(recovered));
 }
@@ -274,7 +257,7 @@ TEST_F(LeavingTest, SignalAfterAGenerationKeepsTheGeneratedMap) {
     ASSERT_TRUE(e.WaitForOutput(HoldLine)) << e.err;
     e.Signal(SIGTERM);
     EXPECT_EQ(e.Wait(), 0) << e.err;
-    EXPECT_EQ(ReadFile(game + "/kosmiq-recovery.dat"), generated);
+    EXPECT_EQ(FileBytes(game + "/kosmiq-recovery.dat"), generated);
 }
 
 TEST_F(LeavingTest, FailedExitSaveThenASignalKeepsTheMap) {
@@ -287,7 +270,7 @@ TEST_F(LeavingTest, FailedExitSaveThenASignalKeepsTheMap) {
     ASSERT_TRUE(e.WaitForOutput(HoldLine)) << e.err;
     e.Signal(SIGTERM);
     EXPECT_EQ(e.Wait(), 0) << e.err;
-    EXPECT_EQ(ReadFile(game + "/kosmiq-recovery.dat"), placeholder);
+    EXPECT_EQ(FileBytes(game + "/kosmiq-recovery.dat"), placeholder);
 }
 
 TEST_F(LeavingTest, KeyScriptsBeyondFourMebibytesAreRefused) {
@@ -297,7 +280,7 @@ TEST_F(LeavingTest, KeyScriptsBeyondFourMebibytesAreRefused) {
         EXPECT_NE(e.err.find("/dev/zero: a key script may hold at most 4194304 bytes"), std::string::npos)
             << e.err;
     }
-    EXPECT_FALSE(Exists(dir + "/game")); // refused before the editor started
+    EXPECT_FALSE(PathExists(dir + "/game")); // refused before the editor started
     const long limit = 4L * 1024 * 1024;
     Game("game", SomeMap());
     for (const long size : {limit, limit + 1}) {
@@ -316,7 +299,7 @@ TEST_F(LeavingTest, FailedLoadSetsTheStarCountTo500) {
     for (int k = 12; k <= 500; ++k)
         eleven[(k - 1) * 6] = eleven[(k - 1) * 6 + 1] = 0; // x = 0: absent
     const std::string game = Game("game", eleven);
-    WriteFile(game + "/locked.dat", SomeMap());
+    PutFile(game + "/locked.dat", SomeMap());
     chmod(game.c_str(), 0777);
     chmod((game + "/xyplan.dat").c_str(), 0666);
     chmod((game + "/locked.dat").c_str(), 0);
@@ -329,7 +312,7 @@ TEST_F(LeavingTest, FailedLoadSetsTheStarCountTo500) {
     const std::string command = "cd '" + dir + "' && setpriv --reuid=nobody --regid=nogroup --clear-groups " +
                                 KOSMIQ_BIN + " --video=headless " + keys + " game </dev/null >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string saved = ReadFile(game + "/xyplan.dat");
+    const std::string saved = FileBytes(game + "/xyplan.dat");
     ASSERT_EQ(saved.size(), 3000u);
     int parked = 0;
     for (int k = 0; k < 500; ++k) {
@@ -478,7 +461,7 @@ TEST_F(WindowLeavingTest, LostWindowOrDisplayKeepsTheChangedMap) {
         const std::string game = Game("game", SomeMap());
         Editor e(dir, {"--video=headless", "--seed=5", Keys("u"), "game"});
         ASSERT_EQ(e.Wait(), 3) << e.err;
-        expected = ReadFile(game + "/kosmiq-recovery.dat");
+        expected = FileBytes(game + "/kosmiq-recovery.dat");
     }
     enum Way { KillClient, DestroyWindow, CloseWindow, ServerEnds };
     const struct {
@@ -523,8 +506,8 @@ TEST_F(WindowLeavingTest, LostWindowOrDisplayKeepsTheChangedMap) {
         }
         if (server.display) XSync(server.display, False);
         EXPECT_EQ(e.Wait(), c.status) << c.what << ": " << e.err;
-        EXPECT_EQ(ReadFile(game + "/kosmiq-recovery.dat"), expected) << c.what;
-        EXPECT_EQ(ReadFile(game + "/xyplan.dat"), SomeMap()) << c.what;
+        EXPECT_EQ(FileBytes(game + "/kosmiq-recovery.dat"), expected) << c.what;
+        EXPECT_EQ(FileBytes(game + "/xyplan.dat"), SomeMap()) << c.what;
     }
 }
 
@@ -544,7 +527,7 @@ TEST_F(WindowLeavingTest, WindowClosedDuringAGenerationKeepsTheMapBeforeIt) {
     XSendEvent(server.display, w, False, NoEventMask, &event);
     XSync(server.display, False);
     EXPECT_EQ(e.Wait(), 0) << e.err;
-    EXPECT_EQ(ReadFile(game + "/kosmiq-recovery.dat"), before);
+    EXPECT_EQ(FileBytes(game + "/kosmiq-recovery.dat"), before);
 }
 
 TEST_F(WindowLeavingTest, WindowNoSmallerThanThePictureAndSmoothBelowIt) {

@@ -2,6 +2,8 @@
 // leaving with 'x' and 'q', options, key scripts, and leaving on request with the recovery file.
 #include <gtest/gtest.h>
 
+#include "support/file_bytes.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -9,8 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,23 +24,6 @@ struct RunResult {
     std::string out;
     std::string err;
 };
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-bool Exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
 
 class StartupTest : public ::testing::Test {
   protected:
@@ -58,7 +41,7 @@ class StartupTest : public ::testing::Test {
     // the program gets SIGTERM that long after its start-up notice.
     RunResult Run(const std::vector<std::string>& args, const std::string& input = "\n",
                   int signalAfterMs = 0, const char* sdlDriver = nullptr, const char* video = nullptr) {
-        WriteFile(dir + "/.stdin", input);
+        PutFile(dir + "/.stdin", input);
         const std::string out = dir + "/.stdout";
         const std::string err = dir + "/.stderr";
         const pid_t pid = fork();
@@ -95,14 +78,14 @@ class StartupTest : public ::testing::Test {
         waitpid(pid, &wstatus, 0);
         RunResult r;
         if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-        r.out = ReadFile(out);
-        r.err = ReadFile(err);
+        r.out = FileBytes(out);
+        r.err = FileBytes(err);
         return r;
     }
 
     // Whether the process has a handler for SIGTERM, from the caught-signals mask of its status.
     static bool CatchesSigterm(pid_t pid) {
-        const std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status");
+        const std::string status = FileBytes("/proc/" + std::to_string(pid) + "/status");
         const size_t at = status.find("SigCgt:");
         if (at == std::string::npos) return false;
         const unsigned long long mask = std::strtoull(status.c_str() + at + 7, nullptr, 16);
@@ -111,7 +94,7 @@ class StartupTest : public ::testing::Test {
 
     // A key script in the test directory; returns the --keys option for it.
     std::string Keys(const std::string& script, const char* name = "keys.txt") {
-        WriteFile(dir + "/" + name, script);
+        PutFile(dir + "/" + name, script);
         return std::string("--keys=") + dir + "/" + name;
     }
 
@@ -154,18 +137,18 @@ const char* const refusal = "\n"
 } // namespace
 
 TEST_F(StartupTest, ExistingFileIsRefused) {
-    WriteFile(dir + "/notes.txt", "a file\n");
+    PutFile(dir + "/notes.txt", "a file\n");
     const RunResult r = Run({"--video=headless", Keys("x"), "notes.txt"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, refusal);
-    EXPECT_FALSE(Exists(dir + "/xyplan.dat"));
+    EXPECT_FALSE(PathExists(dir + "/xyplan.dat"));
 }
 
 TEST_F(StartupTest, MissingDirectoryIsCreatedAndPlaceholderSavedNormalised) {
     const RunResult r = Run({"--video=headless", Keys("x"), "game"}, "");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "No xyplan.dat found! Map new defined.\n\n\nHit <return> to continue!\n");
-    const std::string file = ReadFile(dir + "/game/xyplan.dat");
+    const std::string file = FileBytes(dir + "/game/xyplan.dat");
     ASSERT_EQ(file.size(), 3000u);
     int x = 0, y = 0;
     Entry(file, 1, x, y);
@@ -174,24 +157,24 @@ TEST_F(StartupTest, MissingDirectoryIsCreatedAndPlaceholderSavedNormalised) {
     Entry(file, 500, x, y);
     EXPECT_EQ(x, 2995);
     EXPECT_EQ(y, 3003);
-    EXPECT_FALSE(Exists(dir + "/xyplan.dat"));
-    EXPECT_FALSE(Exists(dir + "/game/kosmiq-recovery.dat"));
+    EXPECT_FALSE(PathExists(dir + "/xyplan.dat"));
+    EXPECT_FALSE(PathExists(dir + "/game/kosmiq-recovery.dat"));
 }
 
 TEST_F(StartupTest, DirectoryThatCannotBeMadeEndsWithItsErrorNumber) {
-    WriteFile(dir + "/notes.txt", "a file\n");
-    WriteFile(dir + "/xyplan.dat", SomeMap());
+    PutFile(dir + "/notes.txt", "a file\n");
+    PutFile(dir + "/xyplan.dat", SomeMap());
     const RunResult r = Run({"--video=headless", Keys("x"), "notes.txt/game"});
     EXPECT_EQ(r.status, ENOTDIR);
     EXPECT_NE(r.out.find(std::strerror(ENOTDIR)), std::string::npos) << r.out;
-    EXPECT_EQ(ReadFile(dir + "/xyplan.dat"), SomeMap()); // nothing loaded or saved in the start directory
+    EXPECT_EQ(FileBytes(dir + "/xyplan.dat"), SomeMap()); // nothing loaded or saved in the start directory
 }
 
 TEST_F(StartupTest, GenerationRoundTrip) {
     // Type 3 (circle), generate, leave with saving: the saved map is the generated one, on target sums.
     const RunResult r = Run({"--video=headless", "--seed=7", Keys("t3<enter>nx"), "game"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string file = ReadFile(dir + "/game/xyplan.dat");
+    const std::string file = FileBytes(dir + "/game/xyplan.dat");
     ASSERT_EQ(file.size(), 3000u);
     long sumX = 0, sumY = 0;
     bool allPlaceholder = true;
@@ -208,11 +191,11 @@ TEST_F(StartupTest, GenerationRoundTrip) {
 }
 
 TEST_F(StartupTest, NoPathWorksInTheStartDirectory) {
-    WriteFile(dir + "/xyplan.dat", SomeMap());
+    PutFile(dir + "/xyplan.dat", SomeMap());
     const RunResult r = Run({"--video=headless", Keys("+x")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, ""); // a usable xyplan.dat: no notice
-    const std::string file = ReadFile(dir + "/xyplan.dat");
+    const std::string file = FileBytes(dir + "/xyplan.dat");
     ASSERT_EQ(file.size(), 3000u);
     int x = 0, y = 0;
     Entry(file, 1, x, y);
@@ -221,21 +204,21 @@ TEST_F(StartupTest, NoPathWorksInTheStartDirectory) {
 
 TEST_F(StartupTest, QuitSavesNothing) {
     mkdir((dir + "/game").c_str(), 0755);
-    WriteFile(dir + "/game/xyplan.dat", SomeMap());
+    PutFile(dir + "/game/xyplan.dat", SomeMap());
     const RunResult r = Run({"--video=headless", Keys("uq"), "game"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadFile(dir + "/game/xyplan.dat"), SomeMap());
-    EXPECT_FALSE(Exists(dir + "/game/kosmiq-recovery.dat")); // 'q' is a deliberate dismissal
+    EXPECT_EQ(FileBytes(dir + "/game/xyplan.dat"), SomeMap());
+    EXPECT_FALSE(PathExists(dir + "/game/kosmiq-recovery.dat")); // 'q' is a deliberate dismissal
 }
 
 TEST_F(StartupTest, ExhaustedScriptKeepsUnsavedMapInRecoveryFile) {
     mkdir((dir + "/game").c_str(), 0755);
-    WriteFile(dir + "/game/xyplan.dat", SomeMap());
+    PutFile(dir + "/game/xyplan.dat", SomeMap());
     const RunResult r = Run({"--video=headless", Keys("u"), "game"}); // shuffled, then no key left
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find("kosmiq-recovery.dat"), std::string::npos) << r.err;
-    EXPECT_EQ(ReadFile(dir + "/game/xyplan.dat"), SomeMap());
-    const std::string recovered = ReadFile(dir + "/game/kosmiq-recovery.dat");
+    EXPECT_EQ(FileBytes(dir + "/game/xyplan.dat"), SomeMap());
+    const std::string recovered = FileBytes(dir + "/game/kosmiq-recovery.dat");
     ASSERT_EQ(recovered.size(), 3000u);
     EXPECT_NE(recovered, SomeMap());
 }
@@ -243,15 +226,15 @@ TEST_F(StartupTest, ExhaustedScriptKeepsUnsavedMapInRecoveryFile) {
 TEST_F(StartupTest, ExhaustedScriptWithoutChangesWritesNoRecovery) {
     mkdir((dir + "/game").c_str(), 0755);
     std::string map = SomeMap();
-    WriteFile(dir + "/game/xyplan.dat", map);
+    PutFile(dir + "/game/xyplan.dat", map);
     // Save the normalised map first, so that the table equals the stored one.
     ASSERT_EQ(Run({"--video=headless", Keys("x"), "game"}).status, 0);
-    map = ReadFile(dir + "/game/xyplan.dat");
+    map = FileBytes(dir + "/game/xyplan.dat");
     const RunResult r = Run(
         {"--video=headless", Keys("+-gXQ<f1> <f10> "), "game"}); // upper case and extended keys never end it
     EXPECT_EQ(r.status, 3);
-    EXPECT_FALSE(Exists(dir + "/game/kosmiq-recovery.dat"));
-    EXPECT_EQ(ReadFile(dir + "/game/xyplan.dat"), map);
+    EXPECT_FALSE(PathExists(dir + "/game/kosmiq-recovery.dat"));
+    EXPECT_EQ(FileBytes(dir + "/game/xyplan.dat"), map);
 }
 
 TEST_F(StartupTest, FailedExitSaveStaysInTheEditor) {
@@ -263,24 +246,24 @@ TEST_F(StartupTest, FailedExitSaveStaysInTheEditor) {
     struct stat st;
     ASSERT_EQ(stat((dir + "/game/xyplan.dat").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(ReadFile(dir + "/game/kosmiq-recovery.dat").size(), 3000u);
+    EXPECT_EQ(FileBytes(dir + "/game/kosmiq-recovery.dat").size(), 3000u);
 }
 
 TEST_F(StartupTest, SigtermWhileWaitingForAKeyWritesRecovery) {
     const RunResult r = Run({"--video=window", "game"}, "\n", 200, "offscreen");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("kosmiq-recovery.dat"), std::string::npos) << r.err;
-    EXPECT_EQ(ReadFile(dir + "/game/kosmiq-recovery.dat").size(), 3000u);
-    EXPECT_FALSE(Exists(dir + "/game/xyplan.dat"));
+    EXPECT_EQ(FileBytes(dir + "/game/kosmiq-recovery.dat").size(), 3000u);
+    EXPECT_FALSE(PathExists(dir + "/game/xyplan.dat"));
 }
 
 TEST_F(StartupTest, WindowRunThroughSdlWithScript) {
     const RunResult r =
         Run({"--video=window", Keys("+-t1<enter>x"), "--screenshot=end.png", "game"}, "\n", 0, "offscreen");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadFile(dir + "/game/xyplan.dat").size(), 3000u);
-    EXPECT_TRUE(Exists(dir + "/end.png")); // relative to the start directory, not the game directory
-    EXPECT_FALSE(Exists(dir + "/game/end.png"));
+    EXPECT_EQ(FileBytes(dir + "/game/xyplan.dat").size(), 3000u);
+    EXPECT_TRUE(PathExists(dir + "/end.png")); // relative to the start directory, not the game directory
+    EXPECT_FALSE(PathExists(dir + "/game/end.png"));
 }
 
 TEST_F(StartupTest, NoDisplayEndsWithOneLine) {
@@ -292,7 +275,7 @@ TEST_F(StartupTest, NoDisplayEndsWithOneLine) {
     EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
     EXPECT_NE(line.find("EGA/VGA"), std::string::npos) << line;
     EXPECT_NE(line.find("--video=headless"), std::string::npos) << line;
-    EXPECT_FALSE(Exists(dir + "/game/xyplan.dat"));
+    EXPECT_FALSE(PathExists(dir + "/game/xyplan.dat"));
 }
 
 TEST_F(StartupTest, RefusedCommandLines) {
@@ -311,14 +294,14 @@ TEST_F(StartupTest, RefusedCommandLines) {
         EXPECT_NE(r.err.find("usage: kosmiq"), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
-    EXPECT_FALSE(Exists(dir + "/game"));
+    EXPECT_FALSE(PathExists(dir + "/game"));
 }
 
 TEST_F(StartupTest, KeyScriptWithUnknownTokenIsRefusedBeforeStart) {
     const RunResult r = Run({"--video=headless", Keys("++\n<bogus>x"), "game"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("keys.txt:2:1"), std::string::npos) << r.err;
-    EXPECT_FALSE(Exists(dir + "/game"));
+    EXPECT_FALSE(PathExists(dir + "/game"));
     EXPECT_EQ(r.out, "");
 }
 
