@@ -202,7 +202,6 @@ bool FileHasSize(const char* name, int32_t size) {
 }
 
 FileResult LoadPlanetFile(const char* mode, const char* name) {
-    const int16_t oldStarCount = StarCount;
     StarCount = 500;
     const bool start = std::strcmp(mode, "start") == 0;
     const char* typed = start ? "xyplan.dat" : (name == nullptr ? "" : name);
@@ -215,17 +214,11 @@ FileResult LoadPlanetFile(const char* mode, const char* name) {
     const off_t size = exists ? OpenedFileSize(path, error) : -1;
     // A file that is there but cannot be opened is no missing file: at start, a placeholder map
     // in its place would be saved over it on exit.
-    if (exists && size < 0) {
-        StarCount = oldStarCount;
-        return FailedResult(error);
-    }
+    if (exists && size < 0) return FailedResult(error);
     if (size == PlanetFileSize) {
         unsigned char bytes[PlanetFileSize];
         FileResult r = ReadPlanetBytes(path, bytes);
-        if (r.status != FileStatus::Ok) {
-            StarCount = oldStarCount;
-            return r;
-        }
+        if (r.status != FileStatus::Ok) return r;
         DecodePlanetRecords(bytes);
         int16_t count = 500;
         for (int32_t k = 1; k <= PlanetCount; ++k)

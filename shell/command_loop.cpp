@@ -40,9 +40,6 @@ void RunExtendedKey(EditorState& s, int scanCode) {
         ShowHelpPage(s.galaxyType);
         break;
     case KeyF2:
-        // The star count is 500 after every load that does not succeed, also one whose file cannot
-        // be read (the load keeps the count it finds in place then).
-        StarCount = 500;
         RunLoadCommand();
         s.galaxyType = LoadedMap; // also after a failed load: the table no longer belongs to the shape
         break;

@@ -113,7 +113,8 @@ TEST_F(PlanetFile, FileThatCannotBeOpenedIsAReadFailure) {
         EXPECT_EQ(r.error, EMFILE);
         EXPECT_STRNE(r.reason, "");
         EXPECT_TRUE(TableIs(10));
-        EXPECT_EQ(StarCount, 77);
+        // As after every load that does not succeed.
+        EXPECT_EQ(StarCount, 500);
     }
 }
 
