@@ -1,5 +1,6 @@
-// Safe replacement of a file: write a temporary file next to it, sync, rename over it; the clean-up
-// of the temporary files that a killed save left behind.
+// The planet file's side of a safe replacement (platform/safe_file.h does the replacing): short words
+// for the prompt line, the ".bak" kept before a first replacement, the clean-up of the temporary files
+// that a killed save left behind.
 #include "files/safe_write.h"
 
 #include <cerrno>
@@ -14,11 +15,11 @@
 #include <unistd.h>
 
 #include "files/planet_file.h"
+#include "platform/safe_file.h"
 
 namespace {
 
 constexpr int32_t PathSize = 4096;
-constexpr int32_t MaxLinkHops = 40;
 // A temporary file unchanged for this long belongs to no save in progress (a writer also holds a lock).
 constexpr time_t StaleSeconds = 10;
 // Larger than any text table or planet file this folder writes.
@@ -33,23 +34,6 @@ struct KeptFile {
     ino_t inode;
 };
 KeptFile keptFile{};
-
-// The directory part of path ("." when there is none).
-void DirectoryOf(const char* path, char* dir, size_t size) {
-    const char* slash = std::strrchr(path, '/');
-    if (slash == nullptr) {
-        std::snprintf(dir, size, ".");
-    } else if (slash == path) {
-        std::snprintf(dir, size, "/");
-    } else {
-        std::snprintf(dir, size, "%.*s", static_cast<int>(slash - path), path);
-    }
-}
-
-const char* BaseOf(const char* path) {
-    const char* slash = std::strrchr(path, '/');
-    return slash == nullptr ? path : slash + 1;
-}
 
 // A few words on a failed write, short enough for the prompt line.
 FileResult WriteFailure(int error) {
@@ -101,39 +85,6 @@ FileResult WriteFailure(int error) {
         return FailedResult(error);
     }
     return FailedResultWith(error, words);
-}
-
-FileResult Abandon(int fd, const char* temp, const FileResult& result) {
-    if (fd >= 0) close(fd);
-    unlink(temp);
-    return result;
-}
-
-// Follows the symbolic links of the last component of path: the file that a write to path replaces
-// (it need not exist). 0, or the error that stops the walk.
-int FollowLinks(const char* path, char* out, size_t size) {
-    std::snprintf(out, size, "%s", path);
-    for (int32_t hops = 0;; ++hops) {
-        struct stat st;
-        if (lstat(out, &st) != 0) return errno == ENOENT ? 0 : errno;
-        if (!S_ISLNK(st.st_mode)) return 0;
-        if (hops == MaxLinkHops) return ELOOP;
-        char link[PathSize];
-        const ssize_t n = readlink(out, link, sizeof link - 1);
-        if (n < 0) return errno;
-        link[n] = '\0';
-        char next[PathSize];
-        int length;
-        if (link[0] == '/') {
-            length = std::snprintf(next, sizeof next, "%s", link);
-        } else {
-            char dir[PathSize];
-            DirectoryOf(out, dir, sizeof dir);
-            length = std::snprintf(next, sizeof next, "%s/%s", dir, link);
-        }
-        if (length >= static_cast<int>(size) || length >= static_cast<int>(sizeof next)) return ENAMETOOLONG;
-        std::snprintf(out, size, "%s", next);
-    }
 }
 
 // Copies the file at from into a new file at to, which must not exist; the copy is synced. A failed
@@ -221,85 +172,43 @@ bool LooksWrittenByUs(int fd, off_t size) {
     return true;
 }
 
+// What the write passes to KeepIfArmed: the name written to, and the outcome of the keeping.
+struct KeepContext {
+    const char* path;
+    bool keep; // the replaced file is the one to keep
+    FileResult result;
+};
+
+// Before the rename: the file loaded as the wrong size gets its ".bak" name (see KeepBeforeFirstReplace).
+int KeepIfArmed(const char* target, const struct stat& old, void* context) {
+    KeepContext& c = *static_cast<KeepContext*>(context);
+    c.keep = keptFile.armed && old.st_dev == keptFile.device && old.st_ino == keptFile.inode;
+    if (!c.keep || keptFile.kept) return 0;
+    c.result = KeepAside(target, c.path);
+    if (c.result.status != FileStatus::Ok) return c.result.error != 0 ? c.result.error : EIO;
+    keptFile.kept = true;
+    return 0;
+}
+
 } // namespace
 
 FileResult WriteFileSafely(const char* path, const void* data, int32_t size) {
     if (path[0] == '\0') return StatusResult(FileStatus::EmptyName);
-    if (path[std::strlen(path) - 1] == '/') return WriteFailure(EISDIR);
-    char target[PathSize];
-    if (const int error = FollowLinks(path, target, sizeof target)) return WriteFailure(error);
-
-    struct stat st;
-    const bool exists = stat(target, &st) == 0;
-    if (!exists && errno != ENOENT) return WriteFailure(errno);
-    if (exists) {
-        if (S_ISDIR(st.st_mode)) return WriteFailure(EISDIR);
-        // A device or a pipe is no file to replace: the rename would put a plain file in its place.
-        if (!S_ISREG(st.st_mode)) return FailedResultWith(EINVAL, "not a plain file");
-        // No write bit at all is a file marked read-only, which stays as it is whoever asks.
-        if ((st.st_mode & 0222) == 0) return FailedResultWith(EACCES, "file is read-only");
-        if (faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0) return WriteFailure(errno);
+    KeepContext context{path, false, OkResult()};
+    const SafeFileResult r = ReplaceFileSafely(path, data, static_cast<size_t>(size), KeepIfArmed, &context);
+    if (context.result.status != FileStatus::Ok) return context.result;
+    switch (r.refusal) {
+    case SafeRefusal::NotPlainFile:
+        return FailedResultWith(r.error, "not a plain file");
+    case SafeRefusal::ReadOnly:
+        return FailedResultWith(r.error, "file is read-only");
+    case SafeRefusal::FolderRefuses:
+        return FailedResultWith(r.error, "folder not writable");
+    case SafeRefusal::None:
+        break;
     }
-
-    char dir[PathSize];
-    DirectoryOf(target, dir, sizeof dir);
-    char temp[PathSize];
-    if (std::snprintf(temp, sizeof temp, "%s/.%s.XXXXXX", dir, BaseOf(target)) >=
-        static_cast<int>(sizeof temp)) {
-        return WriteFailure(ENAMETOOLONG);
-    }
-    const int fd = mkstemp(temp);
-    if (fd < 0) {
-        // A folder that takes no new file: the file is not written in place either, so that no
-        // half-written file can be left behind.
-        if (errno == EACCES || errno == EPERM) return FailedResultWith(errno, "folder not writable");
-        return WriteFailure(errno);
-    }
-    // Held until the file is closed: the start-up clean-up leaves a locked temporary file alone.
-    flock(fd, LOCK_EX | LOCK_NB);
-
-    // The new file gets the old file's owner, group and permissions, or those of a newly created
-    // file. The owner is set first, as a change of owner clears the set-id bits.
-    mode_t mode;
-    if (exists) {
-        if (fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // Not allowed (another owner, or a group we are not in): the file becomes ours.
-        }
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (fchmod(fd, mode) != 0) return Abandon(fd, temp, WriteFailure(errno));
-
-    const char* bytes = static_cast<const char*>(data);
-    int32_t written = 0;
-    while (written < size) {
-        const ssize_t n = write(fd, bytes + written, static_cast<size_t>(size - written));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return Abandon(fd, temp, WriteFailure(errno));
-        }
-        written += static_cast<int32_t>(n);
-    }
-    if (fsync(fd) != 0) return Abandon(fd, temp, WriteFailure(errno));
-
-    const bool keep = exists && keptFile.armed && st.st_dev == keptFile.device && st.st_ino == keptFile.inode;
-    if (keep && !keptFile.kept) {
-        const FileResult r = KeepAside(target, path);
-        if (r.status != FileStatus::Ok) return Abandon(fd, temp, r);
-        keptFile.kept = true;
-    }
-    if (close(fd) != 0) return Abandon(-1, temp, WriteFailure(errno));
-    if (rename(temp, target) != 0) return Abandon(-1, temp, WriteFailure(errno));
-    if (keep) keptFile = KeptFile{};
-    // Make the rename itself durable; a failure here no longer endangers either file.
-    const int dirFd = open(dir, O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
+    if (r.error != 0) return WriteFailure(r.error);
+    if (context.keep) keptFile = KeptFile{};
     return OkResult();
 }
 

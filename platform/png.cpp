@@ -1,18 +1,15 @@
 // The screen and other pictures as PNG files: libpng, indexed colour at the smallest bit depth that
-// holds the palette, zlib's default compression; a temporary file beside the target, synced, then renamed.
+// holds the palette, zlib's default compression; encoded in memory, then written by the safe replacement.
 #include "platform/png.h"
 #include "platform/device.h"
 #include "platform/graphics.h"
+#include "platform/safe_file.h"
 
 #include <cerrno>
 #include <csetjmp>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
+#include <new>
 #include <png.h>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -30,9 +27,20 @@ void PngError(png_structp png, png_const_charp) {
 }
 void PngWarning(png_structp, png_const_charp) {}
 
-// Encodes into an open stream; false on any libpng or stream error.
-bool Encode(std::FILE* file, int32_t width, int32_t height, const uint8_t* pixels, const uint8_t* paletteRGB,
-            int32_t colours) {
+// libpng hands the encoded bytes here, into the buffer behind the write pointer.
+void Collect(png_structp png, png_bytep data, png_size_t length) {
+    auto& bytes = *static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    try {
+        bytes.insert(bytes.end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        png_error(png, "out of memory"); // no exception may pass through libpng's C frames
+    }
+}
+void Flush(png_structp) {}
+
+// Encodes into bytes; false on any libpng error (out of memory, in practice).
+bool Encode(std::vector<uint8_t>& bytes, int32_t width, int32_t height, const uint8_t* pixels,
+            const uint8_t* paletteRGB, int32_t colours) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -47,7 +55,7 @@ bool Encode(std::FILE* file, int32_t width, int32_t height, const uint8_t* pixel
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &bytes, Collect, Flush);
     // Level 9 takes three times as long for a picture a quarter smaller.
     png_set_compression_level(png, Z_DEFAULT_COMPRESSION);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
@@ -60,7 +68,7 @@ bool Encode(std::FILE* file, int32_t width, int32_t height, const uint8_t* pixel
         png_write_row(png, pixels + static_cast<size_t>(y) * static_cast<size_t>(width));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return std::fflush(file) == 0 && !std::ferror(file);
+    return true;
 }
 
 bool Fail(int error) {
@@ -78,45 +86,10 @@ bool WriteIndexedPng(const char* path, int32_t width, int32_t height, const uint
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     for (size_t i = 0; i < count; ++i)
         if (pixels[i] >= colours) return Fail(EINVAL);
-    struct stat st;
-    const bool exists = stat(path, &st) == 0;
-    if ((exists && S_ISDIR(st.st_mode)) || path[std::strlen(path) - 1] == '/') return Fail(EISDIR);
-
-    const char* slash = std::strrchr(path, '/');
-    const std::string dir = slash == nullptr ? "." : slash == path ? "/" : std::string(path, slash);
-    const std::string base = slash == nullptr ? path : slash + 1;
-    std::string temp = dir + "/." + base + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    // The picture gets the old file's permissions, or those of a newly created file.
-    mode_t mode = exists ? st.st_mode & 07777 : 0666;
-    if (!exists) {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode &= ~mask;
-    }
-    int error = 0;
-    std::FILE* file = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
-    if (file == nullptr) {
-        error = errno;
-        close(fd);
-    } else {
-        errno = 0;
-        if (!Encode(file, width, height, pixels, paletteRGB, colours)) error = errno != 0 ? errno : EIO;
-        if (error == 0 && fsync(fileno(file)) != 0) error = errno;
-        if (std::fclose(file) != 0 && error == 0) error = errno;
-    }
-    if (error == 0 && std::rename(temp.c_str(), path) != 0) error = errno;
-    if (error != 0) {
-        unlink(temp.c_str());
-        return Fail(error);
-    }
-    const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
-    return true;
+    std::vector<uint8_t> bytes;
+    if (!Encode(bytes, width, height, pixels, paletteRGB, colours)) return Fail(ENOMEM);
+    const SafeFileResult r = ReplaceFileSafely(path, bytes.data(), bytes.size());
+    return r.error == 0 ? true : Fail(r.error);
 }
 
 bool WriteScreenshot(const char* path) {

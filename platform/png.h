@@ -1,5 +1,6 @@
-// PNG pictures through libpng: indexed colour, compressed, written through a temporary file that is
-// renamed over the target, so that a failure leaves an old picture as it was.
+// PNG pictures through libpng: indexed colour, compressed, written by the safe replacement of
+// platform/safe_file.h (a failure leaves an old picture as it was; a read-only picture, a pipe or a
+// device is refused; a link is written through).
 #pragma once
 #include <cstdint>
 

@@ -3,8 +3,11 @@
 #include "program.h"
 #include "support/png_read.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -137,6 +140,77 @@ TEST_F(RenderTest, RefusalsAndFailuresAreNamed) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
     EXPECT_FALSE(PathExists(dir / "p.png"));
+}
+
+// The pictures that kosmiq-map render and the editor's shot write: a read-only picture and a pipe are
+// refused and stay as they were (also for root), a link is written through and stays a link, and no
+// temporary file is left beside any of them.
+class PictureTargets : public RenderTest {
+  protected:
+    void MakeTargets(const std::string& out) {
+        ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((out + "/pics").c_str(), 0755), 0);
+        PutFile(out + "/ro.png", "old picture");
+        ASSERT_EQ(chmod((out + "/ro.png").c_str(), 0444), 0);
+        PutFile(out + "/pics/real.png", "old picture");
+        ASSERT_EQ(chmod((out + "/pics/real.png").c_str(), 0640), 0);
+        ASSERT_EQ(symlink("pics/real.png", (out + "/link.png").c_str()), 0);
+        ASSERT_EQ(mkfifo((out + "/pipe.png").c_str(), 0644), 0);
+    }
+
+    void ExpectTargetsKept(const std::string& out) {
+        struct stat st;
+        EXPECT_TRUE(FileBytes(out + "/ro.png") == "old picture") << "the read-only picture was replaced";
+        ASSERT_EQ(stat((out + "/ro.png").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        ASSERT_EQ(lstat((out + "/link.png").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a plain file";
+        PngPicture picture;
+        EXPECT_TRUE(ReadPng(out + "/pics/real.png", picture)) << "the link's target was not written";
+        ASSERT_EQ(stat((out + "/pics/real.png").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        ASSERT_EQ(lstat((out + "/pipe.png").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced by a plain file";
+        for (const std::string& folder : {out, out + "/pics"}) {
+            DIR* d = opendir(folder.c_str());
+            ASSERT_NE(d, nullptr);
+            while (const dirent* e = readdir(d)) {
+                const std::string name = e->d_name;
+                EXPECT_TRUE(name == "." || name == ".." || name[0] != '.')
+                    << "left behind: " << folder << "/" << name;
+            }
+            closedir(d);
+        }
+    }
+};
+
+TEST_F(PictureTargets, RenderRefusesReadOnlyAndPipeAndWritesThroughALink) {
+    const std::string out = dir / "out";
+    MakeTargets(out);
+    const struct {
+        const char* name;
+        int status;
+    } cases[] = {{"ro.png", 1}, {"link.png", 0}, {"pipe.png", 1}};
+    for (const auto& c : cases) {
+        const ProgramRun run = RunMap({"render", dir / "game/map.dat", "-o", out + "/" + c.name}, dir.path);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        if (c.status != 0) {
+            EXPECT_NE(run.err.find("cannot write the picture"), std::string::npos) << run.err;
+        }
+    }
+    ExpectTargetsKept(out);
+}
+
+TEST_F(PictureTargets, EditorShotRefusesReadOnlyAndPipeAndWritesThroughALink) {
+    const std::string out = dir / "out";
+    MakeTargets(out);
+    const ProgramRun run = RunEditor(
+        "<shot:" + out + "/ro.png><shot:" + out + "/link.png><shot:" + out + "/pipe.png>q", dir.path);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("cannot write the screen shot " + out + "/ro.png"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cannot write the screen shot " + out + "/pipe.png"), std::string::npos)
+        << run.err;
+    ExpectTargetsKept(out);
 }
 
 } // namespace
