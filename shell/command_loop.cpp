@@ -9,12 +9,12 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "screen/editing.h"
+#include "screen/editor_state.h"
 #include "screen/graphics_start.h"
 #include "screen/help.h"
 #include "screen/map_view.h"
 #include "screen/panel.h"
 #include "screen/prompts.h"
-#include "screen/editor_state.h"
 #include "shell/file_commands.h"
 #include "shell/recovery.h"
 
