@@ -15,7 +15,7 @@ class EndToEnd : public ::testing::Test {
         game = dir + "/game";
         ASSERT_EQ(mkdir(game.c_str(), 0755), 0);
         FillSampleTable();
-        WriteBytes(game + "/xyplan.dat", TableBytes());
+        PutFile(game + "/xyplan.dat", TableBytes());
         // what the editor holds after its start: the file, normalised (which clears the marks)
         NormaliseChecksum();
         startMap = TableBytes();
@@ -24,7 +24,7 @@ class EndToEnd : public ::testing::Test {
 
     // Runs the editor on the game directory with the keys; the exit status.
     int Run(const std::string& keys) {
-        WriteBytes(dir + "/keys.txt", keys);
+        PutFile(dir + "/keys.txt", keys);
         const std::string command = "cd '" + dir +
                                     "' && '" KOSMIQ_BIN "' --video=headless --keys=keys.txt game" +
                                     " </dev/null >'" + dir + "/out.txt' 2>&1";
@@ -56,7 +56,7 @@ TEST_F(EndToEnd, ExitNormalisesAndSavesXyplan) {
 }
 
 TEST_F(EndToEnd, ImportReplacesTheMap) {
-    WriteBytes(Game("few.txt"), "ID   X    Y\r\n  7 1234 2345\r\n  3  100  200\r\n  9 3000 3100\r\n  0\r\n");
+    PutFile(Game("few.txt"), "ID   X    Y\r\n  7 1234 2345\r\n  3  100  200\r\n  9 3000 3100\r\n  0\r\n");
     ASSERT_EQ(Run("ifew.txt<enter><f3>out.dat<enter>q"), 0) << Output();
     // the same import done here on the same start map
     TableFromBytes(startMap);
@@ -69,9 +69,9 @@ TEST_F(EndToEnd, ImportReplacesTheMap) {
 }
 
 TEST_F(EndToEnd, FailedLoadAndImportLeaveTheMap) {
-    WriteBytes(Game("table.txt"), "ID   X    Y\r\n  1 1234 2345\r\n  0\r\n");
-    WriteBytes(Game("binary.dat"), std::string(3000, '\0'));
-    WriteBytes(Game("bad.txt"), "ID   X    Y\r\n  1 1234 2345\r\n  2 12x4 2345\r\n  0\r\n");
+    PutFile(Game("table.txt"), "ID   X    Y\r\n  1 1234 2345\r\n  0\r\n");
+    PutFile(Game("binary.dat"), std::string(3000, '\0'));
+    PutFile(Game("bad.txt"), "ID   X    Y\r\n  1 1234 2345\r\n  2 12x4 2345\r\n  0\r\n");
     ASSERT_EQ(Run("<f2>table.txt<enter>k<f2>none.dat<enter><f1>ibinary.dat<enter>kinone.txt<enter>k"
                   "ibad.txt<enter><up><f3>after.dat<enter>q"),
               0)
@@ -80,15 +80,15 @@ TEST_F(EndToEnd, FailedLoadAndImportLeaveTheMap) {
 }
 
 TEST_F(EndToEnd, ExportAsksAndRefuses) {
-    WriteBytes(Game("old.txt"), "keep me");
-    WriteBytes(Game("new.txt"), "replace me");
+    PutFile(Game("old.txt"), "keep me");
+    PutFile(Game("new.txt"), "replace me");
     ASSERT_EQ(mkdir(Game("maps").c_str(), 0755), 0);
     ASSERT_EQ(Run("eold.txt<enter>Yxneold.txt<enter>nenew.txt<enter>yemaps<enter>ke<enter>kq"), 0)
         << Output();
     EXPECT_EQ(Bytes(Game("old.txt")), "keep me");
     TableFromBytes(startMap);
     EXPECT_EQ(Bytes(Game("new.txt")), ExpectedTextTable());
-    EXPECT_FALSE(Exists(Game("maps/maps")));
+    EXPECT_FALSE(PathExists(Game("maps/maps")));
 }
 
 TEST_F(EndToEnd, FailedSavesLetTheEditorGoOn) {

@@ -45,8 +45,8 @@ class FileCommands : public InTempDir {
 };
 
 TEST_F(FileCommands, LoadShowsWhyNothingWasLoaded) {
-    WriteBytes("table.txt", "ID   X    Y\r\n  1 1234 2345\r\n  0\r\n");
-    WriteBytes("short.dat", std::string(2999, '\x01'));
+    PutFile("table.txt", "ID   X    Y\r\n  1 1234 2345\r\n  0\r\n");
+    PutFile("short.dat", std::string(2999, '\x01'));
     mkdir("folder.dat", 0755);
     struct Case {
         const char* keys;
@@ -77,7 +77,7 @@ TEST_F(FileCommands, LoadFillsTheTableAndCountsTheAbsent) {
         PlanetTable[k].x = k % 2 == 0 ? 0 : 4000;
     PlanetTable[3].fixed = 9;
     const std::string file = TableBytes();
-    WriteBytes("Maps.Dat", file);
+    PutFile("Maps.Dat", file);
     FillSampleTable();
     Keys("maps.dat<enter>7");
     RunLoadCommand();
@@ -88,8 +88,8 @@ TEST_F(FileCommands, LoadFillsTheTableAndCountsTheAbsent) {
 }
 
 TEST_F(FileCommands, ImportShowsWhyNothingWasImported) {
-    WriteBytes("planets.dat", std::string(3000, '\0'));
-    WriteBytes("bad.txt", "ID   X    Y\r\n  1 1234 2345\r\n  2 12x4 2345\r\n  0\r\n");
+    PutFile("planets.dat", std::string(3000, '\0'));
+    PutFile("bad.txt", "ID   X    Y\r\n  1 1234 2345\r\n  2 12x4 2345\r\n  0\r\n");
     struct Case {
         const char* keys;
         const char* lineA;
@@ -117,7 +117,7 @@ TEST_F(FileCommands, ImportShowsWhyNothingWasImported) {
 }
 
 TEST_F(FileCommands, ImportTakesTheLinesInFileOrder) {
-    WriteBytes("few.txt", "ID   X    Y\r\n  7 1234 2345\r\n  3  100  200\r\n  9 3000 3100\r\n  0\r\n");
+    PutFile("few.txt", "ID   X    Y\r\n  7 1234 2345\r\n  3  100  200\r\n  9 3000 3100\r\n  0\r\n");
     Keys("few.txt<enter>7");
     RunImportCommand();
     EXPECT_EQ(ReadKey(), '7');
@@ -132,7 +132,7 @@ TEST_F(FileCommands, ImportTakesTheLinesInFileOrder) {
 }
 
 TEST_F(FileCommands, ExportAsksBeforeReplacing) {
-    WriteBytes("old.txt", "keep me");
+    PutFile("old.txt", "keep me");
     // 'Y', 'x', an extended key and Enter are no answer; 'n' keeps the file
     Keys("old.txt<enter>Yx<f1><enter>n7");
     RunExportCommand();
@@ -179,7 +179,7 @@ TEST_F(FileCommands, ExportRefusesADirectoryAndAnEmptyName) {
     struct stat st;
     ASSERT_EQ(stat("maps", &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_FALSE(Exists("maps/maps"));
+    EXPECT_FALSE(PathExists("maps/maps"));
 }
 
 TEST_F(FileCommands, SaveWritesThePlanetFileWithoutMarks) {
@@ -209,7 +209,7 @@ TEST_F(FileCommands, SaveThatCannotBeDoneSaysSoAndGoesOn) {
 
 TEST_F(FileCommands, SaveOverTheFileSizeLimitNamesTheFileAndTheLimit) {
     // (a screen shot could not be written under the limit, so this one is looked at here)
-    WriteBytes("xyplan.dat", "old contents");
+    PutFile("xyplan.dat", "old contents");
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit old;
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);

@@ -18,6 +18,7 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keyscript.h"
+#include "support/file_bytes.h"
 #include "support/quit.h"
 
 inline std::string MakeTempDir() {
@@ -42,16 +43,6 @@ inline std::string Bytes(const std::string& path) {
     std::string bytes;
     EXPECT_TRUE(ReadBytes(path, &bytes)) << path << " is missing";
     return bytes;
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-inline bool Exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
 }
 
 // The planet table as a planet file would hold it: x, y and the third word, little-endian.

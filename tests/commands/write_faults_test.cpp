@@ -37,7 +37,7 @@ class WriteFaults : public ::testing::Test {
         ASSERT_EQ(chmod(shots.c_str(), 0777), 0);
         FillSampleTable();
         original = TableBytes();
-        WriteBytes(Game("xyplan.dat"), original);
+        PutFile(Game("xyplan.dat"), original);
     }
     void TearDown() override {
         for (const std::string& m : mountPoints)
@@ -48,7 +48,7 @@ class WriteFaults : public ::testing::Test {
     // Runs the editor on the game directory with the keys, after the shell prefix (a limit, another
     // user); the exit status, or -1 when it did not exit by itself (a signal ended it).
     int Run(const std::string& keys, const std::string& prefix = "", const std::string& driver = "vga") {
-        WriteBytes(dir + "/keys.txt", keys);
+        PutFile(dir + "/keys.txt", keys);
         const std::string command = "cd '" + dir + "' && " + prefix +
                                     "'" KOSMIQ_BIN "' --video=headless --driver=" + driver +
                                     " --keys=keys.txt game </dev/null >out.txt 2>&1";
@@ -112,7 +112,7 @@ std::string Script(const std::function<std::string(const std::string&)>& shotKey
 
 TEST_F(WriteFaults, ReadOnlyFilesStayAsTheyAreAlsoForRoot) {
     const std::string text = "ID   X    Y\r\n  1 1234 2345\r\n  0\r\n";
-    WriteBytes(Game("planets.txt"), text);
+    PutFile(Game("planets.txt"), text);
     ASSERT_EQ(chmod(Game("xyplan.dat").c_str(), 0444), 0);
     ASSERT_EQ(chmod(Game("planets.txt").c_str(), 0444), 0);
     // the message fits the prompt lines of each adapter: 640 and 720 wide, H = 479, 349, 347 and 199
@@ -134,7 +134,7 @@ TEST_F(WriteFaults, UnprivilegedUserMeetsReadOnlyFilesAndFoldersWithoutWritePerm
         GTEST_SKIP()
             << "cannot run the editor as nobody here (needs root, setpriv and a build nobody may run)";
     const std::string text = "ID   X    Y\r\n  1 1234 2345\r\n  0\r\n";
-    WriteBytes(Game("planets.txt"), text);
+    PutFile(Game("planets.txt"), text);
     const struct {
         const char* what;
         mode_t folder;     // the game directory, owned by root
@@ -168,12 +168,12 @@ TEST_F(WriteFaults, UnprivilegedUserMeetsReadOnlyFilesAndFoldersWithoutWritePerm
     // A new file in the folder without write permission is refused the same way.
     ASSERT_EQ(chmod(game.c_str(), 0755), 0);
     ASSERT_EQ(Run("<f3>new.dat<enter>" + ShotKey("new") + "kq", Unprivileged), 0) << Output();
-    EXPECT_FALSE(Exists(Game("new.dat")));
+    EXPECT_FALSE(PathExists(Game("new.dat")));
     ExpectMessage(Shot("new"), "vga", "NOT SAVED: new.dat", " folder not writable");
 }
 
 TEST_F(WriteFaults, FileSizeLimitFailsTheSaveNotTheEditor) {
-    WriteBytes(Game("planets.txt"), "old table");
+    PutFile(Game("planets.txt"), "old table");
     // one block: every file the editor writes is larger; a screen shot could not be written either
     ASSERT_EQ(Run("<f3>xyplan.dat<enter>kxkeplanets.txt<enter>yk<f3>new.dat<enter>kq", "ulimit -f 1 && "), 0)
         << Output();
@@ -187,8 +187,8 @@ TEST_F(WriteFaults, FullDiskLeavesTheOldFiles) {
     if (mount("tmpfs", game.c_str(), "tmpfs", 0, "size=16k,mode=0755") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
     mountPoints.push_back(game);
-    WriteBytes(Game("xyplan.dat"), original);
-    WriteBytes(Game("planets.txt"), "old table");
+    PutFile(Game("xyplan.dat"), original);
+    PutFile(Game("planets.txt"), "old table");
     {
         std::ofstream filler(Game("filler"), std::ios::binary);
         const std::string block(4096, 'f');
@@ -216,10 +216,10 @@ TEST_F(WriteFaults, DirectoryInTheWay) {
 }
 
 TEST_F(WriteFaults, ExportFailureReplacesTheQuestionAndImportRangeFits) {
-    WriteBytes(Game("planets.txt"), "old table");
+    PutFile(Game("planets.txt"), "old table");
     ASSERT_EQ(chmod(Game("planets.txt").c_str(), 0444), 0);
-    WriteBytes(Game("wide.txt"), "ID   X    Y\r\n  1 1234 2345\r\n  2 -40000 100\r\n  0\r\n");
-    WriteBytes(Game("high.txt"), "ID   X    Y\r\n  1 1234 40000\r\n  0\r\n");
+    PutFile(Game("wide.txt"), "ID   X    Y\r\n  1 1234 2345\r\n  2 -40000 100\r\n  0\r\n");
+    PutFile(Game("high.txt"), "ID   X    Y\r\n  1 1234 40000\r\n  0\r\n");
     ASSERT_EQ(Run("eplanets.txt<enter>y" + ShotKey("export") + "kiwide.txt<enter>" + ShotKey("under") +
                   "kihigh.txt<enter>" + ShotKey("over") + "kq"),
               0)
@@ -232,7 +232,7 @@ TEST_F(WriteFaults, ExportFailureReplacesTheQuestionAndImportRangeFits) {
 TEST_F(WriteFaults, LinkIsWrittenThroughWithOwnerAndModeKept) {
     const std::string real = dir + "/maps";
     ASSERT_EQ(mkdir(real.c_str(), 0755), 0);
-    WriteBytes(real + "/planets.dat", original);
+    PutFile(real + "/planets.dat", original);
     ASSERT_EQ(chmod((real + "/planets.dat").c_str(), 0640), 0);
     const bool root = geteuid() == 0 && getpwnam("nobody") != nullptr && getgrnam("nogroup") != nullptr;
     if (root) GiveToNobody(real + "/planets.dat");
@@ -240,7 +240,7 @@ TEST_F(WriteFaults, LinkIsWrittenThroughWithOwnerAndModeKept) {
     ASSERT_EQ(symlink("../maps/planets.dat", Game("xyplan.dat").c_str()), 0);
     // a link to a read-only file is refused like the file itself
     ASSERT_EQ(symlink("../maps/locked.dat", Game("locked.dat").c_str()), 0);
-    WriteBytes(real + "/locked.dat", "locked");
+    PutFile(real + "/locked.dat", "locked");
     ASSERT_EQ(chmod((real + "/locked.dat").c_str(), 0444), 0);
 
     ASSERT_EQ(Run("<f3>locked.dat<enter>" + ShotKey("locked") + "kx"), 0) << Output();
@@ -265,7 +265,7 @@ TEST_F(WriteFaults, LinkIsWrittenThroughWithOwnerAndModeKept) {
 
 TEST_F(WriteFaults, WrongSizedXyplanIsKeptAsBakBeforeTheFirstSave) {
     const std::string notMap = "this was never a planet file\n";
-    WriteBytes(Game("xyplan.dat"), notMap);
+    PutFile(Game("xyplan.dat"), notMap);
     // F3 twice over it and 'x': the .bak is made once, before the first, and never written again
     ASSERT_EQ(Run("<f3>xyplan.dat<enter>t3<enter>n<f3>XYPLAN.DAT<enter>x"), 0) << Output();
     EXPECT_NE(
@@ -283,8 +283,8 @@ TEST_F(WriteFaults, WrongSizedXyplanIsKeptAsBakBeforeTheFirstSave) {
     EXPECT_EQ(Output().find("bytes, not 3000"), std::string::npos) << Output();
 
     // A wrong-sized xyplan.dat when a .bak is already there: neither is written over.
-    WriteBytes(Game("xyplan.dat"), notMap + notMap);
-    WriteBytes(Game("xyplan.dat.bak"), "an older backup");
+    PutFile(Game("xyplan.dat"), notMap + notMap);
+    PutFile(Game("xyplan.dat.bak"), "an older backup");
     ASSERT_EQ(Run("x" + ShotKey("bak") + "kq"), 0) << Output();
     EXPECT_NE(
         Output().find("xyplan.dat has 58 bytes, not 3000, and xyplan.dat.bak exists: a save to xyplan.dat "
@@ -306,7 +306,7 @@ TEST_F(WriteFaults, BakIsACopyWhereNoLinkCanBeMade) {
         GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
     mountPoints.push_back(other);
     const std::string notMap = "not a map\n";
-    WriteBytes(other + "/planets.dat", notMap);
+    PutFile(other + "/planets.dat", notMap);
     ASSERT_EQ(std::remove(Game("xyplan.dat").c_str()), 0);
     ASSERT_EQ(symlink((other + "/planets.dat").c_str(), Game("xyplan.dat").c_str()), 0);
     ASSERT_EQ(Run("x"), 0) << Output();
@@ -338,7 +338,7 @@ TEST_F(WriteFaults, StaleTemporaryFilesAreRemovedAtStart) {
     };
     int lockFd = -1;
     for (auto& f : files) {
-        WriteBytes(Game(f.name), f.bytes);
+        PutFile(Game(f.name), f.bytes);
         if (f.old) {
             const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
             ASSERT_EQ(utimensat(AT_FDCWD, Game(f.name).c_str(), times, 0), 0);
@@ -349,7 +349,7 @@ TEST_F(WriteFaults, StaleTemporaryFilesAreRemovedAtStart) {
     ASSERT_EQ(Run("q"), 0) << Output();
     close(lockFd);
     for (auto& f : files)
-        EXPECT_EQ(Exists(Game(f.name)), f.stays) << f.name;
+        EXPECT_EQ(PathExists(Game(f.name)), f.stays) << f.name;
     EXPECT_EQ(Bytes(Game("xyplan.dat")), original);
 }
 
@@ -360,7 +360,7 @@ TEST_F(WriteFaults, ExportedTableWithWideNumbersReadsBack) {
     for (int i = 0; i < 5; ++i)
         PlanetTable[2 + i] = {extremes[i][0], extremes[i][1], 0};
     const std::string loaded = TableBytes();
-    WriteBytes(Game("extreme.dat"), loaded);
+    PutFile(Game("extreme.dat"), loaded);
     // F2 leaves the map as loaded; the export and import bring it back, then normalised
     ASSERT_EQ(Run("<f2>extreme.dat<enter>eback.txt<enter>iback.txt<enter><f3>back.dat<enter>q"), 0)
         << Output();
