@@ -112,9 +112,9 @@ endif()
 if(KOSMIQ_TESTS)
     set(check_dir ${PROJECT_SOURCE_DIR}/tests/packaging)
     foreach(page kosmiq mapcheck kosmiq-map)
-        # The page is checked against the program's own help, except mapcheck's, which has none.
+        # The page is checked against the program's own help.
         set(program "")
-        if(TARGET ${page} AND NOT page STREQUAL "mapcheck")
+        if(TARGET ${page})
             set(program $<TARGET_FILE:${page}>)
         endif()
         add_test(NAME packaging.man_${page}
