@@ -59,6 +59,12 @@ add_custom_target(gallery
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The compilers' version strings (.comment, from every object and the C run-time's start files) are
+# of no use in an installed program; removed after the strip of the package, as dh_strip does.
+foreach(program ${programs})
+    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\" COMMAND_ERROR_IS_FATAL ANY)")
+endforeach()
 install(FILES ${man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${packaging_dir}/copyright
     ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -145,4 +151,8 @@ if(KOSMIQ_TESTS)
         COMMAND sh ${check_dir}/install.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} "${program_words}"
                 ${path_check})
     add_test(NAME packaging.deb COMMAND sh ${check_dir}/deb.sh ${PROJECT_BINARY_DIR} "${program_words}")
+    # The package as it is shipped: the sanitized build is neither fortified nor meant to be one.
+    if(NOT KOSMIQ_SANITIZE)
+        add_test(NAME packaging.lintian COMMAND sh ${check_dir}/lintian.sh ${PROJECT_BINARY_DIR})
+    endif()
 endif()
