@@ -119,6 +119,7 @@ const char* Environment(const char* name) {
 // and the editor would then wait for keys nobody can press. Wayland is offered only where libwayland
 // can look for its socket (XDG_RUNTIME_DIR, or a WAYLAND_DISPLAY path); elsewhere it only complains
 // on standard error before it fails.
+//
 // Video already started (by ConnectWindowDisplay) is kept as it is: a second connection right after
 // the first one closed could meet an X server that resets when its last client leaves.
 bool StartVideo(char* reason, int reasonSize) {
