@@ -59,6 +59,12 @@ add_custom_target(gallery
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The compilers' version strings (.comment, from every object and the C run-time's start files) are
+# of no use in an installed program; removed after the strip of the package, as dh_strip does.
+foreach(program ${programs})
+    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\" COMMAND_ERROR_IS_FATAL ANY)")
+endforeach()
 install(FILES ${man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${packaging_dir}/copyright
     ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -112,14 +118,21 @@ endif()
 if(KOSMIQ_TESTS)
     set(check_dir ${PROJECT_SOURCE_DIR}/tests/packaging)
     foreach(page kosmiq mapcheck kosmiq-map)
-        # The page is checked against the program's own help, except mapcheck's, which has none.
+        # The page is checked against the program's own help.
         set(program "")
-        if(TARGET ${page} AND NOT page STREQUAL "mapcheck")
+        if(TARGET ${page})
             set(program $<TARGET_FILE:${page}>)
         endif()
         add_test(NAME packaging.man_${page}
             COMMAND sh ${check_dir}/man_warnings.sh ${packaging_dir}/man/${page}.1 ${program})
     endforeach()
+    # The help and the manual page of each program fit 80 columns. kosmiq-map joins the list once
+    # its help and page are made to fit.
+    set(width_checks "")
+    foreach(program kosmiq mapcheck)
+        list(APPEND width_checks $<TARGET_FILE:${program}> ${packaging_dir}/man/${program}.1)
+    endforeach()
+    add_test(NAME packaging.widths COMMAND bash ${check_dir}/widths.sh ${width_checks})
     add_test(NAME packaging.desktop_entry COMMAND desktop-file-validate ${packaging_dir}/kosmiq.desktop)
     set(map_program "")
     if(TARGET kosmiq-map)
@@ -138,4 +151,8 @@ if(KOSMIQ_TESTS)
         COMMAND sh ${check_dir}/install.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} "${program_words}"
                 ${path_check})
     add_test(NAME packaging.deb COMMAND sh ${check_dir}/deb.sh ${PROJECT_BINARY_DIR} "${program_words}")
+    # The package as it is shipped: the sanitized build is neither fortified nor meant to be one.
+    if(NOT KOSMIQ_SANITIZE)
+        add_test(NAME packaging.lintian COMMAND sh ${check_dir}/lintian.sh ${PROJECT_BINARY_DIR})
+    endif()
 endif()

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "mapcheck/mapcheck.h"
 #include "mapcheck/sweep.h"
@@ -27,6 +28,25 @@ int32_t ReadMapPositions(std::FILE* file, MapPoint* points) {
 namespace {
 
 constexpr int32_t MapFileSize = 3000;
+
+const char* const helpText =
+    "usage: mapcheck [--] mapname\n"
+    "       mapcheck --help | --version\n"
+    "\n"
+    "Tells whether the planet file mapname (for example xyplan.dat) is stable:\n"
+    "whether no window of the game's ship screen (330 by 290 map units) anywhere on\n"
+    "the map holds more than 50 planets. Every one of the 500 records counts.\n"
+    "\n"
+    "options:\n"
+    "  -h, --help  this text\n"
+    "  --version   the version\n"
+    "  --          the next word is the file, even one named like an option:\n"
+    "              mapcheck -- --help checks the file --help (so does ./--help)\n"
+    "Words after mapname are ignored.\n"
+    "\n"
+    "exit status:\n"
+    "  0  a verdict: stable, not stable, or a map bigger than 4000 that is refused\n"
+    "  1  no mapname, a file that cannot be opened, or one shorter than 3000 bytes\n";
 
 MapPoint ByX[MapRecords];
 MapPoint ByY[MapRecords];
@@ -86,16 +106,32 @@ void ReadMap(std::FILE* file, const char* name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    // The first word is the file, unless it asks for the help or the version, or is "--", which
+    // makes the next word the file whatever its name (a file named --help: -- --help or ./--help).
+    int first = 1;
+    if (argc >= 2) {
+        const std::string_view word = argv[1];
+        if (word == "--help" || word == "-h") {
+            std::fputs(helpText, stdout);
+            return 0;
+        }
+        if (word == "--version") {
+            std::puts("mapcheck " KOSMIQ_VERSION);
+            return 0;
+        }
+        if (word == "--") first = 2;
+    }
+    if (argc <= first) {
         std::printf("usage: %s mapname\n", argv[0]);
         return 1;
     }
-    std::FILE* file = std::fopen(argv[1], "rb");
+    const char* name = argv[first];
+    std::FILE* file = std::fopen(name, "rb");
     if (file == nullptr) {
-        std::printf("cannot open %s for reading\n", argv[1]);
+        std::printf("cannot open %s for reading\n", name);
         return 1;
     }
-    ReadMap(file, argv[1]);
+    ReadMap(file, name);
     std::fclose(file);
     CheckShipScreens();
 }

@@ -4,6 +4,10 @@
 enum class DisplayKind { Window, Headless };
 void SetDisplayKind(DisplayKind kind); // before InitGraph; default Window
 const char* DisplayFailureReason();    // why the window could not be opened ("" if none)
+// Connects to the display of the window ahead of it (the window then opens on that connection): X11
+// or Wayland, or the video driver that SDL_VIDEODRIVER names. false + the reason ("no display
+// (DISPLAY is not set)") when there is none.
+bool ConnectWindowDisplay(char* reason, int reasonSize);
 void RefreshDisplay(); // throttled present + event pump, for drawing loops that do not wait for keys
 
 // Status values handed to the quit handler.

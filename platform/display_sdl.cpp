@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -107,11 +108,46 @@ int CharacterOf(const SDL_Keysym& k) {
     return -1;
 }
 
+// The value of an environment variable, "" when it is not set.
+const char* Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Starts SDL's video on a display someone looks at. Unless SDL_VIDEODRIVER names a driver, SDL may
+// take only X11 and Wayland: on its own it falls back to the offscreen driver when neither is there,
+// and the editor would then wait for keys nobody can press. Wayland is offered only where libwayland
+// can look for its socket (XDG_RUNTIME_DIR, or a WAYLAND_DISPLAY path); elsewhere it only complains
+// on standard error before it fails.
+//
+// Video already started (by ConnectWindowDisplay) is kept as it is: a second connection right after
+// the first one closed could meet an X server that resets when its last client leaves.
+bool StartVideo(char* reason, int reasonSize) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // our own handlers report signals
+    const char* named = Environment("SDL_VIDEODRIVER");
+    const char* display = Environment("DISPLAY");
+    const char* wayland = Environment("WAYLAND_DISPLAY");
+    const bool waylandSocket = Environment("XDG_RUNTIME_DIR")[0] != '\0' || wayland[0] == '/';
+    const char* drivers = named[0] != '\0' ? named : waylandSocket ? "x11,wayland" : "x11";
+    // Over the environment: an empty SDL_VIDEODRIVER would otherwise let SDL choose alone.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers, SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (named[0] != '\0')
+        std::snprintf(reason, size_t(reasonSize), "%s", SDL_GetError());
+    else if (display[0] == '\0' && wayland[0] == '\0')
+        std::snprintf(reason, size_t(reasonSize), "no display (DISPLAY is not set)");
+    else
+        std::snprintf(reason, size_t(reasonSize), "no display (%s%s%s%s%s cannot be opened)",
+                      display[0] ? "DISPLAY=" : "", display, display[0] && wayland[0] ? ", " : "",
+                      wayland[0] ? "WAYLAND_DISPLAY=" : "", wayland);
+    return false;
+}
+
 class Window final : public Display {
   public:
     bool Open(int width, int height, char* reason, int reasonSize) override {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // our own handlers report signals
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(reason, reasonSize);
+        if (!StartVideo(reason, reasonSize)) return false;
         InstallX11FailureHandlers(OnConnectionLost, OnDisplayError);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         // The largest integer scale of the 4:3 picture that fits the desktop, title bar included.
@@ -258,4 +294,9 @@ class Window final : public Display {
 Display* WindowDisplay() {
     static Window display;
     return &display;
+}
+
+bool ConnectWindowDisplay(char* reason, int reasonSize) {
+    reason[0] = '\0';
+    return StartVideo(reason, reasonSize);
 }

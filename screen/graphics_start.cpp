@@ -48,6 +48,15 @@ void ChooseGraphicsDriver(int driver, int mode) {
     SetDetectedDriver(driver, mode);
 }
 
+void WriteGraphicsFailure(const char* reason) {
+    char line[400];
+    std::snprintf(line, sizeof line,
+                  "kosmiq: cannot start graphics with the %s driver: %s; set DISPLAY, or use "
+                  "--video=headless --keys=FILE",
+                  AdapterName(chosenDriver), reason);
+    ConsoleWriteLine(line);
+}
+
 void StartGraphics() {
     for (int i = 0; i < 5; ++i) {
         if (RegisterBGIdriver(DriverImages[i]) < 0) ReportRegistrationFailure(DriverNames[i]);
@@ -62,13 +71,7 @@ void StartGraphics() {
     if (result < 0) {
         // No display to draw on: end here, in text mode, rather than run the editor blind.
         const char* reason = DisplayFailureReason();
-        if (reason == nullptr || reason[0] == '\0') reason = GraphErrorMsg(result);
-        char line[400];
-        std::snprintf(
-            line, sizeof line,
-            "kosmiq: cannot start graphics with the %s driver: %s (try --video=headless --keys=FILE)",
-            AdapterName(chosenDriver), reason);
-        ConsoleWriteLine(line);
+        WriteGraphicsFailure(reason == nullptr || reason[0] == '\0' ? GraphErrorMsg(result) : reason);
         std::exit(1);
     }
     SetGraphMode(mode);

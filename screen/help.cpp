@@ -89,7 +89,7 @@ const TypeBlock TypeBlocks[20] = {
       {12, "amount = amount of 90\xF8-rotations"}}},
     {{{7, "WHEEL:"},
       {8, "// small circle with large ring //"},
-      {9, "// tied with somes spokes //"},
+      {9, "// tied with some spokes //"},
       {10, "// planets in ring and spokes are equal dist. //"},
       {12, "radius1 = radius of the large ring"},
       {13, "radius2 = radius of the central circle"},

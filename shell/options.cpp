@@ -25,50 +25,61 @@ const char* const usageLine = "usage: kosmiq [--video=window|headless] [--driver
 const char* const helpText =
     "kosmiq: the star map editor for a turn-based strategy game.\n"
     "\n"
-    "PATH is the game directory: it is created when missing and becomes the working directory;\n"
-    "xyplan.dat is loaded from it at start and written into it by the key 'x'. Without PATH the\n"
-    "editor works in the current directory.\n"
+    "PATH is the game directory: it is created when missing and becomes the working\n"
+    "directory; xyplan.dat is loaded from it at start and written into it by the\n"
+    "key 'x'. Without PATH the editor works in the current directory.\n"
     "\n"
     "options:\n"
-    "  --video=window|headless  draw in a window (default) or in memory only; headless needs --keys.\n"
-    "                           The environment variable KOSMIQ_VIDEO does the same; the option wins.\n"
-    "  --driver=WORD            the adapter to emulate: cga (640x200), ega (640x350), vga (640x480,\n"
-    "                           the default), herc, att or pc3270\n"
-    "  --keys=FILE              take the key presses from FILE instead of the keyboard\n"
-    "  --screenshot=FILE        write the last screen as a PNG to FILE when the editor ends\n"
-    "                           (a relative FILE is taken from the directory kosmiq was started in)\n"
-    "  --seed=N                 make the random generator of the run reproducible\n"
-    "  --help                   this text\n"
-    "  --version                the version\n"
+    "  --video=window|headless  draw in a window (the default) or in memory only;\n"
+    "                 headless needs --keys. The environment variable KOSMIQ_VIDEO\n"
+    "                 does the same; the option wins. The window needs an X11 or\n"
+    "                 Wayland display (DISPLAY or WAYLAND_DISPLAY).\n"
+    "  --driver=WORD  the adapter to emulate: cga (640x200), ega (640x350),\n"
+    "                 vga (640x480, the default), herc, att or pc3270\n"
+    "  --keys=FILE    take the key presses from FILE instead of the keyboard\n"
+    "  --screenshot=FILE  write the last screen as a PNG to FILE when the editor\n"
+    "                 ends (a relative FILE is taken from the directory kosmiq was\n"
+    "                 started in)\n"
+    "  --seed=N       make the random generator of the run reproducible\n"
+    "  -h, --help     this text\n"
+    "  --version      the version\n"
     "\n"
-    "key scripts: the file is read as a sequence of key presses. Every character stands for its\n"
-    "own key, a blank too; line ends are ignored, so a script can be laid out on lines. Other keys\n"
-    "are tokens in angle brackets, in any letter case: <Enter> <BS> <Esc> <Tab> <Space> <lt> (a '<'),\n"
-    "<F1> .. <F12>, <Up> <Down> <Left> <Right> <PgUp> <PgDn> <Home> <End> <Ins> <Del>, <0xNN> (the\n"
-    "character with hex code NN), and <shot:FILE>, which writes the screen as it stands to FILE as\n"
-    "a PNG (a relative FILE is taken from the directory kosmiq was started in), and <hold>, which\n"
-    "waits for a line on standard input (or its end) before the script goes on; a hold is also\n"
-    "taken where a generation looks whether a key is waiting. A script with an unknown token, or\n"
-    "larger than 4 MiB (4194304 bytes), is refused before the editor starts.\n"
+    "key scripts: the file is read as a sequence of key presses. Every character\n"
+    "stands for its own key, a blank too; line ends are ignored, so a script can be\n"
+    "laid out on lines. Other keys are tokens in angle brackets, in any letter case:\n"
+    "<Enter> <BS> <Esc> <Tab> <Space> <lt> (a '<'), <F1> .. <F12>, <Up> <Down>\n"
+    "<Left> <Right> <PgUp> <PgDn> <Home> <End> <Ins> <Del>, <0xNN> (the character\n"
+    "with hex code NN), and <shot:FILE>, which writes the screen as it stands to\n"
+    "FILE as a PNG (a relative FILE is taken from the directory kosmiq was started\n"
+    "in), and <hold>, which waits for a line on standard input (or its end) before\n"
+    "the script goes on; a hold is also taken where a generation looks whether a\n"
+    "key is waiting. A script with an unknown token, or larger than 4 MiB (4194304\n"
+    "bytes), is refused before the editor starts.\n"
     "\n"
     "exit status:\n"
-    "  0  the editor ended with 'x' or 'q', by closing the window, or on a quit signal (SIGINT,\n"
-    "     SIGTERM, SIGHUP, SIGQUIT, and every other signal that would end it, save SIGKILL and the\n"
-    "     signals of a program fault; SIGPIPE is ignored), also at the start-up notice, or PATH\n"
-    "     named an existing file (the refusal message)\n"
-    "  1  the graphics could not be started (no display; a driver or font could not be registered)\n"
-    "  2  wrong options, headless without --keys, or a key script that cannot be read, has an\n"
-    "     unknown token or is larger than 4 MiB\n"
+    "  0  the editor ended with 'x' or 'q', by closing the window, or on a quit\n"
+    "     signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, and every other signal that\n"
+    "     would end it, save SIGKILL and the signals of a program fault; SIGPIPE is\n"
+    "     ignored), also at the start-up notice, or PATH named an existing file\n"
+    "     (the refusal message)\n"
+    "  1  the graphics could not be started (no display to open the window on; a\n"
+    "     driver or font could not be registered)\n"
+    "  2  wrong options, headless without --keys, or a key script that cannot be\n"
+    "     read, has an unknown token or is larger than 4 MiB\n"
     "  3  the key script ran out of keys before the editor ended\n"
     "  4  a key was wanted in the headless display without a key script\n"
-    "  5  the editor was told to quit and the unsaved map could not be written to kosmiq-recovery.dat\n"
-    "  6  the window was lost: destroyed from outside, an X error, or the display connection broke\n"
-    "  other  a file or directory operation failed at start-up; the status is the system's error number\n"
+    "  5  the editor was told to quit and the unsaved map could not be written to\n"
+    "     kosmiq-recovery.dat\n"
+    "  6  the window was lost: destroyed from outside, an X error, or the display\n"
+    "     connection broke\n"
+    "  other  a file or directory operation failed at start-up; the status is the\n"
+    "     system's error number\n"
     "\n"
-    "When the editor is ended from outside (window closed or lost, a signal, the key script ran out),\n"
-    "also after an exit save that failed, and the map has changes that were never saved, it is\n"
-    "written first to kosmiq-recovery.dat in the game directory, in the planet file format. During a\n"
-    "generation that file holds the map as it was before the generation.\n";
+    "When the editor is ended from outside (window closed or lost, a signal, the key\n"
+    "script ran out), also after an exit save that failed, and the map has changes\n"
+    "that were never saved, it is written first to kosmiq-recovery.dat in the game\n"
+    "directory, in the planet file format. During a generation that file holds the\n"
+    "map as it was before the generation.\n";
 
 int UsageError(const char* message) {
     if (message != nullptr) std::fprintf(stderr, "kosmiq: %s\n", message);
@@ -115,7 +126,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
     opterr = 0;
     optind = 1;
     for (;;) {
-        const int c = getopt_long(argc, argv, "", longOptions, nullptr);
+        const int c = getopt_long(argc, argv, "h", longOptions, nullptr);
         if (c == -1) break;
         switch (c) {
         case OptVideo:
@@ -147,6 +158,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
             options.haveSeed = true;
             break;
         }
+        case 'h':
         case OptHelp:
             std::fputs(usageLine, stdout);
             std::fputs("\n", stdout);
@@ -197,5 +209,12 @@ int ApplyOptions(const Options& options) {
     if (options.haveSeed) SetRunSeed(options.seed);
     SetFinalScreenshot(options.screenshot.c_str());
     SetDisplayKind(options.headless ? DisplayKind::Headless : DisplayKind::Window);
+    // Without a display the editor could only wait for keys nobody can press: it ends here, before
+    // the start-up notice would ask for Return and before the game directory is made.
+    char reason[256];
+    if (!options.headless && !ConnectWindowDisplay(reason, sizeof reason)) {
+        WriteGraphicsFailure(reason);
+        return ExitGraphicsFailed;
+    }
     return -1;
 }

@@ -28,5 +28,6 @@ struct Options {
 int ParseOptions(int argc, char** argv, Options& options);
 
 // Applies the options to the display, keyboard, random generator and command loop. Returns -1 to
-// go on, or the exit status after a refused key script or driver word.
+// go on, or the exit status after a refused key script or when no window can be opened (no
+// display), whose messages it has written.
 int ApplyOptions(const Options& options);

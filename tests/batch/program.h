@@ -29,7 +29,7 @@ class TempDir {
         if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
         path = pattern;
     }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+    ~TempDir() { EXPECT_EQ(std::system(("rm -rf '" + path + "'").c_str()), 0); }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     std::string operator/(const std::string& name) const { return path + "/" + name; }

@@ -29,7 +29,8 @@ inline std::string MakeTempDir() {
 }
 
 inline void RemoveTree(const std::string& dir) {
-    if (dir.rfind("/tmp/kosmiq-commands-", 0) == 0) std::system(("rm -rf '" + dir + "'").c_str());
+    if (dir.rfind("/tmp/kosmiq-commands-", 0) != 0) return;
+    EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 inline bool ReadBytes(const std::string& path, std::string* bytes) {

@@ -10,9 +10,11 @@ struct RunResult {
     int code;
 };
 
-// args follow the program's name as they stand, each with a blank before it ("" for none).
-inline RunResult RunMapcheck(const std::string& args) {
-    const std::string command = std::string(MAPCHECK_BIN) + args;
+// args follow the program's name as they stand, each with a blank before it ("" for none); with a
+// directory, the program runs in it.
+inline RunResult RunMapcheck(const std::string& args, const std::string& directory = "") {
+    std::string command = std::string(MAPCHECK_BIN) + args;
+    if (!directory.empty()) command = "cd '" + directory + "' && " + command;
     std::FILE* pipe = popen(command.c_str(), "r");
     RunResult r{"", -1};
     if (pipe == nullptr) return r;

@@ -99,6 +99,38 @@ TEST_F(Mapcheck, UsageAndInputErrors) {
     }
 }
 
+TEST_F(Mapcheck, HelpAndVersionNeverOpenAFile) {
+    // Files of those names stand in the directory: none of them is opened for the help or version.
+    const std::string crowded = MapBytes(ClusterMap(51));
+    for (const char* name : {"--help", "-h", "--version", "--"})
+        Write(name, crowded);
+    for (const char* word : {" --help", " -h", " --help xyplan.dat"}) {
+        RunResult r = RunMapcheck(word, dir_);
+        EXPECT_EQ(r.out.rfind("usage: mapcheck [--] mapname\n", 0), 0u) << word << ": " << r.out;
+        EXPECT_NE(r.out.find("--version"), std::string::npos) << word;
+        EXPECT_EQ(r.code, 0) << word;
+    }
+    RunResult r = RunMapcheck(" --version", dir_);
+    EXPECT_EQ(r.out, "mapcheck 2.1\n");
+    EXPECT_EQ(r.code, 0);
+
+    // After "--" the next word is the file, whatever its name; "--" alone names none.
+    const std::string verdict = "Sorry, this map won't work!\n";
+    for (const char* words : {" -- --help", " ./--help", " -- --", " -- -h extra"}) {
+        r = RunMapcheck(words, dir_);
+        ASSERT_GE(r.out.size(), verdict.size()) << words;
+        EXPECT_EQ(r.out.substr(r.out.size() - verdict.size()), verdict) << words;
+        EXPECT_EQ(r.code, 0) << words;
+    }
+    r = RunMapcheck(" --");
+    EXPECT_EQ(r.out, "usage: " + Program() + " mapname\n");
+    EXPECT_EQ(r.code, 1);
+    // Any other word is a file name, as it always was.
+    r = RunMapcheck(" -x", dir_);
+    EXPECT_EQ(r.out, "cannot open -x for reading\n");
+    EXPECT_EQ(r.code, 1);
+}
+
 TEST_F(Mapcheck, MapsOutsideTheFieldAreRefused) {
     for (Point outside : {Point{4000, 10}, Point{10, 4000}, Point{-1, 10}, Point{10, -300}}) {
         std::vector<Point> points = ClusterMap(10);

@@ -51,6 +51,8 @@ expect '--screenshot= --seed=' kosmiq --s
 expect 'game' kosmiq ga
 expect 'game.keys' kosmiq --keys = game.
 expect 'xyplan.dat' mapcheck xy
+expect '-- --help --version' mapcheck -
+expect 'xyplan.dat' mapcheck -- xy
 expect 'generate' kosmiq-map g
 expect 'help hide' kosmiq-map h
 expect '--help --version' kosmiq-map --

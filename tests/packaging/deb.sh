@@ -11,12 +11,9 @@ fail() {
     echo "$*"
     exit 1
 }
+. "$(dirname "$0")/package.sh"
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp" >"$tmp/cpack.log" 2>&1 || {
-    cat "$tmp/cpack.log"
-    fail "cpack failed"
-}
-deb=$(ls "$tmp"/kosmiq_*.deb)
+deb=$(make_package "$build" "$tmp")
 [ "$(dpkg-deb -f "$deb" Package)" = kosmiq ] || fail "the package is not named kosmiq"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not the project's $version"
@@ -28,6 +25,10 @@ done
 dpkg-deb -x "$deb" "$tmp/root"
 for program in $programs; do
     file "$tmp/root/usr/bin/$program" | grep -q ", stripped" || fail "/usr/bin/$program is not stripped"
+    # The hardening of the build: every symbol bound at start-up, the relocations read-only then.
+    readelf -d "$tmp/root/usr/bin/$program" | grep -q "BIND_NOW" || fail "/usr/bin/$program is not linked -z now"
+    readelf -l "$tmp/root/usr/bin/$program" | grep -q "GNU_RELRO" || fail "/usr/bin/$program is not linked -z relro"
+    if readelf -S "$tmp/root/usr/bin/$program" | grep -q " \.comment "; then fail "/usr/bin/$program has a .comment"; fi
     gzip -t "$tmp/root/usr/share/man/man1/$program.1.gz" || fail "$program.1.gz is not gzip"
 done
 [ -f "$tmp/root/usr/share/doc/kosmiq/copyright" ] || fail "no /usr/share/doc/kosmiq/copyright"

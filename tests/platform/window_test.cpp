@@ -112,6 +112,24 @@ TEST_F(Window, SecondStartAndModeChangeWork) {
     EXPECT_EQ(GetMaxY(), 479);
 }
 
+TEST(WindowFailure, NoDisplayIsRefusedNotTakenOffscreen) {
+    // SDL alone would take its offscreen driver here.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    SetDisplayKind(DisplayKind::Window);
+    for (const char* named : {static_cast<const char*>(nullptr), ""}) {
+        named != nullptr ? setenv("SDL_VIDEODRIVER", named, 1) : unsetenv("SDL_VIDEODRIVER");
+        char reason[256];
+        EXPECT_FALSE(ConnectWindowDisplay(reason, sizeof reason));
+        EXPECT_STREQ(reason, "no display (DISPLAY is not set)");
+        int d = Detect, m = 0;
+        InitGraph(d, m, "");
+        EXPECT_LT(GraphResult(), 0);
+        EXPECT_STREQ(DisplayFailureReason(), "no display (DISPLAY is not set)");
+    }
+    SetDisplayKind(DisplayKind::Headless);
+}
+
 TEST(WindowFailure, ReportsWhyNoWindowOpened) {
     setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
     SetDisplayKind(DisplayKind::Window);

@@ -14,7 +14,7 @@ struct TypeRows {
 
 const char* const Wheel[] = {"WHEEL:",
                              "// small circle with large ring //",
-                             "// tied with somes spokes //",
+                             "// tied with some spokes //",
                              "// planets in ring and spokes are equal dist. //",
                              "radius1 = radius of the large ring",
                              "radius2 = radius of the central circle",

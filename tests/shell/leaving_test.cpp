@@ -449,8 +449,10 @@ class WindowLeavingTest : public LeavingTest {
         server.Stop();
         return server.Start();
     }
+    // The display as a desktop gives it: SDL chooses the video driver itself (an empty
+    // SDL_VIDEODRIVER names none).
     std::vector<std::pair<std::string, std::string>> OnServer() const {
-        return {{"DISPLAY", server.name}, {"SDL_VIDEODRIVER", "x11"}};
+        return {{"DISPLAY", server.name}, {"SDL_VIDEODRIVER", ""}};
     }
     XServer server;
 };

@@ -38,9 +38,11 @@ class StartupTest : public ::testing::Test {
     }
 
     // Starts the editor in the test directory with stdin from the given text. With signalAfterMs > 0
-    // the program gets SIGTERM that long after its start-up notice.
+    // the program gets SIGTERM that long after its start-up notice. env sets variables for it (a null
+    // value removes one). A program still running after 20 seconds is killed (status -1).
     RunResult Run(const std::vector<std::string>& args, const std::string& input = "\n",
-                  int signalAfterMs = 0, const char* sdlDriver = nullptr, const char* video = nullptr) {
+                  int signalAfterMs = 0, const char* sdlDriver = nullptr, const char* video = nullptr,
+                  const std::vector<std::pair<const char*, const char*>>& env = {}) {
         PutFile(dir + "/.stdin", input);
         const std::string out = dir + "/.stdout";
         const std::string err = dir + "/.stderr";
@@ -58,6 +60,8 @@ class StartupTest : public ::testing::Test {
             else
                 unsetenv("KOSMIQ_VIDEO");
             if (sdlDriver != nullptr) setenv("SDL_VIDEODRIVER", sdlDriver, 1);
+            for (const auto& [name, value] : env)
+                value != nullptr ? setenv(name, value, 1) : unsetenv(name);
             std::vector<char*> argv;
             argv.push_back(const_cast<char*>(KOSMIQ_BIN));
             for (const std::string& a : args)
@@ -75,7 +79,14 @@ class StartupTest : public ::testing::Test {
             kill(pid, SIGTERM);
         }
         int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
+        for (int waited = 0; waitpid(pid, &wstatus, WNOHANG) == 0; waited += 10) {
+            if (waited >= 20000) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &wstatus, 0);
+                break;
+            }
+            usleep(10000);
+        }
         RunResult r;
         if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
         r.out = FileBytes(out);
@@ -267,15 +278,31 @@ TEST_F(StartupTest, WindowRunThroughSdlWithScript) {
 }
 
 TEST_F(StartupTest, NoDisplayEndsWithOneLine) {
-    const RunResult r = Run({"--video=window", "--driver=ega", Keys("x"), "game"}, "\n", 0, "no-such-video");
-    EXPECT_EQ(r.status, 1);
-    const std::string notice = "No xyplan.dat found! Map new defined.\n\n\nHit <return> to continue!\n";
-    ASSERT_EQ(r.out.compare(0, notice.size(), notice), 0) << r.out;
-    const std::string line = r.out.substr(notice.size());
-    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
-    EXPECT_NE(line.find("EGA/VGA"), std::string::npos) << line;
-    EXPECT_NE(line.find("--video=headless"), std::string::npos) << line;
-    EXPECT_FALSE(PathExists(dir + "/game/xyplan.dat"));
+    // As `make run` starts it: a window, no key script. Without a display SDL would fall back to a
+    // driver that shows nothing, and the editor would wait for keys for ever.
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::pair<const char*, const char*>> env;
+        const char* reason;
+    } cases[] = {
+        {{"game"}, {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}, "DISPLAY is not set"},
+        {{"--video=window", "game"},
+         {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", ""}},
+         "DISPLAY is not set"},
+        {{"game"}, {{"DISPLAY", ":4097"}, {"WAYLAND_DISPLAY", nullptr}}, "DISPLAY=:4097 cannot be opened"},
+        {{"--driver=ega", Keys("x"), "game"}, {{"SDL_VIDEODRIVER", "no-such-video"}}, "EGA/VGA"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = Run(c.args, "\n", 0, nullptr, nullptr, c.env);
+        EXPECT_EQ(r.status, 1) << c.reason << ": " << r.out << r.err;
+        // One line, before the start-up notice and before the game directory is made.
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+        EXPECT_EQ(r.out.rfind("kosmiq: cannot start graphics", 0), 0u) << r.out;
+        for (const char* words : {c.reason, "set DISPLAY, or use --video=headless"})
+            EXPECT_NE(r.out.find(words), std::string::npos) << words << ": " << r.out;
+        EXPECT_EQ(r.err, "");
+        EXPECT_FALSE(PathExists(dir + "/game"));
+    }
 }
 
 TEST_F(StartupTest, RefusedCommandLines) {
@@ -315,6 +342,9 @@ TEST_F(StartupTest, HelpAndVersion) {
          {"--video=", "--driver=", "--keys=", "--screenshot=", "--seed=", "--help", "--version",
           "KOSMIQ_VIDEO", "exit status", "<Enter>", "<shot:FILE>", "kosmiq-recovery.dat"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
+    const RunResult h = Run({"-h"});
+    EXPECT_EQ(h.status, 0);
+    EXPECT_EQ(h.out, r.out);
 }
 
 TEST_F(StartupTest, VideoFromEnvironmentAndOptionWins) {
