@@ -21,6 +21,8 @@ const Subcommand Subcommands[] = {
     // The game's eye: what the readers make of a map, and the parking that they never see.
     {"check", RunCheck, PrintCheckHelp, "what the game's readers make of a map, and whether it is fit"},
     {"hide", RunHide, PrintHideHelp, "move the unused entries where no reader of the game sees them"},
+    {"homeworlds", RunHomeworlds, PrintHomeworldsHelp,
+     "the players' homeworlds, placed as fairly as the map allows"},
     {"render", RunRender, PrintRenderHelp, "draw a map as the editor's map view shows it, as a PNG"},
     {"export", RunExport, PrintExportHelp, "write a map's text table"},
     {"import", RunImport, PrintImportHelp, "make a map from a text table"},
