@@ -42,7 +42,7 @@ void PrintUsage(std::FILE* out) {
                "Commands:\n",
                out);
     for (const Subcommand& c : Subcommands)
-        std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
+        std::fprintf(out, "  %-11s %s\n", c.name, c.summary);
     std::fputs("\n"
                "'kosmiq-map help COMMAND' describes a command and its options.\n"
                "Exit status: 0 success, 1 a finding or a failure (named on stderr), 2 a usage error.\n",
