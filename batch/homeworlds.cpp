@@ -212,7 +212,7 @@ void PrintJson(const Findings& f) {
     JsonKey(j, "placement");
     JsonString(j, f.source == Source::Search ? "search" : f.source == Source::Assign ? "assign" : "circle");
     JsonKey(j, "seed");
-    JsonInteger(j, static_cast<int64_t>(f.seed));
+    JsonUnsigned(j, f.seed);
     JsonKey(j, "wrap");
     if (f.wrap.on) {
         JsonOpenArray(j);

@@ -99,6 +99,11 @@ void JsonInteger(JsonText& json, int64_t value) {
     json.text += std::to_string(value);
 }
 
+void JsonUnsigned(JsonText& json, uint64_t value) {
+    BeforeValue(json);
+    json.text += std::to_string(value);
+}
+
 void JsonDecimal(JsonText& json, double value, int32_t decimals) {
     BeforeValue(json);
     char number[64];

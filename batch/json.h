@@ -21,7 +21,8 @@ void JsonKey(JsonText& json, const char* key);
 // of any bytes still makes valid JSON.
 void JsonString(JsonText& json, const char* value);
 void JsonInteger(JsonText& json, int64_t value);
-// A number with the given count of decimals (0..9), as printf's %.*f writes it.
+void JsonUnsigned(JsonText& json, uint64_t value);
+// A finite number with the given count of decimals (0..9), as printf's %.*f writes it.
 void JsonDecimal(JsonText& json, double value, int32_t decimals);
 void JsonBool(JsonText& json, bool value);
 void JsonNull(JsonText& json);

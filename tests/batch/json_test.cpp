@@ -26,8 +26,10 @@ TEST(JsonWriter, NestsObjectsAndArraysWithTheirCommas) {
     JsonCloseArray(j);
     JsonKey(j, "c");
     JsonString(j, "d");
+    JsonKey(j, "seed");
+    JsonUnsigned(j, 18446744073709551615ull);
     JsonCloseObject(j);
-    EXPECT_EQ(j.text, R"({"a":-3,"b":[2.5,true,null,{},[]],"c":"d"})");
+    EXPECT_EQ(j.text, R"({"a":-3,"b":[2.5,true,null,{},[]],"c":"d","seed":18446744073709551615})");
 }
 
 TEST(JsonWriter, StringsOfAnyBytesStayValidJson) {
