@@ -45,6 +45,11 @@ gallery: build
 mapcheck-differential: build
 	./$(BUILD)/bench/mapcheck_differential
 
+# The homeworld search against the master program's fairest circle on the 19 shapes: the README's table.
+.PHONY: homeworlds-fairness
+homeworlds-fairness: build
+	./$(BUILD)/bench/homeworlds_fairness
+
 .PHONY: sanitize fuzz clean-checked
 
 # The sanitizer pass (part of `make test`): the whole suite once more, built by clang with

@@ -21,3 +21,6 @@ void PrintCheckHelp(std::FILE* out);
 
 int RunHide(int argc, char** argv);
 void PrintHideHelp(std::FILE* out);
+
+int RunHomeworlds(int argc, char** argv);
+void PrintHomeworldsHelp(std::FILE* out);

@@ -21,6 +21,8 @@ const Subcommand Subcommands[] = {
     // The game's eye: what the readers make of a map, and the parking that they never see.
     {"check", RunCheck, PrintCheckHelp, "what the game's readers make of a map, and whether it is fit"},
     {"hide", RunHide, PrintHideHelp, "move the unused entries where no reader of the game sees them"},
+    {"homeworlds", RunHomeworlds, PrintHomeworldsHelp,
+     "the players' homeworlds, placed as fairly as the map allows"},
     {"render", RunRender, PrintRenderHelp, "draw a map as the editor's map view shows it, as a PNG"},
     {"export", RunExport, PrintExportHelp, "write a map's text table"},
     {"import", RunImport, PrintImportHelp, "make a map from a text table"},
@@ -40,7 +42,7 @@ void PrintUsage(std::FILE* out) {
                "Commands:\n",
                out);
     for (const Subcommand& c : Subcommands)
-        std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
+        std::fprintf(out, "  %-11s %s\n", c.name, c.summary);
     std::fputs("\n"
                "'kosmiq-map help COMMAND' describes a command and its options.\n"
                "Exit status: 0 success, 1 a finding or a failure (named on stderr), 2 a usage error.\n",

@@ -111,3 +111,27 @@ const char* OneOperand(const char* command, const char* what, int argc, char** a
     }
     return argv[optind];
 }
+
+bool ParseRectangle(const char* command, const char* option, const char* text, int32_t* corners) {
+    long long v[4] = {};
+    const char* s = text;
+    bool ok = text != nullptr;
+    for (int32_t i = 0; i < 4 && ok; ++i) {
+        // Each number up to its comma (the last up to the end), as WholeNumber takes it.
+        const char* end = i < 3 ? std::strchr(s, ',') : s + std::strlen(s);
+        char part[32];
+        ok = end != nullptr && end - s < static_cast<long>(sizeof part);
+        if (!ok) break;
+        std::snprintf(part, sizeof part, "%.*s", static_cast<int>(end - s), s);
+        ok = WholeNumber(part, v[i]) && v[i] >= -32768 && v[i] <= 32767;
+        s = end + 1;
+    }
+    if (!ok || v[0] >= v[2] || v[1] >= v[3]) {
+        UsageError(command, "%s takes X1,Y1,X2,Y2: whole numbers from -32768 to 32767, X1 < X2 and Y1 < Y2",
+                   option);
+        return false;
+    }
+    for (int32_t i = 0; i < 4; ++i)
+        corners[i] = static_cast<int32_t>(v[i]);
+    return true;
+}

@@ -37,3 +37,10 @@ bool ParsePair(const char* command, const char* option, const char* text, int32_
 // The one operand after the options (a file name): a usage error when it is missing or when more follow.
 // Returns nullptr after writing the message.
 const char* OneOperand(const char* command, const char* what, int argc, char** argv);
+
+// The wrap-around rectangle of the game unless the host configures another: x1, y1, x2, y2.
+constexpr int32_t GameWrapRectangle[4] = {1000, 1000, 3000, 3000};
+
+// A rectangle "X1,Y1,X2,Y2": four whole numbers within -32768..32767 with X1 < X2 and Y1 < Y2, into
+// corners. Otherwise a usage message naming the option, and false.
+bool ParseRectangle(const char* command, const char* option, const char* text, int32_t* corners);

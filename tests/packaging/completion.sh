@@ -54,7 +54,7 @@ expect 'xyplan.dat' mapcheck xy
 expect '-- --help --version' mapcheck -
 expect 'xyplan.dat' mapcheck -- xy
 expect 'generate' kosmiq-map g
-expect 'help hide' kosmiq-map h
+expect 'help hide homeworlds' kosmiq-map h
 expect '--help --version' kosmiq-map --
 expect '--until-stable' kosmiq-map generate --un
 expect '--no-grid --no-ids' kosmiq-map render xyplan.dat --no
@@ -64,6 +64,8 @@ expect '1 10 11 12 13 14 15 16 17 18 19' kosmiq-map generate 1
 expect 'rings-equal-dist rings-random' kosmiq-map generate ri
 expect 'spiral square star starfish' kosmiq-map generate --stars 300 s
 expect 'xyplan.dat' kosmiq-map check xy
+expect '--min-distance' kosmiq-map homeworlds xyplan.dat --mi
+expect '' kosmiq-map homeworlds xyplan.dat --players 1
 
 # Every option of the editor's help is offered after "--".
 if [[ -n $kosmiq ]]; then

@@ -1,0 +1,18 @@
+// kosmiq-map homeworlds' own pieces that tests and benchmarks use: the planets in use of the global
+// PlanetTable as the game's readers see them.
+#pragma once
+#include <cstdint>
+
+#include "batch/homeworlds_search.h"
+
+// The planets in use, in the order of their numbers, into sites (room for MaxSites): the records every
+// reader of the game counts that stand on the field (0..4000, neither x = 0 nor x = 4000) and, with
+// wrap on, inside the wrap rectangle (x1 <= x < x2, y1 <= y < y2). Returns how many there are.
+int32_t PlanetsInUse(const Wrap& wrap, Site* sites);
+
+// The picture of a placement (homeworlds_picture.cpp): the planets in use with each region tinted and
+// each planet in its region's colour, circles of 81, 162 and 243 ly around every homeworld, the
+// homeworlds marked with their player numbers, and a legend; written as a PNG. False, with errno set,
+// on failure.
+bool WriteHomeworldsPicture(const char* path, const char* file, const Site* sites, int32_t count,
+                            const Wrap& wrap, const Placement& placement);

@@ -1,0 +1,684 @@
+// Fair starts: the search for the fairest homeworlds, the measures of a placement, and the master
+// program's circle placement with the search for its fairest circle.
+#include "batch/homeworlds_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+// What the search looks for, and how:
+//
+// A placement is N distinct planets in use, every two at least the distance D apart (a hard bound:
+// no placement that breaks it is ever looked at, so the answer keeps it). Among those, the fairest
+// has the least region spread (greatest minus least count of planets nearer to one homeworld than to
+// any other), and among equally fair ones the least spread of the planets within two turns (162 ly).
+// The two keys are compared in that order and nothing else decides: a placement replaces the best one
+// only when it is strictly fairer, so among equally fair placements the one the seed's run reaches
+// first is the answer ("ties by the seed").
+//
+// Finding a placement that keeps D is itself hard in general (N points pairwise D apart is an
+// independent set of a disc graph). Random greedy starts (planets in the seed's order, each taken
+// when it keeps D from those taken) settle it at once on a map whose planets leave room for it; where
+// all of them fail, the farthest-point greedy from every planet in turn, improved by exchanges on the
+// closest pair, finds the greatest least distance it can, and that is what is reported as "the
+// greatest distance found". For two players this is exact (the farthest pair is found from one of its
+// ends); for more it is at least half the best possible, as for any farthest-point greedy, and in
+// practice the exchanges close most of the rest.
+//
+// The fairness search is simulated annealing over exchanges of one homeworld for one planet (mostly one
+// of the 24 planets nearest to it, which moves its region's borders a little; sometimes any planet,
+// which lets a homeworld jump across the map), from several starts. The two keys change in steps of
+// whole planets and stay equal over most exchanges, so the walk is steered by a smooth companion: the
+// spread plus the root mean square deviation of the counts from their mean, which tells a better
+// balanced placement from a worse one with the same spread. First the regions are balanced from
+// every start; then, from the fairest placement found, the planets within two turns are balanced
+// while no exchange may widen the region spread beyond the least found, so the second key never
+// costs the first.
+//
+// Distances are compared as whole squared map units, so "nearer" and "equally near" are exact. Each
+// exchange is measured in one pass over the planets, through the three nearest homeworlds kept for
+// every planet: without homeworld i, the nearest two of the rest are the first two of those three
+// that are not i (the three nearest of all, less one, hold the two nearest of the rest), so the
+// planet's owner, or its being equally near two, follows from those two and its distance to the new
+// homeworld. Only an exchange that is taken updates the table: a planet whose three do not hold i
+// takes the new homeworld in if it is nearer than the third; one whose three hold i keeps them when
+// the new homeworld is no farther than the old one was (it can only climb among them), and is
+// measured afresh against all homeworlds when it is farther (a fourth may now be nearer).
+//
+// The work is a fixed number of steps and the chances come from the seed alone (no clock), so the
+// same request gives the same answer; the numbers are chosen so that 11 players on 500 planets take
+// well under a second (bench/homeworlds_bench.cpp). Four times the region balancing (twice the starts,
+// each twice as long) lowered the region spread by 0.8 planets on average over the 19 shapes of
+// bench/homeworlds/fairness.cpp (seeds 1..3), half of it raised the spread by 0.5.
+
+namespace {
+
+// SplitMix64: small, fast and the same everywhere; the search draws all its chances from it.
+struct Random {
+    uint64_t state;
+};
+
+uint64_t NextWord(Random& r) {
+    uint64_t z = (r.state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// A whole number in 0..n-1 (n >= 1).
+int32_t Below(Random& r, int32_t n) {
+    return static_cast<int32_t>(((NextWord(r) >> 32) * static_cast<uint64_t>(n)) >> 32);
+}
+
+// A draw from [0, 1) with 53 random bits.
+double Uniform(Random& r) {
+    return static_cast<double>(NextWord(r) >> 11) * (1.0 / 9007199254740992.0);
+}
+
+constexpr int64_t Far = std::numeric_limits<int64_t>::max();
+
+int64_t AxisGap(bool on, int32_t a, int32_t b, int32_t low, int32_t high) {
+    int64_t d = std::abs(static_cast<int64_t>(a) - b);
+    if (on) {
+        const int64_t size = static_cast<int64_t>(high) - low;
+        d %= size;
+        d = std::min(d, size - d);
+    }
+    return d;
+}
+
+int64_t Cross(const Site& o, const Site& a, const Site& b) {
+    return (static_cast<int64_t>(a.x) - o.x) * (static_cast<int64_t>(b.y) - o.y) -
+           (static_cast<int64_t>(a.y) - o.y) * (static_cast<int64_t>(b.x) - o.x);
+}
+
+// Twice the area of the convex hull (Andrew's monotone chain).
+int64_t TwiceHullArea(const Site* sites, int32_t count) {
+    std::vector<Site> p(sites, sites + count);
+    std::sort(p.begin(), p.end(),
+              [](const Site& a, const Site& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (count < 3) return 0;
+    std::vector<Site> hull(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p[i]) <= 0)
+            --k;
+        hull[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && Cross(hull[k - 2], hull[k - 1], p[i - 1]) <= 0)
+            --k;
+        hull[k++] = p[i - 1];
+    }
+    int64_t twice = 0;
+    for (size_t i = 0; i + 1 < k; ++i)
+        twice +=
+            static_cast<int64_t>(hull[i].x) * hull[i + 1].y - static_cast<int64_t>(hull[i + 1].x) * hull[i].y;
+    return std::abs(twice);
+}
+
+int32_t Spread(const int32_t* values, int32_t n) {
+    const auto [least, greatest] = std::minmax_element(values, values + n);
+    return *greatest - *least;
+}
+
+// The root mean square deviation of the values from their mean.
+double Deviation(const int32_t* values, int32_t n) {
+    double sum = 0, squares = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        sum += values[k];
+        squares += static_cast<double>(values[k]) * values[k];
+    }
+    const double mean = sum / n;
+    return std::sqrt(std::max(0.0, squares / n - mean * mean));
+}
+
+// The planets within two turns of each site, the site itself not counted.
+std::vector<int32_t> ReachOfSites(const Site* sites, int32_t count, const Wrap& wrap) {
+    const int64_t r = static_cast<int64_t>(FairReachTurns) * TurnDistance;
+    std::vector<int32_t> reach(static_cast<size_t>(count), 0);
+    for (int32_t p = 0; p < count; ++p)
+        for (int32_t q = p + 1; q < count; ++q)
+            if (SquaredDistance(wrap, sites[p].x, sites[p].y, sites[q].x, sites[q].y) <= r * r)
+                ++reach[p], ++reach[q];
+    return reach;
+}
+
+// One of a planet's three nearest homeworlds: its squared distance and its player.
+struct Near {
+    int64_t d2;
+    int32_t player;
+};
+
+void Insert(Near* top, Near n) {
+    if (n.d2 >= top[2].d2) return;
+    top[2] = n;
+    if (top[2].d2 < top[1].d2) std::swap(top[1], top[2]);
+    if (top[1].d2 < top[0].d2) std::swap(top[0], top[1]);
+}
+
+// The work of one search: fixed numbers of steps, whatever the machine.
+constexpr int32_t GreedyTries = 64;
+constexpr int32_t Neighbours = 24;
+constexpr int32_t RegionStarts = 6;
+constexpr int32_t RegionSteps = 12000;
+constexpr int32_t ReachSteps = 24000;
+constexpr int32_t DisperseRounds = 400;
+
+struct Search {
+    const Site* sites;
+    int32_t count;
+    int32_t players;
+    Wrap wrap;
+    int64_t least2;
+    Random random;
+    std::vector<int64_t> d2;         // squared distances between the sites, count by count
+    std::vector<int32_t> reach;      // planets within two turns of each site
+    std::vector<int32_t> neighbours; // the Neighbours nearest sites of each site, nearest first
+    int32_t near;                    // how many of them each site has
+};
+
+int64_t Distance2(const Search& s, int32_t a, int32_t b) {
+    return s.d2[static_cast<size_t>(a) * s.count + b];
+}
+
+void Prepare(Search& s) {
+    const int32_t n = s.count;
+    s.reach = ReachOfSites(s.sites, n, s.wrap);
+    s.near = std::min(Neighbours, n - 1);
+    s.neighbours.assign(static_cast<size_t>(n) * s.near, 0);
+    s.d2.resize(static_cast<size_t>(n) * n);
+    for (int32_t p = 0; p < n; ++p)
+        for (int32_t q = 0; q < n; ++q)
+            s.d2[static_cast<size_t>(p) * n + q] =
+                SquaredDistance(s.wrap, s.sites[p].x, s.sites[p].y, s.sites[q].x, s.sites[q].y);
+    std::vector<int32_t> order(static_cast<size_t>(n));
+    std::vector<int64_t> d2(static_cast<size_t>(n));
+    for (int32_t p = 0; p < n; ++p) {
+        for (int32_t q = 0; q < n; ++q) {
+            d2[q] = Distance2(s, p, q);
+            order[q] = q;
+        }
+        d2[p] = Far; // not its own neighbour
+        std::partial_sort(order.begin(), order.begin() + s.near, order.end(),
+                          [&](int32_t a, int32_t b) { return d2[a] < d2[b] || (d2[a] == d2[b] && a < b); });
+        std::copy(order.begin(), order.begin() + s.near,
+                  s.neighbours.begin() + static_cast<ptrdiff_t>(p) * s.near);
+    }
+}
+
+// A placement in the making: the homeworlds, which sites they stand on, each site's three nearest
+// homeworlds, and the counts they give.
+struct State {
+    int32_t chosen[MaxPlayers];
+    std::vector<char> taken;
+    std::vector<Near> top; // three per site
+    int32_t region[MaxPlayers];
+    int32_t reach[MaxPlayers];
+    int32_t regionSpread;
+    int32_t reachSpread;
+};
+
+void MeasureSiteAfresh(const Search& s, State& st, int32_t p) {
+    // The three nearest in locals: the table entry is written once.
+    const int64_t* row = &s.d2[static_cast<size_t>(p) * s.count];
+    Near n0{Far, -1}, n1{Far, -1}, n2{Far, -1};
+    for (int32_t j = 0; j < s.players; ++j) {
+        const Near n{row[st.chosen[j]], j};
+        if (n.d2 >= n2.d2) continue;
+        if (n.d2 >= n1.d2) {
+            n2 = n;
+        } else {
+            n2 = n1;
+            if (n.d2 >= n0.d2) {
+                n1 = n;
+            } else {
+                n1 = n0;
+                n0 = n;
+            }
+        }
+    }
+    Near* top = &st.top[3 * static_cast<size_t>(p)];
+    top[0] = n0;
+    top[1] = n1;
+    top[2] = n2;
+}
+
+// The region of each player and the spreads, from the table of nearest homeworlds.
+void Count(const Search& s, State& st) {
+    std::fill(st.region, st.region + s.players, 0);
+    for (int32_t p = 0; p < s.count; ++p) {
+        const Near* top = &st.top[3 * static_cast<size_t>(p)];
+        if (top[0].d2 < top[1].d2) ++st.region[top[0].player];
+    }
+    for (int32_t j = 0; j < s.players; ++j)
+        st.reach[j] = s.reach[st.chosen[j]];
+    st.regionSpread = Spread(st.region, s.players);
+    st.reachSpread = Spread(st.reach, s.players);
+}
+
+void Begin(const Search& s, State& st, const int32_t* chosen) {
+    st.taken.assign(static_cast<size_t>(s.count), 0);
+    st.top.assign(3 * static_cast<size_t>(s.count), {Far, -1});
+    for (int32_t j = 0; j < s.players; ++j) {
+        st.chosen[j] = chosen[j];
+        st.taken[chosen[j]] = 1;
+    }
+    for (int32_t p = 0; p < s.count; ++p)
+        MeasureSiteAfresh(s, st, p);
+    Count(s, st);
+}
+
+// The counts after homeworld i moves to site c, in one pass; distances to c kept in toNew.
+void TryExchange(const Search& s, const State& st, int32_t i, int32_t c, int32_t* region,
+                 std::vector<int64_t>& toNew) {
+    std::fill(region, region + s.players, 0);
+    for (int32_t p = 0; p < s.count; ++p) {
+        const Near* top = &st.top[3 * static_cast<size_t>(p)];
+        const Near& a = top[0].player == i ? top[1] : top[0];
+        const Near& b = top[0].player == i || top[1].player == i ? top[2] : top[1];
+        const int64_t d = toNew[p] = Distance2(s, p, c);
+        if (d < a.d2)
+            ++region[i];
+        else if (d > a.d2 && a.d2 < b.d2)
+            ++region[a.player];
+    }
+}
+
+void TakeExchange(const Search& s, State& st, int32_t i, int32_t c, const int32_t* region,
+                  const std::vector<int64_t>& toNew) {
+    st.taken[st.chosen[i]] = 0;
+    st.taken[c] = 1;
+    st.chosen[i] = c;
+    for (int32_t p = 0; p < s.count; ++p) {
+        Near* top = &st.top[3 * static_cast<size_t>(p)];
+        const int32_t k = top[0].player == i ? 0 : top[1].player == i ? 1 : top[2].player == i ? 2 : -1;
+        if (k < 0) {
+            Insert(top, {toNew[p], i});
+        } else if (toNew[p] <= top[k].d2) {
+            // Nearer than before: still among the three nearest, perhaps higher up.
+            top[k].d2 = toNew[p];
+            for (int32_t m = k; m > 0 && top[m].d2 < top[m - 1].d2; --m)
+                std::swap(top[m], top[m - 1]);
+        } else {
+            MeasureSiteAfresh(s, st, p); // farther: a homeworld beyond the three may now be nearer
+        }
+    }
+    std::copy(region, region + s.players, st.region);
+    st.reach[i] = s.reach[c];
+    st.regionSpread = Spread(st.region, s.players);
+    st.reachSpread = Spread(st.reach, s.players);
+}
+
+bool KeepsDistance(const Search& s, const int32_t* chosen, int32_t players, int32_t skip, int32_t c) {
+    for (int32_t j = 0; j < players; ++j)
+        if (j != skip && Distance2(s, chosen[j], c) < s.least2) return false;
+    return true;
+}
+
+// Planets in the seed's order, each taken when it keeps the distance from those taken.
+bool GreedyStart(Search& s, int32_t* chosen) {
+    std::vector<int32_t> order(static_cast<size_t>(s.count));
+    for (int32_t p = 0; p < s.count; ++p)
+        order[p] = p;
+    for (int32_t p = s.count - 1; p > 0; --p)
+        std::swap(order[p], order[Below(s.random, p + 1)]);
+    int32_t n = 0;
+    for (int32_t k = 0; k < s.count && n < s.players; ++k)
+        if (KeepsDistance(s, chosen, n, -1, order[k])) chosen[n++] = order[k];
+    return n == s.players;
+}
+
+// The greatest least distance this finds for players homeworlds: the farthest-point greedy from every
+// site, then exchanges that lift the closest pair. Writes the placement; returns its least distance.
+int64_t Disperse(const Search& s, int32_t* best) {
+    int64_t bestLeast = -1;
+    std::vector<int64_t> gap(static_cast<size_t>(s.count));
+    int32_t chosen[MaxPlayers];
+    for (int32_t start = 0; start < s.count; ++start) {
+        chosen[0] = start;
+        int64_t least = Far;
+        for (int32_t p = 0; p < s.count; ++p)
+            gap[p] = Distance2(s, p, start);
+        for (int32_t n = 1; n < s.players; ++n) {
+            int32_t pick = 0;
+            for (int32_t p = 1; p < s.count; ++p)
+                if (gap[p] > gap[pick]) pick = p;
+            chosen[n] = pick;
+            least = std::min(least, gap[pick]);
+            for (int32_t p = 0; p < s.count; ++p)
+                gap[p] = std::min(gap[p], Distance2(s, p, pick));
+        }
+        if (least > bestLeast) {
+            bestLeast = least;
+            std::copy(chosen, chosen + s.players, best);
+        }
+    }
+    // Exchanges: one homeworld of a closest pair for a site that lifts the least distance, or leaves
+    // it with fewer pairs that close. Without homeworld i the rest keep their own least distance and
+    // its count of pairs; the site adds its distances to them.
+    auto pairsAt = [&](int64_t least) {
+        int32_t pairs = 0;
+        for (int32_t a = 0; a < s.players; ++a)
+            for (int32_t b = a + 1; b < s.players; ++b)
+                if (Distance2(s, best[a], best[b]) == least) ++pairs;
+        return pairs;
+    };
+    int32_t pairs = pairsAt(bestLeast);
+    for (int32_t round = 0; round < DisperseRounds; ++round) {
+        bool better = false;
+        for (int32_t i = 0; i < s.players && !better; ++i) {
+            int64_t restLeast = Far, own = Far;
+            int32_t restPairs = 0;
+            for (int32_t a = 0; a < s.players; ++a) {
+                if (a == i) continue;
+                own = std::min(own, Distance2(s, best[i], best[a]));
+                for (int32_t b = a + 1; b < s.players; ++b) {
+                    if (b == i) continue;
+                    const int64_t d = Distance2(s, best[a], best[b]);
+                    if (d < restLeast) restLeast = d, restPairs = 0;
+                    if (d == restLeast) ++restPairs;
+                }
+            }
+            if (own != bestLeast) continue; // not one of a closest pair
+            for (int32_t c = 0; c < s.count && !better; ++c) {
+                if (std::find(best, best + s.players, c) != best + s.players) continue;
+                int64_t gapC = Far;
+                int32_t pairsC = 0;
+                for (int32_t j = 0; j < s.players; ++j) {
+                    if (j == i) continue;
+                    const int64_t d = Distance2(s, c, best[j]);
+                    if (d < gapC) gapC = d, pairsC = 0;
+                    if (d == gapC) ++pairsC;
+                }
+                const int64_t least = std::min(restLeast, gapC);
+                const int32_t p = (restLeast == least ? restPairs : 0) + (gapC == least ? pairsC : 0);
+                if (least > bestLeast || (least == bestLeast && p < pairs)) {
+                    best[i] = c;
+                    bestLeast = least;
+                    pairs = p;
+                    better = true;
+                }
+            }
+        }
+        if (!better) break;
+    }
+    return bestLeast;
+}
+
+// The walk's measure of a state: the key's spread, smoothed by how far the counts stray from their mean.
+double Roughness(int32_t spread, const int32_t* values, int32_t players) {
+    return spread + Deviation(values, players);
+}
+
+struct Key {
+    int32_t region;
+    int32_t reach;
+};
+
+bool Before(const Key& a, const Key& b) {
+    return a.region < b.region || (a.region == b.region && a.reach < b.reach);
+}
+
+// Simulated annealing over exchanges from the state, for steps exchanges. Balances the regions, or,
+// with regionBound >= 0, the reach within two turns while the region spread stays within the bound.
+// Keeps the fairest placement seen in best (replaced only by a strictly fairer one).
+void Anneal(Search& s, State& st, int32_t steps, int32_t regionBound, int32_t* best, Key& bestKey) {
+    const bool balanceReach = regionBound >= 0;
+    int32_t region[MaxPlayers], reach[MaxPlayers];
+    std::vector<int64_t> toNew(static_cast<size_t>(s.count));
+    auto energy = [&](const int32_t* r, int32_t regionSpread, const int32_t* h, int32_t reachSpread) {
+        return balanceReach ? Roughness(reachSpread, h, s.players) : Roughness(regionSpread, r, s.players);
+    };
+    double current = energy(st.region, st.regionSpread, st.reach, st.reachSpread);
+    // Temperatures from a couple of planets' worth of roughness down to a small fraction of one.
+    const double hot = 2.0, cold = 0.02;
+    for (int32_t step = 0; step < steps; ++step) {
+        const double t = hot * std::pow(cold / hot, static_cast<double>(step) / steps);
+        const int32_t i = Below(s.random, s.players);
+        const int32_t c =
+            Below(s.random, 4) != 0
+                ? s.neighbours[static_cast<size_t>(st.chosen[i]) * s.near + Below(s.random, s.near)]
+                : Below(s.random, s.count);
+        if (st.taken[c] || !KeepsDistance(s, st.chosen, s.players, i, c)) continue;
+        TryExchange(s, st, i, c, region, toNew);
+        std::copy(st.reach, st.reach + s.players, reach);
+        reach[i] = s.reach[c];
+        const int32_t regionSpread = Spread(region, s.players), reachSpread = Spread(reach, s.players);
+        if (balanceReach && regionSpread > regionBound) continue;
+        const double next = energy(region, regionSpread, reach, reachSpread);
+        if (next > current && Uniform(s.random) >= std::exp((current - next) / t)) continue;
+        TakeExchange(s, st, i, c, region, toNew);
+        current = next;
+        const Key key{st.regionSpread, st.reachSpread};
+        if (Before(key, bestKey)) {
+            bestKey = key;
+            std::copy(st.chosen, st.chosen + s.players, best);
+        }
+    }
+}
+
+// The two keys alone, from each site's reach counted beforehand.
+Key FairnessKey(const Site* sites, int32_t count, const Wrap& wrap, const int32_t* chosen, int32_t players,
+                const std::vector<int32_t>& reach) {
+    int32_t region[MaxPlayers] = {}, within[MaxPlayers];
+    for (int32_t p = 0; p < count; ++p) {
+        const int32_t owner = NearestHomeworld(sites, wrap, chosen, players, sites[p].x, sites[p].y);
+        if (owner >= 0) ++region[owner];
+    }
+    for (int32_t j = 0; j < players; ++j)
+        within[j] = reach[chosen[j]];
+    return {Spread(region, players), Spread(within, players)};
+}
+
+} // namespace
+
+int64_t SquaredDistance(const Wrap& wrap, int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+    const int64_t dx = AxisGap(wrap.on, ax, bx, wrap.x1, wrap.x2);
+    const int64_t dy = AxisGap(wrap.on, ay, by, wrap.y1, wrap.y2);
+    return dx * dx + dy * dy;
+}
+
+int32_t NearestHomeworld(const Site* sites, const Wrap& wrap, const int32_t* chosen, int32_t players,
+                         int32_t x, int32_t y) {
+    int64_t nearest = Far;
+    int32_t owner = -1;
+    for (int32_t j = 0; j < players; ++j) {
+        const int64_t d2 = SquaredDistance(wrap, x, y, sites[chosen[j]].x, sites[chosen[j]].y);
+        if (d2 < nearest) {
+            nearest = d2;
+            owner = j;
+        } else if (d2 == nearest) {
+            owner = -1;
+        }
+    }
+    return owner;
+}
+
+int64_t SquaredThreshold(double distance) {
+    if (distance <= 0) return 0;
+    int64_t t = static_cast<int64_t>(std::ceil(distance * distance));
+    // ceil of a rounded square: step to the least whole number whose root is not below the distance
+    while (t > 0 && std::sqrt(static_cast<double>(t - 1)) >= distance)
+        --t;
+    while (std::sqrt(static_cast<double>(t)) < distance)
+        ++t;
+    return t;
+}
+
+double DefaultMinDistance(const Site* sites, int32_t count, int32_t players) {
+    const double area = static_cast<double>(TwiceHullArea(sites, count)) / 2;
+    return std::min(300.0, 0.6 * std::sqrt(area / players));
+}
+
+Placement MeasurePlacement(const Site* sites, int32_t count, const Wrap& wrap, const int32_t* chosen,
+                           int32_t players) {
+    Placement pl{};
+    pl.players = players;
+    pl.least2 = Far;
+    for (int32_t j = 0; j < players; ++j) {
+        HomeworldMeasure& h = pl.homeworld[j];
+        h.site = chosen[j];
+        h.nearest2 = Far;
+        for (int32_t k = 0; k < players; ++k)
+            if (k != j)
+                h.nearest2 =
+                    std::min(h.nearest2, SquaredDistance(wrap, sites[chosen[j]].x, sites[chosen[j]].y,
+                                                         sites[chosen[k]].x, sites[chosen[k]].y));
+        pl.least2 = std::min(pl.least2, h.nearest2);
+    }
+    for (int32_t p = 0; p < count; ++p) {
+        for (int32_t j = 0; j < players; ++j) {
+            if (p == chosen[j]) continue;
+            const Site& hw = sites[chosen[j]];
+            const int64_t d2 = SquaredDistance(wrap, sites[p].x, sites[p].y, hw.x, hw.y);
+            for (int32_t t = 0; t < ReachTurns; ++t) {
+                const int64_t r = static_cast<int64_t>(TurnDistance) * (t + 1);
+                if (d2 <= r * r) ++pl.homeworld[j].within[t];
+            }
+        }
+        const int32_t owner = NearestHomeworld(sites, wrap, chosen, players, sites[p].x, sites[p].y);
+        if (owner < 0)
+            ++pl.shared;
+        else
+            ++pl.homeworld[owner].region;
+    }
+    int32_t region[MaxPlayers], reach[MaxPlayers];
+    for (int32_t j = 0; j < players; ++j) {
+        region[j] = pl.homeworld[j].region;
+        reach[j] = pl.homeworld[j].within[FairReachTurns - 1];
+    }
+    pl.regionSpread = Spread(region, players);
+    pl.reachSpread = Spread(reach, players);
+    return pl;
+}
+
+bool FairerThan(const Placement& a, const Placement& b) {
+    return Before({a.regionSpread, a.reachSpread}, {b.regionSpread, b.reachSpread});
+}
+
+SearchResult SearchHomeworlds(const SearchRequest& request) {
+    SearchResult result{};
+    if (request.players < MinPlayers || request.players > MaxPlayers || request.count < request.players ||
+        request.count > MaxSites)
+        return result;
+    Search s{request.sites,
+             request.count,
+             request.players,
+             request.wrap,
+             request.least2,
+             {request.seed},
+             {},
+             {},
+             {},
+             0};
+    Prepare(s);
+
+    // A placement that keeps the distance, or the greatest distance found and a placement that keeps it.
+    int32_t start[MaxPlayers];
+    bool found = false;
+    for (int32_t t = 0; t < GreedyTries && !found; ++t)
+        found = GreedyStart(s, start);
+    result.kept = true;
+    if (!found) {
+        const int64_t greatest = Disperse(s, start);
+        if (greatest < s.least2) {
+            result.kept = false;
+            result.greatest2 = greatest;
+            s.least2 = greatest;
+        }
+    }
+
+    int32_t best[MaxPlayers];
+    std::copy(start, start + s.players, best);
+    State st;
+    Begin(s, st, best);
+    Key bestKey{st.regionSpread, st.reachSpread};
+    for (int32_t r = 0; r < RegionStarts; ++r) {
+        int32_t from[MaxPlayers];
+        if (r == 0 || !GreedyStart(s, from)) std::copy(start, start + s.players, from);
+        Begin(s, st, from);
+        const Key key{st.regionSpread, st.reachSpread};
+        if (Before(key, bestKey)) {
+            bestKey = key;
+            std::copy(from, from + s.players, best);
+        }
+        Anneal(s, st, RegionSteps, -1, best, bestKey);
+    }
+    Begin(s, st, best);
+    Anneal(s, st, ReachSteps, bestKey.region, best, bestKey);
+
+    // In the order of their planet numbers (a few, so by insertion).
+    for (int32_t j = 1; j < s.players; ++j)
+        for (int32_t k = j; k > 0 && s.sites[best[k]].planet < s.sites[best[k - 1]].planet; --k)
+            std::swap(best[k], best[k - 1]);
+    result.placement = MeasurePlacement(s.sites, s.count, s.wrap, best, s.players);
+    return result;
+}
+
+void PlaceOnCircle(const Site* sites, int32_t count, int32_t players, double radius, double startAngle,
+                   int32_t* chosen) {
+    std::vector<char> given(static_cast<size_t>(count), 0);
+    for (int32_t k = 0; k < players; ++k) {
+        const double angle = startAngle + 2 * M_PI * k / players;
+        const double px = CircleCentre + radius * std::cos(angle),
+                     py = CircleCentre + radius * std::sin(angle);
+        int32_t pick = -1;
+        double pickD2 = 0;
+        for (int32_t p = 0; p < count; ++p) {
+            if (given[p]) continue;
+            const double dx = sites[p].x - px, dy = sites[p].y - py, d2 = dx * dx + dy * dy;
+            if (pick < 0 || d2 < pickD2) {
+                pick = p;
+                pickD2 = d2;
+            }
+        }
+        chosen[k] = pick;
+        given[pick] = 1;
+    }
+}
+
+double CircleStartAngle(uint64_t seed) {
+    Random r{seed};
+    return 2 * M_PI * Uniform(r);
+}
+
+FairestCircle FindFairestCircle(const Site* sites, int32_t count, int32_t players, const Wrap& wrap,
+                                int64_t least2) {
+    FairestCircle fairest{};
+    if (players < MinPlayers || players > MaxPlayers || count < players) return fairest;
+    // Nine tenths as far apart: (0.9 d)^2 = 0.81 d^2, in whole squared units.
+    const int64_t bound = SquaredThreshold(0.9 * std::sqrt(static_cast<double>(least2)));
+    const std::vector<int32_t> reach = ReachOfSites(sites, count, wrap);
+    int32_t chosen[MaxPlayers], last[MaxPlayers] = {};
+    bool lastFits = false;
+    Key lastKey{0, 0}, bestKey{0, 0};
+    int32_t bestChosen[MaxPlayers];
+    for (int32_t radius = CircleRadiusLeast; radius <= CircleRadiusGreatest; radius += CircleRadiusStep) {
+        for (int32_t a = 0; a < CircleAngles; ++a) {
+            const double start = 2 * M_PI * a / (static_cast<double>(CircleAngles) * players);
+            PlaceOnCircle(sites, count, players, radius, start, chosen);
+            // Near circles mostly give the same planets: measured once.
+            if (a == 0 || !std::equal(chosen, chosen + players, last)) {
+                std::copy(chosen, chosen + players, last);
+                int64_t least = Far;
+                for (int32_t j = 0; j < players; ++j)
+                    for (int32_t k = j + 1; k < players; ++k)
+                        least = std::min(least, SquaredDistance(wrap, sites[chosen[j]].x, sites[chosen[j]].y,
+                                                                sites[chosen[k]].x, sites[chosen[k]].y));
+                lastFits = least >= bound;
+                if (lastFits) lastKey = FairnessKey(sites, count, wrap, chosen, players, reach);
+            }
+            if (!lastFits || (fairest.found && !Before(lastKey, bestKey))) continue;
+            fairest.found = true;
+            fairest.radius = radius;
+            fairest.startAngle = start;
+            bestKey = lastKey;
+            std::copy(chosen, chosen + players, bestChosen);
+        }
+    }
+    if (fairest.found) fairest.placement = MeasurePlacement(sites, count, wrap, bestChosen, players);
+    return fairest;
+}
