@@ -335,8 +335,8 @@ void PrintReport(const char* file, const Findings& f) {
             std::printf("every planet in use inside\n");
         else
             std::printf("planets %s outside\n", NumberList(f.outsideWrap).c_str());
-        std::printf("%sa wrap-around game: %s keep only the planets within it, and their\n"
-                    "%sship screens reach across its edges\n",
+        std::printf("%sa wrap-around game: the readers that wrap (%s) keep only the planets\n"
+                    "%swithin it, and their ship screens reach across its edges\n",
                     Indent, ReaderList(wraps).c_str(), Indent);
     }
     PrintSum("x sum:               ", f.sumX, f.unsignedSumX, TargetSumX, "requires", "");
@@ -861,11 +861,11 @@ void PrintCheckHelp(std::FILE* out) {
                "\n"
                "The report gives the planets in use; the records each reader shows, and how many\n"
                "of them are no planets in use; the entries parked at x = 0 and x = 4000 and how\n"
-               "many of them each reader shows as planets; the hidden entries (both coordinates\n"
-               "outside 1..9000 signed and unsigned, not (0, 0): off the map for every reader,\n"
-               "though the host kit counts them, far off the map) with the fewest such carriers\n"
-               "that the two sums need; the entries at (0, 0); planets in use that some reader\n"
-               "drops; duplicate positions among what the readers show; planets that a reload\n"
+               "many of them each reader shows as planets; the hidden entries (records no reader\n"
+               "testing coordinates takes, not (0, 0): off the map for every reader, though the\n"
+               "host kit counts them, far off the map) with the fewest such carriers that the\n"
+               "two sums need; the entries at (0, 0); planets in use that some reader drops;\n"
+               "duplicate positions among what the readers show; planets that a reload\n"
                "into the editor would take for unused (x = 0 or 4000 after its start-up shift\n"
                "of the sums) and parked entries it would take for planets; with --wrap, planets\n"
                "in use outside the rectangle; the x and y sums against 998681 and 1002633, the\n"
@@ -891,13 +891,12 @@ void PrintCheckHelp(std::FILE* out) {
                "                     planet in use for its homeworld, with every reader\n"
                "  --json             the same findings as one JSON object on stdout (its fields\n"
                "                     are described in kosmiq-map(1))\n"
-               "  --png PICTURE      a picture of the map (-200..4200, 8 units a pixel) as one\n"
-               "                     reader sees it (the first that is crowded, or else the one\n"
-               "                     with the fullest screen): the colour of each point is the\n"
-               "                     count of its planets in the ship screen centred there, dark\n"
-               "                     violet (0) to yellow (50), red above 50; its planets on the\n"
-               "                     picture as white dots; its first crowded screen (or else\n"
-               "                     the fullest) outlined in magenta; a legend\n"
+               "  --png PICTURE      a picture of the map (-200..4200, 8 units a pixel): the\n"
+               "                     colour of each point is the most planets one reader shows\n"
+               "                     in the ship screen centred there, dark violet (0) to\n"
+               "                     yellow (50), red above 50; the planets on the picture as\n"
+               "                     white dots; the first crowded screen (or else the\n"
+               "                     fullest) outlined in magenta; a legend\n"
                "  --wrap[=X1,Y1,X2,Y2]\n"
                "                     a wrap-around game whose rectangle is X1 <= x < X2 and\n"
                "                     Y1 <= y < Y2, at least 330 by 290; without a value\n"

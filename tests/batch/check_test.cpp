@@ -403,6 +403,38 @@ TEST(CheckCommand, AWrapAroundGameKeepsPlanetsWithinItsRectangleOnly) {
     }
 }
 
+TEST(CheckCommand, TheXSumMustHoldWithTheWordsReadEitherWay) {
+    // Two hidden entries more than the carriers, at x = -10000 and 10000: the x sum holds with the
+    // words read signed, and is 65536 more read unsigned.
+    TempDir dir;
+    ElevenStarFile();
+    ASSERT_TRUE(HideUnusedPlanets().ok);
+    ASSERT_EQ(PlanetTable[499].x, 0);
+    ASSERT_EQ(PlanetTable[500].x, 0);
+    PlanetTable[499] = Planet{-10000, 0, 0};
+    PlanetTable[500] = Planet{10000, 0, 0};
+    PutFile(dir / "negative.dat", TableFile());
+    const ProgramRun run = RunMap({"check", "negative.dat", "--json"}, dir.path);
+    EXPECT_EQ(run.status, 1);
+    const Json j = ParseJson(run.out);
+    EXPECT_EQ(j["sums"]["x"].number, 998681);
+    EXPECT_EQ(j["sums"]["x_unsigned"].number, 998681 + 65536);
+    ASSERT_EQ(j["problems"].items.size(), 1u);
+    EXPECT_EQ(j["problems"].items[0].text, "x sum read unsigned");
+    ASSERT_EQ(j["warnings"].items.size(), 1u);
+    EXPECT_EQ(j["warnings"].items[0].text, "more hidden entries than the sums need");
+    EXPECT_EQ(j["hidden"].items.size(), 32u);
+    EXPECT_EQ(j["carriers_needed"].number, 30);
+    const ProgramRun text = RunMap({"check", "negative.dat"}, dir.path);
+    EXPECT_NE(text.out.find("x sum:               998681, as the game requires, but 1064217 with the words read "
+                            "unsigned"),
+              std::string::npos)
+        << text.out;
+    // hide makes it fit again: the two go to (0, 0).
+    ASSERT_EQ(RunMap({"hide", "negative.dat"}, dir.path).status, 0);
+    EXPECT_EQ(RunMap({"check", "negative.dat"}, dir.path).status, 0);
+}
+
 TEST(CheckCommand, EveryPlayerNeedsAPlanetInUse) {
     TempDir dir;
     // Five planets in use, hidden: a fit map but for a game of five players or fewer.

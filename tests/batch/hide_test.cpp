@@ -172,8 +172,8 @@ TEST(HideCommand, WhatItCannotHideIsLeftAsItWas) {
 }
 
 // Every star count can be hidden, on every shape: generate --until-stable --hide-unused makes a map
-// that no reader but the host kit shows an unused entry of, with no more carriers than the sums
-// need, and check calls it fit.
+// (the one that hide makes of the seed's plain map) that no reader but the host kit shows an unused
+// entry of, with no more carriers than the sums need, and check calls it fit.
 TEST(HideCommand, EveryStarCountOfEveryShapeHidesFit) {
     TempDir dir;
     for (const char* shape : {"square", "circle", "ellipse", "spiral", "wheel"}) {
@@ -184,6 +184,14 @@ TEST(HideCommand, EveryStarCountOfEveryShapeHidesFit) {
                                         dir.path);
             ASSERT_EQ(g.status, 0) << g.err;
             const std::string bytes = FileBytes(dir / "map.dat");
+            // The same seed's plain map, hidden by the command, is the very same file.
+            ASSERT_EQ(RunMap({"generate", shape, "--stars", std::to_string(stars), "--seed",
+                              g.out.substr(5, g.out.size() - 6), "-o", "plain.dat"},
+                             dir.path)
+                          .status,
+                      0);
+            ASSERT_EQ(RunMap({"hide", "plain.dat"}, dir.path).status, 0);
+            EXPECT_EQ(FileBytes(dir / "plain.dat"), bytes);
             ExpectOnlyCarriersShown(bytes);
             int32_t inUse = 0;
             for (int32_t k = 1; k <= PlanetCount; ++k)
