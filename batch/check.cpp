@@ -108,12 +108,12 @@ void Gather(Findings& f) {
             if (!d.shown[r]) continue;
             ++f.readers[r].shown;
             ++(inUse ? f.readers[r].inUse : f.readers[r].notInUse);
-            // Kept without the rectangle, dropped with it: outside.
         }
         if (any) ++f.shown;
         if (inUse) {
             if (!all) f.dropped.push_back(d);
             if (wrap != nullptr) {
+                // Kept by a reader that wraps without the rectangle, dropped with it: outside.
                 bool outside = false;
                 for (int32_t r = 0; r < ReaderCount; ++r)
                     outside = outside || (ReaderRules[r].wraps && !d.shown[r] &&

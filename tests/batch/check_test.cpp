@@ -426,9 +426,10 @@ TEST(CheckCommand, TheXSumMustHoldWithTheWordsReadEitherWay) {
     EXPECT_EQ(j["hidden"].items.size(), 32u);
     EXPECT_EQ(j["carriers_needed"].number, 30);
     const ProgramRun text = RunMap({"check", "negative.dat"}, dir.path);
-    EXPECT_NE(text.out.find("x sum:               998681, as the game requires, but 1064217 with the words read "
-                            "unsigned"),
-              std::string::npos)
+    EXPECT_NE(
+        text.out.find("x sum:               998681, as the game requires, but 1064217 with the words read "
+                      "unsigned"),
+        std::string::npos)
         << text.out;
     // hide makes it fit again: the two go to (0, 0).
     ASSERT_EQ(RunMap({"hide", "negative.dat"}, dir.path).status, 0);
