@@ -3,10 +3,12 @@
 #include "batch/convert.h"
 
 #include "batch/commands.h"
+#include "batch/game_view.h"
 #include "batch/options.h"
 #include "files/planet_file.h"
 #include "files/text_table.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <getopt.h>
@@ -98,6 +100,29 @@ bool LoadMapFile(const char* command, const char* name) {
                   "WRONG FORMAT! Use I! (a planet file has %d bytes; text tables go to 'kosmiq-map import')",
                   static_cast<int>(PlanetFileSize));
     return ReadOutcome(command, name, LoadPlanetFile("norm", name), wrongFormat);
+}
+
+bool ReadGameMapFile(const char* command, const char* name, const char* path, int64_t& size) {
+    const GameFileRead read = ReadGameFile(path);
+    size = read.size;
+    switch (read.status) {
+    case GameFileStatus::Ok:
+        return true;
+    case GameFileStatus::TextTable:
+        Complain(command,
+                 "%s: WRONG FORMAT! Use I! (a text table, not a planet file: 'kosmiq-map import' "
+                 "makes one of it)",
+                 name);
+        return false;
+    case GameFileStatus::TooShort:
+        Complain(command, "%s: %lld bytes; a planet file has %d, and the game refuses a shorter one", name,
+                 static_cast<long long>(read.size), static_cast<int>(PlanetFileSize));
+        return false;
+    case GameFileStatus::Failed:
+        Complain(command, "%s: %s", name, std::strerror(read.error));
+        return false;
+    }
+    return false;
 }
 
 bool SaveMapFile(const char* command, const char* name) {

@@ -1,9 +1,10 @@
 // The game's eye on the planet table: the readers' rules, the ship-screen check of the planets each
-// of them shows, and the hiding of the unused entries where none of them shows or reaches them.
+// of them shows, and the hiding of the unused entries where none of them shows them on the map.
 #include "batch/game_view.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,26 +14,103 @@
 #include "files/planet_file.h"
 #include "mapcheck/sweep.h"
 #include "planets/checksum.h"
-#include "planets/planets.h"
 
-const char* const ReaderNames[ReaderCount] = {"C++ suite", "host kit", "Python client", "format notes"};
-const char* const ReaderKeys[ReaderCount] = {"cpp_suite", "host_kit", "python_client", "format_notes"};
+// The rules, as the readers' code has them. The format notes say nothing of the sign of a word: it
+// makes no difference to a range of positive numbers.
+const ReaderRule ReaderRules[ReaderCount] = {
+    {"C++ suite", "cpp_suite", "the C++ client and host suite", Words::Signed, PlanetTest::BothAxes, 1, 9000,
+     Words::Signed, true},
+    {"host kit", "host_kit", "the C host kit, which the host's master program is built on", Words::Unsigned,
+     PlanetTest::NotTheOrigin, 0, 0, Words::Signed, true},
+    {"Python client", "python_client", "the Python client", Words::Unsigned, PlanetTest::EitherAxis, 1, 9000,
+     Words::Unsigned, false},
+    {"format notes", "format_notes", "the notes on the file format", Words::Unstated, PlanetTest::BothAxes, 1,
+     8999, Words::Unstated, false},
+};
 
 namespace {
 
+const ReaderRule& RuleOf(Reader reader) {
+    return ReaderRules[static_cast<int32_t>(reader)];
+}
+
 int32_t Unsigned(int16_t word) {
     return static_cast<int32_t>(static_cast<uint16_t>(word));
+}
+
+int32_t Read(Words words, int16_t word) {
+    return words == Words::Unsigned ? Unsigned(word) : static_cast<int32_t>(word);
 }
 
 bool Within(int32_t v, int32_t low, int32_t high) {
     return v >= low && v <= high;
 }
 
-// One reader's planet: where the reader puts it.
-struct Spot {
-    int32_t x;
-    int32_t y;
-};
+} // namespace
+
+bool ReaderCounts(Reader reader, int16_t x, int16_t y) {
+    const ReaderRule& r = RuleOf(reader);
+    const bool inX = Within(Read(r.testWords, x), r.low, r.high);
+    const bool inY = Within(Read(r.testWords, y), r.low, r.high);
+    switch (r.test) {
+    case PlanetTest::BothAxes:
+        return inX && inY;
+    case PlanetTest::EitherAxis:
+        return inX || inY;
+    case PlanetTest::NotTheOrigin:
+        return x != 0 || y != 0;
+    }
+    return false;
+}
+
+Spot ReaderPosition(Reader reader, const Planet& p) {
+    const Words w = RuleOf(reader).placeWords;
+    return {Read(w, p.x), Read(w, p.y)};
+}
+
+bool ReaderShowsPlanet(Reader reader, const Planet& p, const WrapRectangle* wrap) {
+    if (!ReaderCounts(reader, p.x, p.y)) return false;
+    if (wrap == nullptr || !RuleOf(reader).wraps) return true;
+    const Spot s = ReaderPosition(reader, p);
+    return s.x >= wrap->x1 && s.x < wrap->x2 && s.y >= wrap->y1 && s.y < wrap->y2;
+}
+
+void DescribePlanetTest(Reader reader, char* out, int32_t size) {
+    const ReaderRule& r = RuleOf(reader);
+    char x[24], y[24];
+    if (r.low == 1) {
+        std::snprintf(x, sizeof x, "0 < x <= %d", static_cast<int>(r.high));
+        std::snprintf(y, sizeof y, "0 < y <= %d", static_cast<int>(r.high));
+    } else {
+        std::snprintf(x, sizeof x, "%d <= x <= %d", static_cast<int>(r.low), static_cast<int>(r.high));
+        std::snprintf(y, sizeof y, "%d <= y <= %d", static_cast<int>(r.low), static_cast<int>(r.high));
+    }
+    const size_t n = static_cast<size_t>(size);
+    switch (r.test) {
+    case PlanetTest::BothAxes:
+        std::snprintf(out, n, "%s and %s", x, y);
+        return;
+    case PlanetTest::EitherAxis:
+        std::snprintf(out, n, "%s, or else %s", x, y);
+        return;
+    case PlanetTest::NotTheOrigin:
+        std::snprintf(out, n, "every record except (0, 0)");
+        return;
+    }
+}
+
+bool IsHiddenRecord(int16_t x, int16_t y) {
+    for (int32_t r = 0; r < ReaderCount; ++r)
+        if (ReaderRules[r].test != PlanetTest::NotTheOrigin && ReaderCounts(static_cast<Reader>(r), x, y))
+            return false;
+    return true;
+}
+
+bool IsPlanetInUse(const Planet& p) {
+    return !IsAbsent(p) && !IsHiddenRecord(p.x, p.y);
+}
+
+namespace {
 
 bool ShareAScreen(const Spot& a, const Spot& b) {
     return std::abs(a.x - b.x) < ScreenWidth && std::abs(a.y - b.y) < ScreenHeight;
@@ -44,7 +122,7 @@ int32_t Root(std::vector<int32_t>& parent, int32_t k) {
     return k;
 }
 
-// The window of one sweep, in the reader's coordinates.
+// A window of the sweep, in the reader's coordinates: its origin and its count.
 struct Window {
     int32_t count;
     int32_t x0;
@@ -55,40 +133,153 @@ bool SweepsBefore(const Window& a, const Window& b) {
     return a.x0 < b.x0 || (a.x0 == b.x0 && a.y0 < b.y0);
 }
 
-} // namespace
+// What the sweeps of the pieces of a map found: the first crowded window, else the fullest.
+struct Outcome {
+    bool crowded = false;
+    Window found{0, 0, 0};
+    bool haveBest = false;
+    Window best{0, 0, 0};
+};
 
-bool ReaderCounts(Reader reader, int16_t x, int16_t y) {
-    switch (reader) {
-    case Reader::CppSuite:
-        return Within(x, 1, 9000) && Within(y, 1, 9000);
-    case Reader::HostKit:
-        return x != 0 || y != 0;
-    case Reader::PythonClient:
-        return Within(Unsigned(x), 1, 9000);
-    case Reader::FormatNotes:
-        return Within(Unsigned(x), 1, 8999) && Within(Unsigned(y), 1, 8999);
-    }
-    return false;
+void NoteCrowded(Outcome& out, const Window& w) {
+    if (!out.crowded || SweepsBefore(w, out.found)) out.found = w;
+    out.crowded = true;
 }
 
-int32_t ReaderCoordinate(Reader reader, int16_t word) {
-    return reader == Reader::CppSuite ? static_cast<int32_t>(word) : Unsigned(word);
+void NoteBest(Outcome& out, const Window& w) {
+    if (!out.haveBest || w.count > out.best.count || (w.count == out.best.count && SweepsBefore(w, out.best)))
+        out.best = w;
+    out.haveBest = true;
 }
 
-bool IsHiddenRecord(int16_t x, int16_t y) {
-    auto outside = [](int16_t w) { return !Within(w, 1, 9000) && !Within(Unsigned(w), 1, 9000); };
-    return outside(x) && outside(y);
-}
-
-namespace {
-
-// The reader's planets, in record order, where the reader puts them.
-std::vector<Spot> ReaderSpots(Reader reader) {
+// Sweeps the windows of the spots whose origins lie from the spots' least coordinates up to limX and
+// limY, in any coordinates a reader has (-32768..65535, and beyond it the copies across the edges of
+// a wrap-around game).
+//
+// The sweep takes 16-bit positions, and its windows end where a window still reaches beyond the
+// greatest coordinate (an origin up to the greatest x - 331), as mapcheck sweeps a map it has cut to
+// the field. A mark beyond the corner, (limX + 331, limY + 291), makes it reach the origins up to limX
+// and limY and is in no window it visits; the spots that no such window holds are left out. Moved to
+// start at -32768, the spots and the mark fit 16 bits when the mark is at most 65535 beyond the
+// least coordinate. Where it is not, the spots are cut in two on that axis at B, 32768 beyond the
+// least: the windows with origins up to B - 330 hold spots below B alone, and are swept with those
+// and the limit B - 330; every later window holds spots from B - 329 on alone, and those are swept
+// with the limit as it was: a window whose origin lies before the least of them holds what the window
+// at that least coordinate holds, or less. So every window is swept whole in one piece.
+void SweepPiece(const std::vector<Spot>& all, int32_t limX, int32_t limY, Outcome& out) {
     std::vector<Spot> spots;
+    for (const Spot& s : all)
+        if (s.x <= limX + ScreenWidth - 1 && s.y <= limY + ScreenHeight - 1) spots.push_back(s);
+    if (spots.empty()) return;
+    int32_t minX = spots[0].x, minY = spots[0].y;
+    for (const Spot& s : spots) {
+        minX = std::min(minX, s.x);
+        minY = std::min(minY, s.y);
+    }
+    if (limX < minX || limY < minY) return;
+    constexpr int32_t Room = 65535;
+    const int32_t markX = limX + ScreenWidth + 1, markY = limY + ScreenHeight + 1;
+    if (markX - minX > Room || markY - minY > Room) {
+        const bool alongX = markX - minX > Room;
+        const int32_t b = (alongX ? minX : minY) + 32768;
+        const int32_t width = alongX ? ScreenWidth : ScreenHeight;
+        std::vector<Spot> below, above;
+        for (const Spot& s : spots) {
+            const int32_t v = alongX ? s.x : s.y;
+            if (v < b) below.push_back(s);
+            if (v >= b - (width - 1)) above.push_back(s);
+        }
+        SweepPiece(below, alongX ? b - width : limX, alongX ? limY : b - width, out);
+        SweepPiece(above, limX, limY, out);
+        return;
+    }
+    const int32_t shiftX = minX + 32768, shiftY = minY + 32768;
+    std::vector<MapPoint> points;
+    points.reserve(spots.size() + 1);
+    for (const Spot& s : spots)
+        points.push_back({static_cast<int16_t>(s.x - shiftX), static_cast<int16_t>(s.y - shiftY)});
+    points.push_back({static_cast<int16_t>(markX - shiftX), static_cast<int16_t>(markY - shiftY)});
+    std::sort(points.begin(), points.end(), CompareXY);
+    const int32_t n = static_cast<int32_t>(points.size());
+    const SweepResult s = SweepShipScreens(points.data(), n, ExtentOf(points.data(), n), nullptr, nullptr);
+    if (s.crowded)
+        NoteCrowded(out, {s.count, s.x0 + shiftX, s.y0 + shiftY});
+    else if (s.best > 0)
+        NoteBest(out, {s.best, s.bestX + shiftX, s.bestY + shiftY});
+}
+
+ScreenVerdict CheckSpots(const std::vector<Spot>& spots, int32_t planets) {
+    const int32_t n = static_cast<int32_t>(spots.size());
+    ScreenVerdict verdict{planets, false, 0, 0, 0};
+    if (n == 0) return verdict;
+
+    // The planets of one window are pairwise closer than a window's size, so they all lie in one group
+    // of planets linked by that closeness. Each group is swept on its own: the crowded windows are the
+    // same, and no sweep runs over the empty space between planets far apart (carriers, say).
+    std::vector<int32_t> parent(static_cast<size_t>(n));
+    for (int32_t k = 0; k < n; ++k)
+        parent[k] = k;
+    for (int32_t a = 0; a < n; ++a)
+        for (int32_t b = a + 1; b < n; ++b)
+            if (ShareAScreen(spots[a], spots[b])) parent[Root(parent, a)] = Root(parent, b);
+
+    Outcome out;
+    std::vector<Spot> group;
+    for (int32_t r = 0; r < n; ++r) {
+        if (Root(parent, r) != r) continue;
+        group.clear();
+        for (int32_t k = 0; k < n; ++k)
+            if (Root(parent, k) == r) group.push_back(spots[k]);
+        int32_t minX = group[0].x, minY = group[0].y, maxX = group[0].x, maxY = group[0].y;
+        for (const Spot& s : group) {
+            minX = std::min(minX, s.x);
+            minY = std::min(minY, s.y);
+            maxX = std::max(maxX, s.x);
+            maxY = std::max(maxY, s.y);
+        }
+        if (group.size() == 1) {
+            // A planet alone: the first window that holds it starts at it.
+            NoteBest(out, {1, minX, minY});
+            continue;
+        }
+        // Every window's planets also fit a window whose origin is their least x and least y, which
+        // lies within the group's extent: the origins up to the greatest coordinates take them all.
+        SweepPiece(group, maxX, maxY, out);
+    }
+    const Window& w = out.crowded ? out.found : out.best;
+    verdict.crowded = out.crowded;
+    verdict.count = w.count;
+    if (out.crowded || out.haveBest) {
+        verdict.centerX = w.x0 + ScreenWidth / 2;
+        verdict.centerY = w.y0 + ScreenHeight / 2;
+    }
+    return verdict;
+}
+
+bool Wraps(Reader reader, const WrapRectangle* wrap) {
+    return wrap != nullptr && RuleOf(reader).wraps;
+}
+
+// The reader's planets, in record order, where the reader puts them. In a wrap-around game the
+// planets near the rectangle's low edges come again beyond its high edges, so that a window across an
+// edge holds what the ship screen there shows (the rectangle is at least a window wide and high, so
+// no window holds a planet twice).
+std::vector<Spot> ReaderSpots(Reader reader, const WrapRectangle* wrap, int32_t& planets) {
+    std::vector<Spot> spots;
+    planets = 0;
+    const bool wraps = Wraps(reader, wrap);
     for (int32_t k = 1; k <= PlanetCount; ++k) {
         const Planet& p = PlanetTable[k];
-        if (ReaderCounts(reader, p.x, p.y))
-            spots.push_back({ReaderCoordinate(reader, p.x), ReaderCoordinate(reader, p.y)});
+        if (!ReaderShowsPlanet(reader, p, wrap)) continue;
+        ++planets;
+        const Spot s = ReaderPosition(reader, p);
+        spots.push_back(s);
+        if (!wraps) continue;
+        const int32_t width = wrap->x2 - wrap->x1, height = wrap->y2 - wrap->y1;
+        const bool acrossX = s.x - wrap->x1 < ScreenWidth, acrossY = s.y - wrap->y1 < ScreenHeight;
+        if (acrossX) spots.push_back({s.x + width, s.y});
+        if (acrossY) spots.push_back({s.x, s.y + height});
+        if (acrossX && acrossY) spots.push_back({s.x + width, s.y + height});
     }
     return spots;
 }
@@ -100,111 +291,49 @@ bool SameSpots(const std::vector<Spot>& a, const std::vector<Spot>& b) {
     return true;
 }
 
-ScreenVerdict CheckSpots(const std::vector<Spot>& spots) {
-    const int32_t n = static_cast<int32_t>(spots.size());
-    ScreenVerdict verdict{n, false, 0, 0, 0};
-    if (n == 0) return verdict;
+int32_t FloorMod(int32_t a, int32_t m) {
+    const int32_t r = a % m;
+    return r < 0 ? r + m : r;
+}
 
-    // The planets of one window are pairwise closer than a window's size, so they all lie in one group
-    // of planets linked by that closeness. Each group is swept on its own: the crowded windows are the
-    // same, and no sweep runs over the empty space between planets far apart (hidden entries).
-    std::vector<int32_t> parent(static_cast<size_t>(n));
-    for (int32_t k = 0; k < n; ++k)
-        parent[k] = k;
-    for (int32_t a = 0; a < n; ++a)
-        for (int32_t b = a + 1; b < n; ++b)
-            if (ShareAScreen(spots[a], spots[b])) parent[Root(parent, a)] = Root(parent, b);
-
-    bool crowded = false;
-    Window found{0, 0, 0};
-    bool haveBest = false;
-    Window best{0, 0, 0};
-    std::vector<MapPoint> group;
-    for (int32_t r = 0; r < n; ++r) {
-        if (Root(parent, r) != r) continue;
-        int32_t minX = 0, minY = 0, members = 0;
-        for (int32_t k = 0; k < n; ++k) {
-            if (Root(parent, k) != r) continue;
-            if (members == 0 || spots[k].x < minX) minX = spots[k].x;
-            if (members == 0 || spots[k].y < minY) minY = spots[k].y;
-            ++members;
-        }
-        if (members == 1) {
-            // A planet alone (a hidden entry, say): the first window that holds it starts at it.
-            const Window w{1, minX, minY};
-            if (!haveBest || w.count > best.count || (w.count == best.count && SweepsBefore(w, best)))
-                best = w;
-            haveBest = true;
-            continue;
-        }
-        // A group spans less than the 65536 values of a word, so it fits the sweep's 16-bit positions
-        // when moved to start at -32768.
-        const int32_t shiftX = minX + 32768, shiftY = minY + 32768;
-        group.clear();
-        int32_t maxX = -32768, maxY = -32768;
-        for (int32_t k = 0; k < n; ++k) {
-            if (Root(parent, k) != r) continue;
-            group.push_back(
-                {static_cast<int16_t>(spots[k].x - shiftX), static_cast<int16_t>(spots[k].y - shiftY)});
-            maxX = std::max(maxX, spots[k].x - shiftX);
-            maxY = std::max(maxY, spots[k].y - shiftY);
-        }
-        // The sweep's windows start at the least coordinates and end where the window still reaches
-        // beyond the greatest (a window origin up to maxX - 331), as mapcheck sweeps a map it has cut to
-        // the field: planets on the greatest x or y would be counted in no window, the column of
-        // parked entries at x = 4000 among them. Every window's planets also fit a window whose origin
-        // is their least x and least y, which lies within the group's extent; one mark beyond the
-        // corner, (maxX + 331, maxY + 291), makes the sweep reach those origins and is itself in no
-        // window it visits. (A group spanning nearly all 65536 values has no room for it on that axis.)
-        const int32_t markX = std::min(maxX + ScreenWidth + 1, 32767);
-        const int32_t markY = std::min(maxY + ScreenHeight + 1, 32767);
-        group.push_back({static_cast<int16_t>(markX), static_cast<int16_t>(markY)});
-        std::sort(group.begin(), group.end(), CompareXY);
-        const int32_t size = static_cast<int32_t>(group.size());
-        const SweepResult s =
-            SweepShipScreens(group.data(), size, ExtentOf(group.data(), size), nullptr, nullptr);
-        if (s.crowded) {
-            const Window w{s.count, s.x0 + shiftX, s.y0 + shiftY};
-            if (!crowded || SweepsBefore(w, found)) found = w;
-            crowded = true;
-        } else if (s.best > 0) {
-            const Window w{s.best, s.bestX + shiftX, s.bestY + shiftY};
-            if (!haveBest || w.count > best.count || (w.count == best.count && SweepsBefore(w, best)))
-                best = w;
-            haveBest = true;
-        }
-    }
-    const Window& w = crowded ? found : best;
-    verdict.crowded = crowded;
-    verdict.count = w.count;
-    if (crowded || haveBest) {
-        verdict.centerX = w.x0 + ScreenWidth / 2;
-        verdict.centerY = w.y0 + ScreenHeight / 2;
-    }
-    return verdict;
+// A window's centre on the rectangle, for one found across an edge.
+void CentreOnRectangle(Reader reader, const WrapRectangle* wrap, ScreenVerdict& v) {
+    if (!Wraps(reader, wrap) || (v.count == 0 && !v.crowded)) return;
+    v.centerX = wrap->x1 + FloorMod(v.centerX - wrap->x1, wrap->x2 - wrap->x1);
+    v.centerY = wrap->y1 + FloorMod(v.centerY - wrap->y1, wrap->y2 - wrap->y1);
 }
 
 } // namespace
 
-ScreenVerdict CheckReaderScreens(Reader reader) {
-    return CheckSpots(ReaderSpots(reader));
+ScreenVerdict CheckReaderScreens(Reader reader, const WrapRectangle* wrap) {
+    int32_t planets = 0;
+    const std::vector<Spot> spots = ReaderSpots(reader, wrap, planets);
+    ScreenVerdict v = CheckSpots(spots, planets);
+    CentreOnRectangle(reader, wrap, v);
+    return v;
 }
 
-void CheckEveryReader(ScreenVerdict* verdicts) {
+void CheckEveryReader(const WrapRectangle* wrap, ScreenVerdict* verdicts) {
     // On most maps several readers see the very same planets: each set is swept once.
     std::vector<Spot> seen[ReaderCount];
+    ScreenVerdict swept[ReaderCount];
     for (int32_t r = 0; r < ReaderCount; ++r) {
-        seen[r] = ReaderSpots(static_cast<Reader>(r));
+        const Reader reader = static_cast<Reader>(r);
+        int32_t planets = 0;
+        seen[r] = ReaderSpots(reader, wrap, planets);
         int32_t same = -1;
         for (int32_t q = 0; q < r && same < 0; ++q)
             if (SameSpots(seen[q], seen[r])) same = q;
-        verdicts[r] = same >= 0 ? verdicts[same] : CheckSpots(seen[r]);
+        swept[r] = same >= 0 ? swept[same] : CheckSpots(seen[r], planets);
+        verdicts[r] = swept[r];
+        verdicts[r].planets = planets;
+        CentreOnRectangle(reader, wrap, verdicts[r]);
     }
 }
 
 bool GameSeesStableMap() {
     ScreenVerdict verdicts[ReaderCount];
-    CheckEveryReader(verdicts);
+    CheckEveryReader(nullptr, verdicts);
     for (const ScreenVerdict& v : verdicts)
         if (v.crowded) return false;
     return true;
@@ -212,179 +341,236 @@ bool GameSeesStableMap() {
 
 namespace {
 
-// Hidden entries stand on a lattice of this spacing (three times a ship screen, so that none shares
-// a screen with another), at least FarFromPlanets from every planet in use, with each coordinate at
-// most OffFieldLow or at least OffFieldHigh: 6000 beyond the field on both axes, far outside 1..9000 and
-// outside even the editor's widest view of the field (-5593..9594). They stay within
-// -HiddenLimit..HiddenLimit, so that the lattice keeps its spacing when a reader takes the words
-// unsigned (the negative side then lies above the positive one, 1536 and more beyond it).
-constexpr int32_t LatticeStep = 1000;
-constexpr int32_t LatticeReach = 70; // steps from the centre of the hidden entries, each way
-constexpr int32_t FarFromPlanets = 5000;
-constexpr int32_t OffFieldLow = -6000;
-constexpr int32_t OffFieldHigh = 10000;
-constexpr int32_t HiddenLimit = 32000;
+// Never more carriers than a ship screen holds.
+constexpr int32_t MaxCarriers = MaxPerScreen;
+// How far past the fewest units the search for a shift goes, how many shifts it weighs, and how many
+// of those it tries on the planets.
+constexpr int32_t ShiftSearchLevels = 200;
+constexpr int32_t ShiftTrials = 1000;
+constexpr int64_t ShiftCandidates = 20000000;
 
-struct Offset {
-    int32_t i;
-    int32_t j;
-};
-
-int32_t FloorDiv(int32_t a, int32_t b) {
-    int32_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-// A coordinate for a hidden entry, also after the one unit that may be added to reach the sums.
-bool HiddenCoordinate(int32_t v) {
-    return Within(v, -HiddenLimit, HiddenLimit - 1) && (v <= OffFieldLow - 1 || v >= OffFieldHigh);
-}
-
-// The planets in use, and the box around them in each reading of the words.
-struct UsedPlanets {
-    std::vector<int32_t> entries;
-    int32_t box[2][4]; // [signed, unsigned][minX, minY, maxX, maxY]
-};
-
-UsedPlanets GatherUsed(const std::vector<int32_t>& entries) {
-    UsedPlanets u{entries, {{0, 0, -1, -1}, {0, 0, -1, -1}}};
-    bool first = true;
-    for (int32_t k : entries) {
-        const Planet& p = PlanetTable[k];
-        const int32_t v[2][2] = {{p.x, p.y}, {Unsigned(p.x), Unsigned(p.y)}};
-        for (int32_t r = 0; r < 2; ++r) {
-            int32_t* b = u.box[r];
-            if (first || v[r][0] < b[0]) b[0] = v[r][0];
-            if (first || v[r][1] < b[1]) b[1] = v[r][1];
-            if (first || v[r][0] > b[2]) b[2] = v[r][0];
-            if (first || v[r][1] > b[3]) b[3] = v[r][1];
-        }
-        first = false;
-    }
-    return u;
-}
-
-bool FarFromUsed(int32_t x, int32_t y, const UsedPlanets& used) {
-    // Far in both readings of the words, as the readers differ. Far from the box around the planets
-    // in use is far from each of them (the usual case: they are all on the field).
-    const int32_t v[2][2] = {{x, y}, {static_cast<uint16_t>(x), static_cast<uint16_t>(y)}};
-    bool farFromBoxes = true;
-    for (int32_t r = 0; r < 2; ++r) {
-        const int32_t* b = used.box[r];
-        if (v[r][0] > b[0] - FarFromPlanets && v[r][0] < b[2] + FarFromPlanets &&
-            v[r][1] > b[1] - FarFromPlanets && v[r][1] < b[3] + FarFromPlanets)
-            farFromBoxes = false;
-    }
-    if (farFromBoxes) return true;
-    for (int32_t k : used.entries) {
-        const Planet& p = PlanetTable[k];
-        if (std::abs(x - p.x) < FarFromPlanets && std::abs(y - p.y) < FarFromPlanets) return false;
-        if (std::abs(v[1][0] - Unsigned(p.x)) < FarFromPlanets &&
-            std::abs(v[1][1] - Unsigned(p.y)) < FarFromPlanets)
-            return false;
-    }
+// k values within CarrierLow..CarrierHigh that add up to total, as equal as can be (the first
+// total mod k one more); false when there are none.
+bool EvenValues(int32_t k, int32_t total, int32_t* v) {
+    if (total < k * CarrierLow || total > k * CarrierHigh) return false;
+    for (int32_t i = 0; i < k; ++i)
+        v[i] = total / k + (i < total % k ? 1 : 0);
     return true;
+}
+
+// k different values within CarrierLow..CarrierHigh that add up to total, as close together as can be
+// (consecutive numbers, the upper ones raised alike); false when there are none.
+bool DistinctValues(int32_t k, int32_t total, int32_t* v) {
+    const int32_t steps = k * (k - 1) / 2;
+    if (total < k * CarrierLow + steps || total > k * CarrierHigh - steps) return false;
+    const int32_t rest = total - k * CarrierLow - steps;
+    for (int32_t i = 0; i < k; ++i)
+        v[i] = CarrierLow + i + rest / k + (i >= k - rest % k ? 1 : 0);
+    return true;
+}
+
+// The positions of k carriers (k <= MaxCarriers) whose sums are restX and restY, each on a position of
+// its own: different x values with nearly equal y values, or the other way round. False when there
+// are none such (then the sums are within a few hundred of the fewest or the most k carriers can add).
+bool PlaceCarriers(int32_t k, int32_t restX, int32_t restY, Spot* out) {
+    if (k == 0) return restX == 0 && restY == 0;
+    int32_t xs[MaxCarriers], ys[MaxCarriers];
+    if (!EvenValues(k, restX, xs) || !EvenValues(k, restY, ys)) return false;
+    if (!DistinctValues(k, restX, xs) && !DistinctValues(k, restY, ys)) return false;
+    for (int32_t i = 0; i < k; ++i)
+        out[i] = {xs[i], ys[i]};
+    return true;
+}
+
+// The fewest carriers for the sums restX and restY out of unused entries, placed in out; -1 when none will
+// do.
+int32_t FewestCarriers(int32_t restX, int32_t restY, int32_t unused, Spot* out) {
+    if (restX == 0 && restY == 0) return 0;
+    if (restX < CarrierLow || restY < CarrierLow) return -1;
+    const int32_t most = std::min({unused, MaxCarriers, restX / CarrierLow, restY / CarrierLow});
+    const int32_t fewest =
+        std::max((restX + CarrierHigh - 1) / CarrierHigh, (restY + CarrierHigh - 1) / CarrierHigh);
+    for (int32_t k = fewest; k <= most; ++k)
+        if (PlaceCarriers(k, restX, restY, out)) return k;
+    return -1;
+}
+
+// How far a rest is from what k carriers can add.
+int32_t DistanceTo(int32_t rest, int32_t k) {
+    if (k == 0) return std::abs(rest);
+    if (rest < k * CarrierLow) return k * CarrierLow - rest;
+    if (rest > k * CarrierHigh) return rest - k * CarrierHigh;
+    return 0;
+}
+
+// The planets in use, in entry order, and the other entries.
+struct Entries {
+    std::vector<int32_t> used, unused;
+};
+
+Entries SortEntries() {
+    Entries e;
+    for (int32_t k = 1; k <= PlanetCount; ++k)
+        (IsPlanetInUse(PlanetTable[k]) ? e.used : e.unused).push_back(k);
+    return e;
+}
+
+// Where the i-th planet in use (0-based) goes by the shift dx, dy.
+Spot Shifted(const Entries& e, int32_t i, int32_t dx, int32_t dy) {
+    const int32_t n = static_cast<int32_t>(e.used.size());
+    const Planet& p = PlanetTable[e.used[static_cast<size_t>(i)]];
+    return {p.x + ShareOfShift(dx, n, i + 1), p.y + ShareOfShift(dy, n, i + 1)};
+}
+
+// True when the shift takes no planet in use onto x = 0 or x = 4000, beyond a 16-bit word, onto
+// another planet, or where some reader would count it otherwise than before.
+bool ShiftKeepsPlanets(const Entries& e, int32_t dx, int32_t dy) {
+    struct Moved {
+        Spot at;
+        bool moved;
+    };
+    std::vector<Moved> after;
+    for (size_t i = 0; i < e.used.size(); ++i) {
+        const Planet& p = PlanetTable[e.used[i]];
+        const Spot s = Shifted(e, static_cast<int32_t>(i), dx, dy);
+        const bool moved = s.x != p.x || s.y != p.y;
+        after.push_back({s, moved});
+        if (!moved) continue;
+        if (!Within(s.x, -32768, 32767) || !Within(s.y, -32768, 32767) || s.x == 0 || s.x == FieldSize)
+            return false;
+        for (int32_t r = 0; r < ReaderCount; ++r) {
+            const Reader reader = static_cast<Reader>(r);
+            if (ReaderCounts(reader, static_cast<int16_t>(s.x), static_cast<int16_t>(s.y)) !=
+                ReaderCounts(reader, p.x, p.y))
+                return false;
+        }
+    }
+    std::sort(after.begin(), after.end(), [](const Moved& a, const Moved& b) {
+        return a.at.x < b.at.x || (a.at.x == b.at.x && a.at.y < b.at.y);
+    });
+    for (size_t i = 1; i < after.size(); ++i)
+        if (after[i].at.x == after[i - 1].at.x && after[i].at.y == after[i - 1].at.y &&
+            (after[i].moved || after[i - 1].moved))
+            return false;
+    return true;
+}
+
+struct Plan {
+    HidePlan result;
+    Entries entries;
+    Spot carriers[MaxCarriers];
+};
+
+Plan MakePlan() {
+    Plan plan{};
+    plan.entries = SortEntries();
+    const Entries& e = plan.entries;
+    HidePlan& h = plan.result;
+    h.unused = static_cast<int32_t>(e.unused.size());
+    int32_t sumX = 0, sumY = 0;
+    for (int32_t k : e.used) {
+        sumX += PlanetTable[k].x;
+        sumY += PlanetTable[k].y;
+    }
+    const int32_t restX = TargetSumX - sumX, restY = TargetSumY - sumY;
+    h.carriers = FewestCarriers(restX, restY, h.unused, plan.carriers);
+    if (h.carriers >= 0) {
+        h.ok = true;
+        return plan;
+    }
+    if (e.used.empty()) return plan;
+
+    // The fewest units: the shifts dx, dy by |dx| + |dy| from the least that brings the rests to what
+    // some number of carriers can add, each level in a fixed order.
+    const int32_t most = std::min(h.unused, MaxCarriers);
+    int32_t least = DistanceTo(restX, 0) + DistanceTo(restY, 0);
+    for (int32_t k = 1; k <= most; ++k)
+        least = std::min(least, DistanceTo(restX, k) + DistanceTo(restY, k));
+    int32_t trials = 0;
+    // True when the shift dx, dy is the one: the carriers can make the rests, and the planets allow it.
+    auto take = [&](int32_t dx, int32_t dy) {
+        const int32_t k = FewestCarriers(restX - dx, restY - dy, h.unused, plan.carriers);
+        if (k < 0) return false;
+        if (!ShiftKeepsPlanets(e, dx, dy)) {
+            ++trials;
+            return false;
+        }
+        h.ok = true;
+        h.carriers = k;
+        h.shiftX = dx;
+        h.shiftY = dy;
+        for (size_t i = 0; i < e.used.size(); ++i) {
+            const Spot s = Shifted(e, static_cast<int32_t>(i), dx, dy);
+            const Planet& p = PlanetTable[e.used[i]];
+            if (s.x != p.x || s.y != p.y) ++h.moved;
+        }
+        return true;
+    };
+    // Without an unused entry only the shift of the whole difference will do, as the normalisation's.
+    if (most == 0) {
+        take(restX, restY);
+        return plan;
+    }
+    int64_t candidates = 0;
+    for (int32_t t = least; t <= least + ShiftSearchLevels; ++t) {
+        for (int32_t dx = -t; dx <= t; ++dx) {
+            const int32_t left = t - std::abs(dx);
+            for (int32_t side = 0; side < (left == 0 ? 1 : 2); ++side) {
+                if (take(dx, side == 0 ? -left : left)) return plan;
+                if (trials >= ShiftTrials || ++candidates > ShiftCandidates) return plan;
+            }
+        }
+    }
+    return plan;
 }
 
 } // namespace
 
-bool HideUnusedPlanets() {
-    std::vector<int32_t> unused, used;
-    int32_t usedX = 0, usedY = 0;
-    for (int32_t k = 1; k <= PlanetCount; ++k) {
-        if (IsAbsent(PlanetTable[k])) {
-            unused.push_back(k);
-        } else {
-            used.push_back(k);
-            usedX += PlanetTable[k].x;
-            usedY += PlanetTable[k].y;
-        }
-    }
-    const int32_t n = static_cast<int32_t>(unused.size());
-    if (n == 0) {
-        if (SumDeviationX() != 0 || SumDeviationY() != 0) return false;
-        ClearFixedMarks();
-        return true;
-    }
-
-    // The hidden entries stand symmetrically around their mean c, in pairs c + o and c - o (and, for an
-    // odd count, c alone or a triple whose offsets add up to nothing), so their sums are n times c; the
-    // remainders of the division come as one unit more on the first entries.
-    const int32_t wantX = TargetSumX - usedX, wantY = TargetSumY - usedY;
-    const int32_t cx = FloorDiv(wantX, n), cy = FloorDiv(wantY, n);
-    const UsedPlanets usedPlanets = GatherUsed(used);
-    const int32_t restX = wantX - n * cx, restY = wantY - n * cy;
-    auto admissible = [&](const Offset& o) {
-        const int32_t x = cx + o.i * LatticeStep, y = cy + o.j * LatticeStep;
-        return HiddenCoordinate(x) && HiddenCoordinate(y) && FarFromUsed(x, y, usedPlanets);
-    };
-    auto index = [](const Offset& o) {
-        return (o.i + LatticeReach) * (2 * LatticeReach + 1) + (o.j + LatticeReach);
-    };
-
-    // Nearest first, so that the hidden entries gather around the field rather than in one sector.
-    std::vector<Offset> offsets;
-    for (int32_t i = -LatticeReach; i <= LatticeReach; ++i)
-        for (int32_t j = -LatticeReach; j <= LatticeReach; ++j)
-            if (admissible({i, j})) offsets.push_back({i, j});
-    std::stable_sort(offsets.begin(), offsets.end(), [](const Offset& a, const Offset& b) {
-        return a.i * a.i + a.j * a.j < b.i * b.i + b.j * b.j;
-    });
-    std::vector<char> taken(static_cast<size_t>((2 * LatticeReach + 1) * (2 * LatticeReach + 1)), 0);
-    std::vector<Offset> chosen;
-    auto take = [&](const Offset& o) {
-        taken[index(o)] = 1;
-        chosen.push_back(o);
-    };
-    auto inReach = [](const Offset& o) {
-        return Within(o.i, -LatticeReach, LatticeReach) && Within(o.j, -LatticeReach, LatticeReach);
-    };
-
-    if (n % 2 != 0) {
-        if (admissible({0, 0})) {
-            take({0, 0});
-        } else if (n == 1) {
-            return false; // a single entry would have to stand at the mean itself
-        } else {
-            bool found = false;
-            // Among the nearest places only: a triple is found there at once whenever pairs are.
-            const size_t near = std::min<size_t>(offsets.size(), 400);
-            for (size_t a = 0; a < near && !found; ++a) {
-                for (size_t b = a + 1; b < near && !found; ++b) {
-                    const Offset t{-offsets[a].i - offsets[b].i, -offsets[a].j - offsets[b].j};
-                    if (!inReach(t) || !admissible(t)) continue;
-                    if ((t.i == offsets[a].i && t.j == offsets[a].j) ||
-                        (t.i == offsets[b].i && t.j == offsets[b].j))
-                        continue;
-                    take(offsets[a]);
-                    take(offsets[b]);
-                    take(t);
-                    found = true;
-                }
-            }
-            if (!found) return false;
-        }
-    }
-    for (const Offset& o : offsets) {
-        if (static_cast<int32_t>(chosen.size()) >= n) break;
-        const Offset m{-o.i, -o.j};
-        if ((o.i == 0 && o.j == 0) || taken[index(o)] || taken[index(m)] || !admissible(m)) continue;
-        take(o);
-        take(m);
-    }
-    if (static_cast<int32_t>(chosen.size()) != n) return false;
-
-    for (int32_t e = 0; e < n; ++e) {
-        Planet& p = PlanetTable[unused[e]];
-        p.x = static_cast<int16_t>(cx + chosen[e].i * LatticeStep + (e < restX ? 1 : 0));
-        p.y = static_cast<int16_t>(cy + chosen[e].j * LatticeStep + (e < restY ? 1 : 0));
-    }
-    ClearFixedMarks();
-    return true;
+HidePlan PlanHiding() {
+    return MakePlan().result;
 }
 
+HidePlan HideUnusedPlanets() {
+    const Plan plan = MakePlan();
+    const HidePlan& h = plan.result;
+    if (!h.ok) return h;
+    const Entries& e = plan.entries;
+    for (size_t i = 0; i < e.used.size(); ++i) {
+        const Spot s = Shifted(e, static_cast<int32_t>(i), h.shiftX, h.shiftY);
+        PlanetTable[e.used[i]].x = static_cast<int16_t>(s.x);
+        PlanetTable[e.used[i]].y = static_cast<int16_t>(s.y);
+    }
+    for (size_t i = 0; i < e.unused.size(); ++i) {
+        Planet& p = PlanetTable[e.unused[i]];
+        const Spot s = static_cast<int32_t>(i) < h.carriers ? plan.carriers[i] : Spot{0, 0};
+        p.x = static_cast<int16_t>(s.x);
+        p.y = static_cast<int16_t>(s.y);
+    }
+    ClearFixedMarks();
+    return h;
+}
+
+namespace {
+
+// Text, not records: every byte one of a text (printable characters, tab, line ends, form feed, the
+// Ctrl-Z that ends a DOS text, and bytes of letters beyond ASCII), with at least one line end. A
+// planet file is never such: its coordinates on the field have high bytes 0..15 and owner words 0.
+bool IsText(const unsigned char* bytes, int32_t n) {
+    bool lineEnd = false;
+    for (int32_t i = 0; i < n; ++i) {
+        const unsigned char c = bytes[i];
+        if (c == '\n' || c == '\r') lineEnd = true;
+        const bool text =
+            (c >= 0x20 && c != 0x7F) || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == 0x1A;
+        if (!text) return false;
+    }
+    return lineEnd;
+}
+
+} // namespace
+
 GameFileRead ReadGameFile(const char* path) {
-    GameFileRead result{false, 0, -1};
+    GameFileRead result{GameFileStatus::Failed, 0, -1};
     const int fd = open(path, O_RDONLY);
     if (fd < 0) {
         result.error = errno;
@@ -411,11 +597,16 @@ GameFileRead ReadGameFile(const char* path) {
         got += static_cast<int32_t>(n);
     }
     close(fd);
+    // What was read: a text table, too little, or the records.
+    if (IsText(bytes, got)) {
+        result.status = GameFileStatus::TextTable;
+        return result;
+    }
     if (got < PlanetFileSize) {
-        result.error = EINVAL;
+        result.status = GameFileStatus::TooShort;
         return result;
     }
     DecodePlanetRecords(bytes);
-    result.ok = true;
+    result.status = GameFileStatus::Ok;
     return result;
 }

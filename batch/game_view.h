@@ -1,65 +1,127 @@
-// The game's eye on the planet table: which records each of the game's readers takes for planets,
-// whether the planets they show are stable, and where the unused entries go so that none shows them.
+// The game's eye on the planet table: which records each of the game's readers takes for planets and
+// where it puts them, whether the planets they show are stable, and the hiding of the unused entries.
 #pragma once
 #include <cstdint>
 
-// The readers of a planet file that the game comes with, each with its own rule for a planet:
-// the C++ client and host suite: 0 < x <= 9000 and 0 < y <= 9000, words read signed;
-// the C host kit: every record except (0, 0), words read unsigned;
-// the Python client: 0 < x <= 9000, words read unsigned;
-// the format notes: both coordinates within 1..8999 (anything else is non-existent).
+#include "planets/planets.h"
+
+// The readers of a planet file that the game comes with. Their rules are the rows of ReaderRules;
+// every count, report line, JSON field and help line reads them there.
 enum class Reader : int32_t { CppSuite = 0, HostKit = 1, PythonClient = 2, FormatNotes = 3 };
 constexpr int32_t ReaderCount = 4;
-extern const char* const ReaderNames[ReaderCount]; // "C++ suite", "host kit", "Python client", "format notes"
-extern const char* const ReaderKeys[ReaderCount];  // the same as JSON keys: "cpp_suite", ...
+
+// How a reader takes the two 16-bit words of a record: as signed (-32768..32767) or unsigned
+// (0..65535) numbers, or unstated where that makes no difference to the reader (taken as signed).
+enum class Words : int32_t { Signed, Unsigned, Unstated };
+
+// Which coordinates decide that a record is a planet.
+enum class PlanetTest : int32_t {
+    BothAxes,    // x and y both within low..high
+    EitherAxis,  // x within low..high, or else y within low..high
+    NotTheOrigin // every record except (0, 0)
+};
+
+struct ReaderRule {
+    const char* name;  // "C++ suite", as reports name it
+    const char* key;   // "cpp_suite", as JSON names it
+    const char* about; // what the reader is, for the help
+    Words testWords;   // the words as the planet test reads them
+    PlanetTest test;
+    int32_t low, high; // the range of BothAxes and EitherAxis
+    Words placeWords;  // the words as the reader places a planet (and measures distances)
+    bool wraps;        // in a wrap-around game it keeps a planet only when x1 <= x < x2 and
+                       // y1 <= y < y2, the words read as placeWords
+};
+extern const ReaderRule ReaderRules[ReaderCount];
+
+// The rectangle of a wrap-around game: x1 <= x < x2, y1 <= y < y2.
+struct WrapRectangle {
+    int32_t x1, y1, x2, y2;
+};
+
+// A planet where a reader puts it.
+struct Spot {
+    int32_t x;
+    int32_t y;
+};
+
+// True when the reader takes the record with these two words for a planet (no wrap-around game).
+bool ReaderCounts(Reader reader, int16_t x, int16_t y);
+// The same in a game with the wrap rectangle wrap; nullptr for a game without wrap-around. A reader
+// that knows no wrap mode keeps its plain rule.
+bool ReaderShowsPlanet(Reader reader, const Planet& p, const WrapRectangle* wrap);
+// Where the reader puts the record.
+Spot ReaderPosition(Reader reader, const Planet& p);
+// The reader's planet test in words, e.g. "x and y within 1..9000" (at most 40 characters).
+void DescribePlanetTest(Reader reader, char* out, int32_t size);
+
+// No reader but one that counts every record counts it: both coordinates outside the readers'
+// ranges (1..9000), read signed and unsigned. (0, 0) is one.
+bool IsHiddenRecord(int16_t x, int16_t y);
+
+// A planet the host put on the map: off the editor's lines x = 0 and x = 4000, where it parks the
+// unused entries, and a planet for some reader that tests its coordinates (not only the host kit,
+// which counts every record but (0, 0)). Every other record is an unused entry.
+bool IsPlanetInUse(const Planet& p);
 
 // The sums that the game expects over all 500 records: x (the DOS client refuses another) and y.
 constexpr int32_t TargetSumX = 998681;
 constexpr int32_t TargetSumY = 1002633;
 
-// True when the reader takes the record with these two words for a planet.
-bool ReaderCounts(Reader reader, int16_t x, int16_t y);
-// Where the reader puts a record: the words as signed or as unsigned numbers.
-int32_t ReaderCoordinate(Reader reader, int16_t word);
-
-// No reader puts the record on the map: both coordinates outside 1..9000, read signed and unsigned.
-bool IsHiddenRecord(int16_t x, int16_t y);
-
-// The ship-screen check of one reader's planets (the records it counts, where it puts them).
+// The ship-screen check of one reader's planets (the records it shows, where it puts them).
 struct ScreenVerdict {
-    int32_t planets; // the records the reader counts
+    int32_t planets; // the records the reader shows
     bool crowded;    // a 330 by 290 window holds more than 50 of them
     int32_t count;   // the first crowded window's count, else the fullest window's (0 with no planet)
     int32_t centerX; // that window's centre, in the reader's coordinates
     int32_t centerY;
 };
 
-// The check of one reader's planets on the global PlanetTable.
-ScreenVerdict CheckReaderScreens(Reader reader);
+// The check of one reader's planets on the global PlanetTable; in a wrap-around game (wrap not
+// nullptr, at least a ship screen wide and high) a reader that wraps sees across the rectangle's edges.
+ScreenVerdict CheckReaderScreens(Reader reader, const WrapRectangle* wrap);
 
 // The checks of all readers, in the order of Reader.
-void CheckEveryReader(ScreenVerdict* verdicts);
+void CheckEveryReader(const WrapRectangle* wrap, ScreenVerdict* verdicts);
 
-// The planets the game shows are every record some reader counts (which is every record except
-// (0, 0)), each where that reader puts it. True when no reader's planets crowd a ship screen.
+// True when no reader's planets crowd a ship screen (a game without wrap-around).
 bool GameSeesStableMap();
 
-// Moves the unused entries of the global PlanetTable (x = 0 or x = 4000) where no reader counts or
-// reaches them: both coordinates outside 1..9000 read signed and unsigned (each -6001 or less or
-// 10000 or more, so never on x = 0 or 4000 and outside the editor's widest view of the field),
-// no two in one ship screen, far from every planet in use, in pairs on opposite sides of the field,
-// and so that the x and y sums over all 500 records are exactly TargetSumX and TargetSumY. The
-// planets in use keep their positions exactly; all fixed marks are cleared. Returns false, with the
-// table as it was, when that cannot be done (sums off and no unused entry, or a single unused entry
-// that cannot carry the whole difference); true otherwise, also when there is nothing to hide.
-bool HideUnusedPlanets();
+// The hiding of the unused entries (every record that is no planet in use): all of them go to (0, 0),
+// which no reader counts, but the fewest carriers that the two sums need. A carrier has both
+// coordinates in 9001..32767 (off the map for every reader, the same number signed and unsigned) and
+// a position of its own. Where no number of carriers can make the sums, the planets in use are first
+// shifted as a whole by the fewest units (a total of shiftX and shiftY, spread over them as the checksum
+// normalisation spreads its shift), never onto x = 0, x = 4000 or another planet, nor where a reader
+// would count them otherwise.
+constexpr int32_t CarrierLow = 9001;
+constexpr int32_t CarrierHigh = 32767;
+
+struct HidePlan {
+    bool ok;          // false: nothing can carry the sums (too few unused entries, no shift helps)
+    int32_t unused;   // the unused entries
+    int32_t carriers; // the entries that carry the sums
+    int32_t shiftX;   // the total shift of the planets in use on each axis (0 when they keep their records)
+    int32_t shiftY;
+    int32_t moved; // the planets in use that the shift moves
+};
+
+// The plan for the global PlanetTable; the table is not changed.
+HidePlan PlanHiding();
+
+// Carries the plan out: the unused entries to (0, 0) and the carriers (the lowest-numbered unused
+// entries), the shift, and every fixed mark cleared. With ok false the table is left as it was.
+HidePlan HideUnusedPlanets();
 
 // A planet file as the game's readers take it: the first 3000 bytes, 500 records of x, y and the owner
 // word, into the global PlanetTable (the owner word in `fixed`); StarCount is left alone. A longer
-// file is read to 3000 bytes; a shorter one is refused (error EINVAL) and the table is left as it was.
+// file is read to 3000 bytes; a shorter one is refused, and so is a text table (text, not records,
+// typically the editor's export of a map), which belongs to the import. A refused file leaves the
+// table as it was.
+enum class GameFileStatus : int32_t { Ok, Failed, TooShort, TextTable };
 struct GameFileRead {
-    bool ok;
-    int error;    // errno when not ok
+    GameFileStatus status;
+    int error;    // errno when Failed
     int64_t size; // the file's size in bytes (when it could be measured)
 };
 GameFileRead ReadGameFile(const char* path);

@@ -111,11 +111,11 @@ struct GenerateOptions {
 // try's line leaves it out: finding it costs as much again as the stability test).
 void DescribeUnstable(char* out, size_t size) {
     for (int32_t r = 0; r < ReaderCount; ++r) {
-        const ScreenVerdict v = CheckReaderScreens(static_cast<Reader>(r));
+        const ScreenVerdict v = CheckReaderScreens(static_cast<Reader>(r), nullptr);
         if (v.crowded) {
             std::snprintf(out, size, "%d planets in the ship screen at %d,%d for the %s",
                           static_cast<int>(v.count), static_cast<int>(v.centerX), static_cast<int>(v.centerY),
-                          ReaderNames[r]);
+                          ReaderRules[r].name);
             return;
         }
     }
@@ -138,12 +138,14 @@ void MakeMap(const EditorState& shape, int32_t stars, uint64_t seed) {
 }
 
 bool MakeStableMap(const EditorState& shape, int32_t stars, bool hide, uint64_t first, int32_t tries,
-                   std::FILE* progress, uint64_t& seed) {
+                   std::FILE* progress, uint64_t& seed, HidePlan* hidden) {
     for (int32_t t = 0; t < tries; ++t) {
         seed = first + static_cast<uint64_t>(t);
         MakeMap(shape, stars, seed);
         const unsigned long long shown = seed;
-        if (hide && !HideUnusedPlanets()) {
+        const HidePlan plan = hide ? HideUnusedPlanets() : HidePlan{true, 0, 0, 0, 0, 0};
+        if (hidden != nullptr) *hidden = plan;
+        if (!plan.ok) {
             if (progress != nullptr)
                 std::fprintf(
                     progress,
@@ -303,13 +305,15 @@ int RunGenerate(int argc, char** argv) {
 
     const uint64_t first = o.haveSeed ? o.seed : FreshSeed();
     uint64_t seed = first;
+    HidePlan hidden{true, 0, 0, 0, 0, 0};
     if (!o.untilStable) {
         MakeMap(shape.state, shape.stars, seed);
-        if (o.hide && !HideUnusedPlanets()) {
+        if (o.hide) hidden = HideUnusedPlanets();
+        if (!hidden.ok) {
             Complain(command, "the unused entries cannot be hidden with the sums exact; nothing written");
             return MapExitFinding;
         }
-    } else if (!MakeStableMap(shape.state, shape.stars, o.hide, first, o.tries, stderr, seed)) {
+    } else if (!MakeStableMap(shape.state, shape.stars, o.hide, first, o.tries, stderr, seed, &hidden)) {
         char what[160];
         DescribeUnstable(what, sizeof what);
         Complain(command, "no stable map in %d tries (seeds %llu to %llu); nothing written",
@@ -323,6 +327,12 @@ int RunGenerate(int argc, char** argv) {
                      static_cast<int>(500 - shape.stars));
         return MapExitFinding;
     }
+    if (hidden.moved > 0)
+        Complain(command,
+                 "the planets in use shifted by %+d in x and %+d in y in all (%d of them moved), as the "
+                 "hidden entries alone cannot make the sums",
+                 static_cast<int>(hidden.shiftX), static_cast<int>(hidden.shiftY),
+                 static_cast<int>(hidden.moved));
     // The picture and the text table first: the map file is the one a host waits for.
     if (o.png != nullptr) {
         MapPicture picture;
@@ -373,10 +383,11 @@ void PrintGenerateHelp(std::FILE* out) {
         "                     game's readers shows); progress on stderr, and \"seed S\" on stdout\n"
         "                     for the seed that made the map ('kosmiq --seed=S' makes it again)\n"
         "  --tries K          the number of seeds --until-stable tries, 1..1000000 (default 100)\n"
-        "  --hide-unused      move the unused entries where none of the game's readers counts them\n"
-        "                     (as 'kosmiq-map hide'), before the stability test; without it the\n"
-        "                     parked column at x = 4000 of a map under 500 stars is seen by the\n"
-        "                     game and crowds one ship screen\n"
+        "  --hide-unused      put the unused entries where no reader shows them on the map\n"
+        "                     (as 'kosmiq-map hide': at (0, 0) but the fewest carriers of the\n"
+        "                     sums, which the host kit alone shows, far off the map), before the\n"
+        "                     stability test; without it the parked column at x = 4000 of a map\n"
+        "                     under 500 stars is seen by the game and crowds one ship screen\n"
         "\n"
         "An option a type does not take is refused. The types, with their options and defaults:\n",
         out);

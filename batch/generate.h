@@ -6,6 +6,7 @@
 #include <cstdio>
 
 struct EditorState;
+struct HidePlan;
 
 // Fills the planet table as the editor's t, parameter keys, s, n and x do with --seed=seed: StarCount
 // stars of shape.galaxyType with the shape's parameters, generated, parked, normalised, shuffled,
@@ -15,9 +16,9 @@ void MakeMap(const EditorState& shape, int32_t stars, uint64_t seed);
 // generate --until-stable: MakeMap with the seeds first, first + 1, ... (at most tries of them), with
 // hide the unused entries hidden, until the game sees the map stable; one line per try to progress
 // (none when nullptr). True with that map in the table and its seed in seed; false with the last seed
-// tried in seed.
+// tried in seed. The last try's hiding goes to hidden (when not nullptr).
 bool MakeStableMap(const EditorState& shape, int32_t stars, bool hide, uint64_t first, int32_t tries,
-                   std::FILE* progress, uint64_t& seed);
+                   std::FILE* progress, uint64_t& seed, HidePlan* hidden = nullptr);
 
 // The galaxy type named by word: a number 1..19, or the shape's name as the type menu spells it,
 // in any letter case, where blanks, '-' and '_' are alike and '(', ')' and '.' may be left out

@@ -1,21 +1,24 @@
-// kosmiq-map hide: the unused entries of a planet file move where none of the game's readers shows or
-// reaches them, the planets in use stay where they are, and the sums come out exact.
-#include <cerrno>
+// kosmiq-map hide: the unused entries of a planet file go where none of the game's readers shows
+// them on the map, all at (0, 0) but the fewest carriers of the sums; the planets in use stay.
 #include <cstdio>
 #include <cstring>
 #include <getopt.h>
 
 #include "batch/commands.h"
+#include "batch/convert.h"
 #include "batch/game_view.h"
 #include "batch/options.h"
 #include "files/planet_file.h"
 #include "files/safe_write.h"
-#include "planets/checksum.h"
 #include "planets/planets.h"
 
 namespace {
 
 const char* const Command = "hide";
+
+const char* Plural(int32_t n, const char* one, const char* many) {
+    return n == 1 ? one : many;
+}
 
 } // namespace
 
@@ -42,31 +45,17 @@ int RunHide(int argc, char** argv) {
     ResolveFileName(file, inPath, sizeof inPath);
     ResolveFileName(out, outPath, sizeof outPath);
     // The records exactly as stored: no shift of the sums, which would move the planets in use.
-    const GameFileRead read = ReadGameFile(inPath);
-    if (!read.ok) {
-        if (read.error == EINVAL && read.size >= 0)
-            Complain(Command, "%s: %lld bytes; a planet file has 3000", file,
-                     static_cast<long long>(read.size));
-        else
-            Complain(Command, "%s: %s", file, std::strerror(read.error));
-        return MapExitFinding;
-    }
-    int32_t unused = 0, owners = 0;
-    for (int32_t k = 1; k <= PlanetCount; ++k) {
-        if (IsAbsent(PlanetTable[k])) ++unused;
+    int64_t size = 0;
+    if (!ReadGameMapFile(Command, file, inPath, size)) return MapExitFinding;
+    int32_t owners = 0;
+    for (int32_t k = 1; k <= PlanetCount; ++k)
         if (PlanetTable[k].fixed != 0) ++owners;
-    }
-    const int32_t missingX = -SumDeviationX(), missingY = -SumDeviationY();
-    if (!HideUnusedPlanets()) {
-        if (unused == 0)
-            Complain(Command,
-                     "%s: no unused entry (x = 0 or 4000) to carry the sums, which miss by %d (x) and %d (y)",
-                     file, missingX, missingY);
-        else
-            Complain(Command,
-                     "%s: %d unused entr%s cannot stand off the map and still bring the sums to 998681 and "
-                     "1002633",
-                     file, unused, unused == 1 ? "y" : "ies");
+    const HidePlan h = HideUnusedPlanets();
+    if (!h.ok) {
+        Complain(Command,
+                 "%s: the sums cannot be carried: %d unused %s, and no shift of the planets in use within "
+                 "reach brings the sums to what carriers can add",
+                 file, static_cast<int>(h.unused), Plural(h.unused, "entry", "entries"));
         return MapExitFinding;
     }
     unsigned char bytes[PlanetFileSize];
@@ -76,8 +65,17 @@ int RunHide(int argc, char** argv) {
         Complain(Command, "%s: %s", out, written.reason);
         return MapExitFinding;
     }
-    std::printf("%s: %d unused entr%s hidden, the planets in use unmoved, x sum 998681, y sum 1002633\n", out,
-                unused, unused == 1 ? "y" : "ies");
+    if (h.moved > 0)
+        Complain(Command,
+                 "%s: the planets in use shifted by %+d in x and %+d in y in all, as the checksum "
+                 "normalisation shifts them (%d of them moved), as the unused entries alone cannot make "
+                 "the sums",
+                 out, static_cast<int>(h.shiftX), static_cast<int>(h.shiftY), static_cast<int>(h.moved));
+    std::printf("%s: %d unused %s: %d at (0, 0), %d carr%s of the sums; the planets in use %s; x sum 998681, "
+                "y sum 1002633\n",
+                out, static_cast<int>(h.unused), Plural(h.unused, "entry", "entries"),
+                static_cast<int>(h.unused - h.carriers), static_cast<int>(h.carriers),
+                Plural(h.carriers, "ier", "iers"), h.moved > 0 ? "shifted" : "unmoved");
     if (owners > 0) std::printf("%s: %d owner word%s set to 0\n", out, owners, owners == 1 ? "" : "s");
     if (!GameSeesStableMap())
         std::printf("%s: the planets in use still crowd a ship screen ('kosmiq-map check' shows where)\n",
@@ -86,38 +84,47 @@ int RunHide(int argc, char** argv) {
 }
 
 void PrintHideHelp(std::FILE* out) {
-    std::fputs(
-        "usage: kosmiq-map hide FILE [-o OUT]\n"
-        "\n"
-        "Moves the unused entries of the planet file FILE (those at x = 0 or x = 4000, where the\n"
-        "editor parks them and where the game's readers still count them as planets) to places no\n"
-        "reader shows or reaches. The file's 500 records are read as stored; the planets in use keep\n"
-        "exactly their positions. The hidden entries:\n"
-        "  - have both coordinates outside 1..9000, whether a reader takes the words as signed or as\n"
-        "    unsigned numbers (so the C++ suite, the Python client and the format notes drop them;\n"
-        "    the host kit, which lists every record but (0, 0), finds them far off the map);\n"
-        "  - stand at least 6000 map units beyond the field (0..4000) on both axes, every\n"
-        "    coordinate -6001 or less or 10000 or more: never on x = 0 or x = 4000, and outside\n"
-        "    the editor's widest view of the field;\n"
-        "  - stand on a lattice of 1000 map units, never two in one ship screen, in both readings;\n"
-        "  - are at least 5000 map units from every planet in use, in both readings;\n"
-        "  - stand in pairs on opposite sides of the field, so not all in one sector;\n"
-        "  - bring the sums over all 500 records to exactly 998681 (x) and 1002633 (y), with the\n"
-        "    words read signed as the editor sums them.\n"
-        "Owner words (the third word) become 0; a file longer than 3000 bytes is read, as the game\n"
-        "reads it, to 3000 and written as 3000. The editor loads the result like any other map: no\n"
-        "entry is on x = 0 or 4000, so it counts all 500 as in use (its panel shows 500 stars), and as\n"
-        "the sums are exact its start-up normalisation moves nothing; leaving it with 'x' writes the\n"
-        "same bytes, and its map view shows the planets in use as before, no hidden entry in sight.\n"
-        "\n"
-        "File names are taken as the editor takes them ('\\' is a directory separator; letter case\n"
-        "is matched where no file has the exact name). The file is written through a temporary\n"
-        "file and a rename, so a failure leaves the old one as it was. Exit status 1, and nothing\n"
-        "written, when the file cannot be read or written, or when the sums cannot be reached\n"
-        "without moving a planet in use (no unused entry, or a single one, which would have to\n"
-        "stand at the mean of what the sums miss, inside the field).\n"
-        "\n"
-        "Options:\n"
-        "  -o, --output OUT   write the result to OUT instead of replacing FILE\n",
-        out);
+    std::fputs("usage: kosmiq-map hide FILE [-o OUT]\n"
+               "\n"
+               "Puts the unused entries of the planet file FILE where no reader of the game\n"
+               "shows them on the map, with the sums the game requires. The unused entries are\n"
+               "the records that are no planets in use (as 'kosmiq-map check' tells them): those\n"
+               "at x = 0 or x = 4000, where the editor parks them and where readers still count\n"
+               "them as planets, and those off the map for every reader. The file's 500 records\n"
+               "are read as stored:\n"
+               "  - every unused entry goes to (0, 0), which no reader counts, except\n"
+               "  - the fewest carriers that the two sums need (ceil(rest / 32767) on each axis,\n"
+               "    rest being what the sum of the planets in use misses; x and y share them,\n"
+               "    so an 11-star map has 30 or 31, never more than 50): both coordinates in\n"
+               "    9001..32767, off the map for every reader, the same numbers whether a\n"
+               "    program reads the words signed or unsigned, each on a position of its own.\n"
+               "    The host kit, which counts every record but (0, 0), shows them far off the\n"
+               "    map; no other reader counts them.\n"
+               "The planets in use keep their records, unless no number of carriers can make\n"
+               "the sums (as for most maps of 495..499 stars): then they are first shifted as a\n"
+               "whole by the fewest units, spread over them as the checksum normalisation\n"
+               "spreads its shift (some by one unit more), never onto x = 0, x = 4000 or\n"
+               "another planet, nor where a reader would count one otherwise; the shift is\n"
+               "named on stderr. Owner words (the third word) become 0; a file longer than\n"
+               "3000 bytes is read, as the game reads it, to 3000 and written as 3000. A text\n"
+               "table is refused (\"WRONG FORMAT! Use I!\"), as the editor's F2 refuses it.\n"
+               "\n"
+               "The editor loads the result like any other map: the entries at (0, 0) are on\n"
+               "its line x = 0, so it counts the planets in use and the carriers as its stars\n"
+               "(an 11-star map round the centre loads as 41); as the sums are exact its\n"
+               "start-up normalisation moves nothing, and leaving it with 'x' writes the same\n"
+               "bytes. Its map view has the entries at (0, 0) on the field's corner. After a\n"
+               "change that alters the sums, 'x' shifts the entries 1..stars, the entries at\n"
+               "(0, 0) and the carriers among them: hide the map again then.\n"
+               "\n"
+               "File names are taken as the editor takes them ('\\' is a directory separator;\n"
+               "letter case is matched where no file has the exact name). The file is written\n"
+               "through a temporary file and a rename, so a failure leaves the old one as it\n"
+               "was. Exit status 1, and nothing written, when the file cannot be read or\n"
+               "written, or when the sums cannot be carried (too few unused entries, and no\n"
+               "shift of the planets in use within reach helps).\n"
+               "\n"
+               "Options:\n"
+               "  -o, --output OUT   write the result to OUT instead of replacing FILE\n",
+               out);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "batch/commands.h"
+#include "batch/convert.h"
 #include "batch/game_view.h"
 #include "batch/json.h"
 #include "batch/options.h"
@@ -20,15 +21,17 @@
 
 // The one place that says which records are the planets in use for the homeworlds.
 int32_t PlanetsInUse(const Wrap& wrap, Site* sites) {
+    const WrapRectangle rectangle = {wrap.x1, wrap.y1, wrap.x2, wrap.y2};
     int32_t n = 0;
     for (int32_t k = 1; k <= PlanetCount; ++k) {
         const Planet& p = PlanetTable[k];
+        if (!IsPlanetInUse(p)) continue;
+        // A homeworld must be a planet to every reader, in the game's wrap mode where it has one.
         bool everyReader = true;
         for (int32_t r = 0; r < ReaderCount; ++r)
-            everyReader = everyReader && ReaderCounts(static_cast<Reader>(r), p.x, p.y);
-        if (!everyReader || IsAbsent(p) || p.x < 0 || p.x > 4000 || p.y < 0 || p.y > 4000) continue;
-        if (wrap.on && (p.x < wrap.x1 || p.x >= wrap.x2 || p.y < wrap.y1 || p.y >= wrap.y2)) continue;
-        sites[n++] = {k, p.x, p.y};
+            everyReader =
+                everyReader && ReaderShowsPlanet(static_cast<Reader>(r), p, wrap.on ? &rectangle : nullptr);
+        if (everyReader) sites[n++] = {k, p.x, p.y};
     }
     return n;
 }
@@ -445,15 +448,8 @@ int RunHomeworlds(int argc, char** argv) {
     char inPath[4096], pngPath[4096];
     ResolveFileName(f.file, inPath, sizeof inPath);
     if (png != nullptr) ResolveFileName(png, pngPath, sizeof pngPath);
-    const GameFileRead read = ReadGameFile(inPath);
-    if (!read.ok) {
-        if (read.error == EINVAL && read.size >= 0)
-            Complain(Command, "%s: %lld bytes; a planet file has 3000", f.file,
-                     static_cast<long long>(read.size));
-        else
-            Complain(Command, "%s: %s", f.file, std::strerror(read.error));
-        return MapExitFinding;
-    }
+    int64_t size = 0;
+    if (!ReadGameMapFile(Command, f.file, inPath, size)) return MapExitFinding;
     f.count = PlanetsInUse(f.wrap, f.sites);
     if (f.wrap.on) {
         Site onField[MaxSites];
@@ -530,8 +526,8 @@ void PrintHomeworldsHelp(std::FILE* out) {
         "                               [--json] [--png PICTURE]\n"
         "\n"
         "Chooses a homeworld for each of N players (default 11, 2..11) among the planets in use of\n"
-        "the planet file FILE (the records every reader of the game counts, on the field 0..4000,\n"
-        "neither x = 0 nor x = 4000; with --wrap, inside the wrap rectangle) and prints the master\n"
+        "the planet file FILE (the records off the lines x = 0 and x = 4000 that every reader of\n"
+        "the game shows as planets; with --wrap, inside the wrap rectangle) and prints the master\n"
         "program's configuration lines, ready to paste:\n"
         "  Homeworlds=p1, p2, ...     the planet numbers, in race order\n"
         "  HomeworldsRadius=0         take the list, not the circle\n"

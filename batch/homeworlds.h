@@ -5,9 +5,9 @@
 
 #include "batch/homeworlds_search.h"
 
-// The planets in use, in the order of their numbers, into sites (room for MaxSites): the records every
-// reader of the game counts that stand on the field (0..4000, neither x = 0 nor x = 4000) and, with
-// wrap on, inside the wrap rectangle (x1 <= x < x2, y1 <= y < y2). Returns how many there are.
+// The planets in use (IsPlanetInUse) that every reader of the game shows as a planet, in the order of
+// their numbers, into sites (room for MaxSites); with wrap on, as the readers that know wrap mode
+// keep them, inside the wrap rectangle (x1 <= x < x2, y1 <= y < y2). Returns how many there are.
 int32_t PlanetsInUse(const Wrap& wrap, Site* sites);
 
 // The picture of a placement (homeworlds_picture.cpp): the planets in use with each region tinted and

@@ -7,19 +7,20 @@
 
 namespace {
 
-// Shifts entries 1..n of one axis by a total of d: the first |d mod n| one unit more.
+// Shifts entries 1..n of one axis by a total of d.
 void ShiftAxis(int16_t Planet::*axis, int32_t d, int32_t n) {
-    int32_t q = d / n;
-    int32_t r = d % n;
-    int32_t s = d < 0 ? -1 : 1;
-    int32_t absR = r < 0 ? -r : r;
-    for (int32_t i = 1; i <= n; ++i) {
-        int32_t step = i <= absR ? q + s : q;
-        PlanetTable[i].*axis = Low16(static_cast<int32_t>(PlanetTable[i].*axis) + step);
-    }
+    for (int32_t i = 1; i <= n; ++i)
+        PlanetTable[i].*axis = Low16(static_cast<int32_t>(PlanetTable[i].*axis) + ShareOfShift(d, n, i));
 }
 
 } // namespace
+
+int32_t ShareOfShift(int32_t d, int32_t n, int32_t i) {
+    const int32_t q = d / n;
+    const int32_t r = d % n;
+    const int32_t absR = r < 0 ? -r : r;
+    return i <= absR ? q + (d < 0 ? -1 : 1) : q;
+}
 
 int32_t SumDeviationX() {
     int32_t sum = 0;

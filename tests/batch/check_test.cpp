@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ std::string ElevenStarFile() {
 TEST(CheckCommand, FindsTheParkedColumnOfAnElevenStarMapAndPassesItsHiddenVersion) {
     TempDir dir;
     PutFile(dir / "eleven.dat", ElevenStarFile());
-    const ProgramRun before = RunMap({"check", "eleven.dat", "--wrap"}, dir.path);
+    const ProgramRun before = RunMap({"check", "eleven.dat"}, dir.path);
     EXPECT_EQ(before.status, 1) << before.out << before.err;
     EXPECT_NE(before.out.find("C++ suite: 244 planets in the screen centred at (4165, "), std::string::npos)
         << before.out;
@@ -55,21 +56,36 @@ TEST(CheckCommand, FindsTheParkedColumnOfAnElevenStarMapAndPassesItsHiddenVersio
 
     const ProgramRun hide = RunMap({"hide", "eleven.dat", "-o", "hidden.dat"}, dir.path);
     ASSERT_EQ(hide.status, 0) << hide.err;
-    const ProgramRun after = RunMap({"check", "hidden.dat", "--wrap"}, dir.path);
+    EXPECT_EQ(RunMap({"check", "hidden.dat", "--wrap"}, dir.path).status, 0);
+    const ProgramRun after = RunMap({"check", "hidden.dat"}, dir.path);
     EXPECT_EQ(after.status, 0) << after.out << after.err;
     EXPECT_NE(after.out.find("verdict:             fit for the game"), std::string::npos) << after.out;
-    EXPECT_NE(after.out.find("hidden entries:      489"), std::string::npos) << after.out;
+    EXPECT_NE(after.out.find("hidden entries:      30, off the map for every reader"), std::string::npos)
+        << after.out;
+    EXPECT_NE(after.out.find("at (0, 0):           459 entries, which no reader counts"), std::string::npos)
+        << after.out;
+    EXPECT_NE(
+        after.out.find("  not in use:        C++ suite 0, host kit 30, Python client 0, format notes 0"),
+        std::string::npos)
+        << after.out;
     EXPECT_EQ(after.err, "");
     const Json j = ParseJson(RunMap({"check", "hidden.dat", "--json"}, dir.path).out);
+    EXPECT_EQ(j["schema"].number, 1);
     EXPECT_TRUE(j["fit"].boolean);
     EXPECT_TRUE(j["stable"].boolean);
+    EXPECT_EQ(j["planets_in_use"].number, 11);
     EXPECT_EQ(j["readers"]["cpp_suite"]["planets"].number, 11);
-    EXPECT_EQ(j["readers"]["host_kit"]["planets"].number, 500);
-    EXPECT_EQ(j["hidden"].items.size(), 489u);
+    EXPECT_EQ(j["readers"]["host_kit"]["planets"].number, 41);
+    EXPECT_EQ(j["readers"]["host_kit"]["not_in_use"].number, 30);
+    EXPECT_EQ(j["readers"]["python_client"]["not_in_use"].number, 0);
+    EXPECT_EQ(j["hidden"].items.size(), 30u);
+    EXPECT_EQ(j["carriers_needed"].number, 30);
+    EXPECT_EQ(j["empty"].items.size(), 459u);
+    EXPECT_EQ(j["sums"]["x_unsigned"].number, 998681);
 }
 
-TEST(CheckCommand, CountsPerReaderDropsDuplicatesOwnersAndSums) {
-    // (0, 0) everywhere but a few records: nobody's planet, so each count is what the rows below add.
+// (0, 0) everywhere but a few records: nobody's planet, so each count is what these add.
+void ClearToFewRecords() {
     for (int32_t k = 1; k <= PlanetCount; ++k)
         PlanetTable[k] = Planet{0, 0, 0};
     struct Row {
@@ -80,14 +96,18 @@ TEST(CheckCommand, CountsPerReaderDropsDuplicatesOwnersAndSums) {
         {2, 2000, 2000},   // the same position
         {3, 100, 0},       // y = 0: the C++ suite and the notes drop it
         {4, 9000, 500},    // the notes stop at 8999
-        {5, -3, 1500},     // negative x: the host kit reads 65533
-        {6, 0, 30},        // parked at x = 0: the host kit only
+        {5, -3, 1500},     // negative x: the host kit puts it at -3, the Python client takes it by y
+        {6, 0, 30},        // parked at x = 0: the host kit, and the Python client by y
         {7, 4000, 3900},   // parked at x = 4000: everyone
         {8, -20000, 15000} // hidden
     };
     for (const Row& r : rows)
         PlanetTable[r.planet] = Planet{static_cast<int16_t>(r.x), static_cast<int16_t>(r.y), 0};
     PlanetTable[9] = Planet{1500, 1500, 3}; // an owner word
+}
+
+TEST(CheckCommand, CountsPerReaderDropsDuplicatesOwnersAndSums) {
+    ClearToFewRecords();
     TempDir dir;
     PutFile(dir / "few.dat", TableFile());
     const ProgramRun run = RunMap({"check", "--json", "few.dat"}, dir.path);
@@ -96,23 +116,27 @@ TEST(CheckCommand, CountsPerReaderDropsDuplicatesOwnersAndSums) {
     EXPECT_EQ(j["readers"]["cpp_suite"]["planets"].number, 5); // 1 2 4 7 9
     EXPECT_EQ(j["readers"]["host_kit"]["planets"].number, 9);  // all nine
     EXPECT_EQ(j["shown"].number, 9);
-    EXPECT_EQ(j["readers"]["python_client"]["planets"].number, 6); // 1 2 3 4 7 9
-    EXPECT_EQ(j["readers"]["format_notes"]["planets"].number, 4);  // 1 2 7 9
+    EXPECT_EQ(j["planets_in_use"].number, 6);                      // 1 2 3 4 5 9
+    EXPECT_EQ(j["readers"]["python_client"]["planets"].number, 8); // all but 8: x or y within 1..9000
+    EXPECT_EQ(j["readers"]["python_client"]["in_use"].number, 6);
+    EXPECT_EQ(j["readers"]["python_client"]["not_in_use"].number, 2); // the parked 6 and 7
+    EXPECT_EQ(j["readers"]["format_notes"]["planets"].number, 4);     // 1 2 7 9
     EXPECT_EQ(Numbers(j["parked"]["x0"]["planets"]), (std::vector<int32_t>{6}));
     EXPECT_EQ(Numbers(j["parked"]["x4000"]["planets"]), (std::vector<int32_t>{7}));
     EXPECT_EQ(j["parked"]["x0"]["shown_by"]["host_kit"].number, 1);
     EXPECT_EQ(j["parked"]["x0"]["shown_by"]["cpp_suite"].number, 0);
-    // (0, 0) is on the editor's line x = 0 too, but no reader shows it: hidden like entry 8.
-    const std::vector<int32_t> hidden = Numbers(j["hidden"]);
-    ASSERT_EQ(hidden.size(), 500u - 9u + 1u);
-    EXPECT_EQ(hidden[0], 8);
-    EXPECT_EQ(hidden[1], 10);
+    // (0, 0) is on the editor's line x = 0 too, but no reader shows it: neither parked nor hidden.
+    EXPECT_EQ(Numbers(j["hidden"]), (std::vector<int32_t>{8}));
+    const std::vector<int32_t> empty = Numbers(j["empty"]);
+    ASSERT_EQ(empty.size(), 500u - 9u);
+    EXPECT_EQ(empty[0], 10);
     ASSERT_EQ(j["dropped"].items.size(), 3u);
     EXPECT_EQ(j["dropped"].items[0]["planet"].number, 3);
     EXPECT_EQ(j["dropped"].items[0]["dropped_by"].items.size(), 2u);
     EXPECT_EQ(j["dropped"].items[1]["planet"].number, 4);
     EXPECT_EQ(j["dropped"].items[1]["dropped_by"].items[0].text, "format_notes");
     EXPECT_EQ(j["dropped"].items[2]["planet"].number, 5);
+    EXPECT_EQ(j["dropped"].items[2]["dropped_by"].items.size(), 2u) << "the Python client shows it: y 1500";
     ASSERT_EQ(j["duplicates"].items.size(), 1u);
     EXPECT_EQ(Numbers(j["duplicates"].items[0]["planets"]), (std::vector<int32_t>{1, 2}));
     ASSERT_EQ(j["owner_words"].items.size(), 1u);
@@ -126,11 +150,55 @@ TEST(CheckCommand, CountsPerReaderDropsDuplicatesOwnersAndSums) {
     EXPECT_NE(text.out.find("(2000, 2000): planets 1, 2"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("planet 3 at (100, 0): dropped by C++ suite, format notes"), std::string::npos)
         << text.out;
-    EXPECT_NE(text.out.find("planet 5 at (-3, 1500): dropped by C++ suite, Python client, format notes"),
-              std::string::npos)
+    EXPECT_NE(text.out.find("planet 5 at (-3, 1500): dropped by C++ suite, format notes"), std::string::npos)
         << text.out;
     EXPECT_NE(text.out.find("owner words:         not 0 for planets 9"), std::string::npos) << text.out;
     EXPECT_NE(text.err.find("x sum"), std::string::npos) << text.err;
+}
+
+// Every key of the object and of the objects in it, once each.
+void CollectKeys(const Json& j, std::set<std::string>& keys) {
+    for (const auto& [key, value] : j.fields) {
+        keys.insert(key);
+        CollectKeys(value, keys);
+    }
+    for (const Json& item : j.items)
+        CollectKeys(item, keys);
+}
+
+TEST(CheckCommand, HelpAndManualPageDescribeWhatItGives) {
+    TempDir dir;
+    // A map with something in every list: the few records of the test above, and wrap-around.
+    ClearToFewRecords();
+    PutFile(dir / "few.dat", TableFile());
+    const Json j = ParseJson(RunMap({"check", "few.dat", "--json", "--wrap"}, dir.path).out);
+    std::set<std::string> keys;
+    CollectKeys(j, keys);
+    EXPECT_GT(keys.size(), 40u);
+    const std::string page = FileBytes(std::string(TESTS_SOURCE_DIR) + "/../packaging/man/kosmiq-map.1");
+    ASSERT_FALSE(page.empty());
+    const std::string section = page.substr(page.find(".SH JSON OF CHECK"));
+    for (const std::string& key : keys) {
+        bool described = false;
+        for (const char* mark : {"\n.B ", "\n.BR "})
+            for (const char* after : {"\n", " ", ","})
+                described = described || section.find(mark + key + after) != std::string::npos;
+        EXPECT_TRUE(described) << "the JSON field " << key << " is not described in kosmiq-map(1)";
+    }
+    // The help's lines fit 80 columns, and it names each reader's rule from the readers' table.
+    for (const char* command : {"check", "hide"}) {
+        const std::string help = RunMap({"help", command}, dir.path).out;
+        size_t start = 0;
+        for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+            EXPECT_LE(end - start, 80u) << command << ": " << help.substr(start, end - start);
+    }
+    const std::string help = RunMap({"help", "check"}, dir.path).out;
+    for (int32_t r = 0; r < ReaderCount; ++r) {
+        char rule[48];
+        DescribePlanetTest(static_cast<Reader>(r), rule, sizeof rule);
+        EXPECT_NE(help.find(std::string(ReaderRules[r].name)), std::string::npos) << ReaderRules[r].name;
+        EXPECT_NE(help.find(rule), std::string::npos) << rule;
+    }
 }
 
 TEST(CheckCommand, WhatAReloadIntoTheEditorWouldMisread) {
@@ -157,32 +225,98 @@ TEST(CheckCommand, WhatAReloadIntoTheEditorWouldMisread) {
         << text.out;
 }
 
-TEST(CheckCommand, WrapRectangleDefaultAndGiven) {
+TEST(CheckCommand, AWrapAroundGameKeepsPlanetsWithinItsRectangleOnly) {
     TempDir dir;
     ElevenStarFile();
-    ASSERT_TRUE(HideUnusedPlanets());
-    // Planet 5 leaves the rectangle; the leftmost hidden entry moves further left to keep the x sum.
-    int32_t left = 12;
-    for (int32_t k = 12; k <= PlanetCount; ++k)
-        if (PlanetTable[k].x < PlanetTable[left].x) left = k;
-    PlanetTable[left].x = static_cast<int16_t>(PlanetTable[left].x + PlanetTable[5].x - 3100);
-    PlanetTable[5].x = 3100;
+    ASSERT_TRUE(HideUnusedPlanets().ok);
+    // Planet 5 moves onto x = 3000, the rectangle's far edge, where a wrap-around game has no planet;
+    // the first carrier (entry 12) keeps the x sum.
+    PlanetTable[12].x = static_cast<int16_t>(PlanetTable[12].x + PlanetTable[5].x - 3000);
+    PlanetTable[5].x = 3000;
     PutFile(dir / "m.dat", TableFile());
-    EXPECT_EQ(RunMap({"check", "m.dat"}, dir.path).status, 0) << "no wrap rectangle asked for";
+    EXPECT_EQ(RunMap({"check", "m.dat"}, dir.path).status, 0) << "no wrap-around game asked for";
     const ProgramRun wrapped = RunMap({"check", "m.dat", "--wrap"}, dir.path);
     EXPECT_EQ(wrapped.status, 1);
-    EXPECT_NE(wrapped.out.find("wrap rectangle:      1000,1000 to 3000,3000: planets 5 outside"),
+    EXPECT_NE(wrapped.out.find("wrap rectangle:      1000 <= x < 3000, 1000 <= y < 3000: planets 5 outside"),
               std::string::npos)
         << wrapped.out;
-    const Json j = ParseJson(RunMap({"check", "m.dat", "--json", "--wrap=0,0,3100,4000"}, dir.path).out);
-    EXPECT_EQ(Numbers(j["wrap"]["rectangle"]), (std::vector<int32_t>{0, 0, 3100, 4000}));
+    const size_t dropped = wrapped.out.find("planet 5 at (3000, ");
+    ASSERT_NE(dropped, std::string::npos) << wrapped.out;
+    const std::string by = "): dropped by C++ suite, host kit\n";
+    EXPECT_EQ(wrapped.out.substr(wrapped.out.find(')', dropped), by.size()), by) << wrapped.out;
+    EXPECT_NE(wrapped.err.find("fewer planets than players"), std::string::npos) << wrapped.err;
+    EXPECT_NE(wrapped.err.find("planets outside the wrap rectangle"), std::string::npos) << wrapped.err;
+    // The counts are those of the wrap-around game: the host kit drops the carriers outside it too.
+    const Json w = ParseJson(RunMap({"check", "m.dat", "--json", "--wrap"}, dir.path).out);
+    EXPECT_EQ(w["readers"]["cpp_suite"]["planets"].number, 10);
+    EXPECT_EQ(w["readers"]["host_kit"]["planets"].number, 10);
+    EXPECT_EQ(w["readers"]["host_kit"]["not_in_use"].number, 0);
+    EXPECT_EQ(w["readers"]["python_client"]["planets"].number, 11);
+    EXPECT_EQ(Numbers(w["wrap"]["outside"]), (std::vector<int32_t>{5}));
+    const Json j = ParseJson(RunMap({"check", "m.dat", "--json", "--wrap=0,0,3001,4000"}, dir.path).out);
+    EXPECT_EQ(Numbers(j["wrap"]["rectangle"]), (std::vector<int32_t>{0, 0, 3001, 4000}));
     EXPECT_TRUE(j["wrap"]["outside"].items.empty());
     EXPECT_TRUE(j["fit"].boolean);
-    for (const char* bad : {"--wrap=1,2,3", "--wrap=3000,0,1000,10", "--wrap=a,b,c,d", "--wrap=1,2,3,4,"}) {
+    for (const char* bad : {"--wrap=1,2,3", "--wrap=3000,0,1000,10", "--wrap=a,b,c,d", "--wrap=1,2,3,4,",
+                            "--wrap=0,0,329,4000", "--wrap=0,0,4000,289"}) {
         const ProgramRun r = RunMap({"check", "m.dat", bad}, dir.path);
         EXPECT_EQ(r.status, 2) << bad;
         EXPECT_NE(r.err.find("--wrap takes X1,Y1,X2,Y2"), std::string::npos) << r.err;
     }
+}
+
+TEST(CheckCommand, TheXSumMustHoldWithTheWordsReadEitherWay) {
+    // Two hidden entries more than the carriers, at x = -10000 and 10000: the x sum holds with the
+    // words read signed, and is 65536 more read unsigned.
+    TempDir dir;
+    ElevenStarFile();
+    ASSERT_TRUE(HideUnusedPlanets().ok);
+    ASSERT_EQ(PlanetTable[499].x, 0);
+    ASSERT_EQ(PlanetTable[500].x, 0);
+    PlanetTable[499] = Planet{-10000, 0, 0};
+    PlanetTable[500] = Planet{10000, 0, 0};
+    PutFile(dir / "negative.dat", TableFile());
+    const ProgramRun run = RunMap({"check", "negative.dat", "--json"}, dir.path);
+    EXPECT_EQ(run.status, 1);
+    const Json j = ParseJson(run.out);
+    EXPECT_EQ(j["sums"]["x"].number, 998681);
+    EXPECT_EQ(j["sums"]["x_unsigned"].number, 998681 + 65536);
+    ASSERT_EQ(j["problems"].items.size(), 1u);
+    EXPECT_EQ(j["problems"].items[0].text, "x sum read unsigned");
+    ASSERT_EQ(j["warnings"].items.size(), 1u);
+    EXPECT_EQ(j["warnings"].items[0].text, "more hidden entries than the sums need");
+    EXPECT_EQ(j["hidden"].items.size(), 32u);
+    EXPECT_EQ(j["carriers_needed"].number, 30);
+    const ProgramRun text = RunMap({"check", "negative.dat"}, dir.path);
+    EXPECT_NE(
+        text.out.find("x sum:               998681, as the game requires, but 1064217 with the words read "
+                      "unsigned"),
+        std::string::npos)
+        << text.out;
+    // hide makes it fit again: the two go to (0, 0).
+    ASSERT_EQ(RunMap({"hide", "negative.dat"}, dir.path).status, 0);
+    EXPECT_EQ(RunMap({"check", "negative.dat"}, dir.path).status, 0);
+}
+
+TEST(CheckCommand, EveryPlayerNeedsAPlanetInUse) {
+    TempDir dir;
+    // Five planets in use, hidden: a fit map but for a game of five players or fewer.
+    ElevenStarFile();
+    for (int32_t k = 6; k <= 11; ++k)
+        PlanetTable[k] = Planet{0, 0, 0};
+    ASSERT_TRUE(HideUnusedPlanets().ok);
+    PutFile(dir / "five.dat", TableFile());
+    const ProgramRun eleven = RunMap({"check", "five.dat"}, dir.path);
+    EXPECT_EQ(eleven.status, 1);
+    EXPECT_NE(eleven.out.find("players:             11: too few planets in use: C++ suite 5"),
+              std::string::npos)
+        << eleven.out;
+    EXPECT_NE(eleven.err.find("not fit for the game: fewer planets than players"), std::string::npos)
+        << eleven.err;
+    EXPECT_EQ(RunMap({"check", "five.dat", "--players", "5"}, dir.path).status, 0);
+    EXPECT_EQ(RunMap({"check", "five.dat", "--players=6"}, dir.path).status, 1);
+    for (const char* bad : {"0", "12", "x"})
+        EXPECT_EQ(RunMap({"check", "five.dat", "--players", bad}, dir.path).status, 2) << bad;
 }
 
 TEST(CheckCommand, FilesItCannotTakeAndTheJsonOfAnyName) {
@@ -195,6 +329,27 @@ TEST(CheckCommand, FilesItCannotTakeAndTheJsonOfAnyName) {
     EXPECT_EQ(RunMap({"check"}, dir.path).status, 2);
     EXPECT_EQ(RunMap({"check", "a.dat", "b.dat"}, dir.path).status, 2);
     EXPECT_EQ(RunMap({"check", "--frobnicate", "a.dat"}, dir.path).status, 2);
+    // A text table given by mistake, of any length, is refused as the editor's F2 refuses it; the
+    // import makes a planet file of it.
+    ElevenStarFile();
+    PutFile(dir / "map.dat", TableFile());
+    ASSERT_EQ(RunMap({"export", "map.dat", "-o", "map.txt"}, dir.path).status, 0);
+    const std::string table = FileBytes(dir / "map.txt");
+    ASSERT_GT(table.size(), 3000u);
+    PutFile(dir / "short.txt", table.substr(0, 2000));
+    PutFile(dir / "exact.txt", table.substr(0, 3000));
+    for (const char* text : {"map.txt", "short.txt", "exact.txt"}) {
+        for (const char* command : {"check", "hide"}) {
+            const ProgramRun t = RunMap({command, text}, dir.path);
+            EXPECT_EQ(t.status, 1) << command << " " << text;
+            EXPECT_EQ(t.out, "");
+            EXPECT_NE(t.err.find(std::string(text) + ": WRONG FORMAT! Use I!"), std::string::npos) << t.err;
+            EXPECT_NE(t.err.find("kosmiq-map import"), std::string::npos) << t.err;
+        }
+    }
+    EXPECT_EQ(FileBytes(dir / "map.txt"), table) << "hide leaves it alone";
+    ASSERT_EQ(RunMap({"import", "map.txt", "-o", "back.dat"}, dir.path).status, 0);
+    EXPECT_EQ(RunMap({"check", "back.dat"}, dir.path).status, 1) << "a planet file again: parked entries";
     // A longer file is read to 3000 bytes, as the game reads it, with a note.
     ElevenStarFile();
     HideUnusedPlanets();
@@ -250,6 +405,19 @@ TEST(CheckCommand, PictureShowsTheCrowdInTheWarningColour) {
         for (uint32_t x = 550; x < picture.width; ++x)
             if (picture.Rgb(x, y)[0] == 230 && picture.Rgb(x, y)[1] == 230) ++text;
     EXPECT_GT(text, 500);
+
+    // Planets just off the picture (it ends at 4199 and begins at -200) are not drawn on its edge.
+    ElevenStarFile();
+    ASSERT_TRUE(HideUnusedPlanets().ok);
+    PlanetTable[1] = Planet{2000, 4203, 0};
+    PlanetTable[2] = Planet{-203, 2000, 0};
+    PutFile(dir / "off.dat", TableFile());
+    RunMap({"check", "off.dat", "--png", "off.png"}, dir.path);
+    ASSERT_TRUE(ReadPng(dir / "off.png", picture));
+    for (uint32_t d = 0; d < 2; ++d) {
+        EXPECT_NE(std::vector<int>(picture.Rgb(275 + d, 0), picture.Rgb(275 + d, 0) + 3), white);
+        EXPECT_NE(std::vector<int>(picture.Rgb(d, 274), picture.Rgb(d, 274) + 3), white);
+    }
 
     PutFile(dir / "short.dat", "x");
     EXPECT_EQ(RunMap({"check", "short.dat", "--png", "short.png"}, dir.path).status, 1);

@@ -1,10 +1,13 @@
-// The game's eye: each reader's rule on a small table of records, the crowded column of parked entries
-// that a small map shows, and the hiding of the unused entries (positions, sums, spacing, spread).
+// The game's eye: each reader's rule on a table of crafted records, the ship screens each reader sees
+// (held against a literal count over the whole 16-bit range and across the edges of a wrap-around
+// game), and the hiding of the unused entries (carriers, sums, the shift where carriers cannot do it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "batch/game_view.h"
 #include "planets/checksum.h"
@@ -12,11 +15,15 @@
 
 namespace {
 
+void ClearTable() {
+    for (int32_t k = 1; k <= PlanetCount; ++k)
+        PlanetTable[k] = Planet{0, 0, 0};
+}
+
 // Eleven planets in the field, the rest parked and the sums brought to their targets, as a small
 // map leaves the editor.
 void MakeElevenStarMap() {
-    for (int32_t k = 1; k <= PlanetCount; ++k)
-        PlanetTable[k] = Planet{0, 0, 0};
+    ClearTable();
     for (int32_t k = 1; k <= 11; ++k)
         PlanetTable[k] =
             Planet{static_cast<int16_t>(1000 + 150 * k), static_cast<int16_t>(3000 - 170 * k), 0};
@@ -25,44 +32,81 @@ void MakeElevenStarMap() {
     NormaliseChecksum();
 }
 
-TEST(ReaderRules, EachReaderCountsTheRecordsItsRuleAccepts) {
-    struct Case {
-        int32_t x, y; // the words, as unsigned numbers
-        bool cpp, host, py, notes;
-    };
-    const Case cases[] = {
-        {2000, 2000, true, true, true, true},
-        {0, 0, false, false, false, false},
-        {0, 17, false, true, false, false},    // parked at x = 0: the host kit alone
-        {4000, 3994, true, true, true, true},  // parked at x = 4000: everyone
-        {17, 0, false, true, true, false},     // y = 0
-        {9000, 9000, true, true, true, false}, // the notes stop at 8999
-        {9001, 100, false, true, false, false},
-        {100, 9001, false, true, true, false},   // the Python client looks at x alone
-        {65535, 100, false, true, false, false}, // -1 read signed
-        {100, 40000, false, true, true, false},  // y negative read signed, large read unsigned
-        {20000, 50000, false, true, false, false},
-    };
-    for (const Case& c : cases) {
-        const int16_t x = static_cast<int16_t>(static_cast<uint16_t>(c.x));
-        const int16_t y = static_cast<int16_t>(static_cast<uint16_t>(c.y));
-        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
-        EXPECT_EQ(ReaderCounts(Reader::CppSuite, x, y), c.cpp);
-        EXPECT_EQ(ReaderCounts(Reader::HostKit, x, y), c.host);
-        EXPECT_EQ(ReaderCounts(Reader::PythonClient, x, y), c.py);
-        EXPECT_EQ(ReaderCounts(Reader::FormatNotes, x, y), c.notes);
-    }
-    EXPECT_EQ(ReaderCoordinate(Reader::CppSuite, -1), -1);
-    EXPECT_EQ(ReaderCoordinate(Reader::HostKit, -1), 65535);
-    EXPECT_TRUE(IsHiddenRecord(-20000, 20000));
-    EXPECT_TRUE(IsHiddenRecord(0, 0));
-    EXPECT_FALSE(IsHiddenRecord(0, 17));
-    EXPECT_FALSE(IsHiddenRecord(-20000, 9000));
+int16_t Word(int32_t v) {
+    return static_cast<int16_t>(static_cast<uint16_t>(v));
 }
 
-TEST(ReaderScreens, TheParkedColumnOfAnElevenStarMapIsACrowd) {
+TEST(ReaderRules, EachReaderTakesTheRecordsItsRuleAccepts) {
+    // The words as unsigned numbers (or negative ones), what each reader makes of the record without
+    // wrap-around and in the game with the rectangle 1000,1000,3000,3000, and whether it is a planet
+    // in use.
+    struct Case {
+        int32_t x, y;
+        bool cpp, host, py, notes;
+        bool cppWrap, hostWrap;
+        bool inUse;
+    };
+    const Case cases[] = {
+        {2000, 2000, true, true, true, true, true, true, true},
+        {0, 0, false, false, false, false, false, false, false},
+        {0, 17, false, true, true, false, false, false, false},     // parked at x = 0
+        {4000, 3994, true, true, true, true, false, false, false},  // parked at x = 4000
+        {17, 0, false, true, true, false, false, false, true},      // y = 0
+        {9000, 9000, true, true, true, false, false, false, true},  // the notes stop at 8999
+        {8999, 8999, true, true, true, true, false, false, true},   //
+        {9001, 100, false, true, true, false, false, false, true},  // y in range: the Python client
+        {100, 9001, false, true, true, false, false, false, true},  // x in range: the Python client
+        {65531, 100, false, true, true, false, false, false, true}, // -5 signed, far right unsigned
+        {100, 40000, false, true, true, false, false, false, true}, //
+        {20000, 50000, false, true, false, false, false, false, false},
+        {-32768, -32768, false, true, false, false, false, false, false},
+        {9001, 9001, false, true, false, false, false, false, false}, // a carrier
+        {32767, 32767, false, true, false, false, false, false, false},
+        // The wrap rectangle's edges: x1 <= x < x2 and y1 <= y < y2.
+        {1000, 1000, true, true, true, true, true, true, true},
+        {2999, 2999, true, true, true, true, true, true, true},
+        {3000, 2000, true, true, true, true, false, false, true},
+        {2000, 3000, true, true, true, true, false, false, true},
+        {999, 2000, true, true, true, true, false, false, true},
+        {2000, 999, true, true, true, true, false, false, true},
+    };
+    const WrapRectangle wrap{1000, 1000, 3000, 3000};
+    for (const Case& c : cases) {
+        const Planet p{Word(c.x), Word(c.y), 0};
+        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
+        EXPECT_EQ(ReaderCounts(Reader::CppSuite, p.x, p.y), c.cpp);
+        EXPECT_EQ(ReaderCounts(Reader::HostKit, p.x, p.y), c.host);
+        EXPECT_EQ(ReaderCounts(Reader::PythonClient, p.x, p.y), c.py);
+        EXPECT_EQ(ReaderCounts(Reader::FormatNotes, p.x, p.y), c.notes);
+        EXPECT_EQ(ReaderShowsPlanet(Reader::CppSuite, p, &wrap), c.cppWrap);
+        EXPECT_EQ(ReaderShowsPlanet(Reader::HostKit, p, &wrap), c.hostWrap);
+        // The readers without wrap mode keep their rule.
+        EXPECT_EQ(ReaderShowsPlanet(Reader::PythonClient, p, &wrap), c.py);
+        EXPECT_EQ(ReaderShowsPlanet(Reader::FormatNotes, p, &wrap), c.notes);
+        EXPECT_EQ(IsPlanetInUse(p), c.inUse);
+    }
+    // Where they put a record: the host kit measures with the words read signed, the Python client
+    // reads them unsigned.
+    const Planet far{Word(65531), 100, 0};
+    EXPECT_EQ(ReaderPosition(Reader::HostKit, far).x, -5);
+    EXPECT_EQ(ReaderPosition(Reader::PythonClient, far).x, 65531);
+    EXPECT_EQ(ReaderPosition(Reader::CppSuite, far).x, -5);
+    // The host kit reads the rectangle signed too: 65531 is inside -1000..1000.
+    const WrapRectangle aroundZero{-1000, -1000, 1000, 1000};
+    EXPECT_TRUE(ReaderShowsPlanet(Reader::HostKit, far, &aroundZero));
+    EXPECT_FALSE(ReaderShowsPlanet(Reader::HostKit, far, &wrap));
+    EXPECT_TRUE(IsHiddenRecord(0, 0));
+    EXPECT_TRUE(IsHiddenRecord(-20000, 20000));
+    EXPECT_FALSE(IsHiddenRecord(0, 17));
+    EXPECT_FALSE(IsHiddenRecord(-20000, 9000));
+    char text[48];
+    DescribePlanetTest(Reader::PythonClient, text, sizeof text);
+    EXPECT_STREQ(text, "0 < x <= 9000, or else 0 < y <= 9000");
+}
+
+TEST(ReaderScreens, TheParkedColumnsOfAnElevenStarMapAreACrowd) {
     MakeElevenStarMap();
-    const ScreenVerdict cpp = CheckReaderScreens(Reader::CppSuite);
+    const ScreenVerdict cpp = CheckReaderScreens(Reader::CppSuite, nullptr);
     EXPECT_EQ(cpp.planets, 255);
     EXPECT_TRUE(cpp.crowded);
     EXPECT_EQ(cpp.count, 244);
@@ -70,34 +114,36 @@ TEST(ReaderScreens, TheParkedColumnOfAnElevenStarMapIsACrowd) {
     EXPECT_LE(std::abs(cpp.centerX - 4000), 165);
     EXPECT_GE(cpp.centerY - 145, 3751 - 290);
     EXPECT_LE(cpp.centerY - 145, 3751);
-    const ScreenVerdict host = CheckReaderScreens(Reader::HostKit);
+    const ScreenVerdict host = CheckReaderScreens(Reader::HostKit, nullptr);
     EXPECT_EQ(host.planets, 500);
     EXPECT_TRUE(host.crowded);
     EXPECT_LE(host.centerX, 165) << "the host kit meets the column at x = 0 first";
-    EXPECT_EQ(CheckReaderScreens(Reader::PythonClient).planets, 255);
+    // The Python client takes the column at x = 0 too: its y is within 1..9000.
+    const ScreenVerdict python = CheckReaderScreens(Reader::PythonClient, nullptr);
+    EXPECT_EQ(python.planets, 500);
+    EXPECT_TRUE(python.crowded);
     EXPECT_FALSE(GameSeesStableMap());
 }
 
 TEST(ReaderScreens, FiftyInOneScreenPassFiftyOneFail) {
-    for (int32_t k = 1; k <= PlanetCount; ++k)
-        PlanetTable[k] = Planet{0, 0, 0}; // (0, 0): nobody's planet
+    ClearTable(); // (0, 0): nobody's planet
     for (int32_t k = 1; k <= 51; ++k)
         PlanetTable[k] = Planet{static_cast<int16_t>(2000 + 6 * k), static_cast<int16_t>(2000 + 5 * k), 0};
     EXPECT_FALSE(GameSeesStableMap());
-    const ScreenVerdict v = CheckReaderScreens(Reader::FormatNotes);
+    const ScreenVerdict v = CheckReaderScreens(Reader::FormatNotes, nullptr);
     EXPECT_EQ(v.planets, 51);
     EXPECT_TRUE(v.crowded);
     EXPECT_EQ(v.count, 51);
     PlanetTable[51] = Planet{0, 0, 0};
     EXPECT_TRUE(GameSeesStableMap());
-    const ScreenVerdict w = CheckReaderScreens(Reader::CppSuite);
+    const ScreenVerdict w = CheckReaderScreens(Reader::CppSuite, nullptr);
     EXPECT_FALSE(w.crowded);
     EXPECT_EQ(w.count, 50);
     // Far apart groups are checked each on its own; one far off in the unsigned reading too.
     PlanetTable[60] = Planet{-30000, -30000, 0};
     PlanetTable[61] = Planet{30000, 30000, 0};
     EXPECT_TRUE(GameSeesStableMap());
-    EXPECT_EQ(CheckReaderScreens(Reader::HostKit).count, 50);
+    EXPECT_EQ(CheckReaderScreens(Reader::HostKit, nullptr).count, 50);
 }
 
 TEST(ReaderScreens, ACrowdOnTheGreatestCoordinatesOfItsGroupIsFound) {
@@ -107,8 +153,7 @@ TEST(ReaderScreens, ACrowdOnTheGreatestCoordinatesOfItsGroupIsFound) {
     // before the greatest x or y holds all 51.
     for (bool turned : {false, true}) {
         SCOPED_TRACE(turned);
-        for (int32_t k = 1; k <= PlanetCount; ++k)
-            PlanetTable[k] = Planet{0, 0, 0};
+        ClearTable();
         auto put = [&](int32_t k, int32_t along, int32_t across) {
             PlanetTable[k] = turned ? Planet{static_cast<int16_t>(along), static_cast<int16_t>(across), 0}
                                     : Planet{static_cast<int16_t>(across), static_cast<int16_t>(along), 0};
@@ -117,106 +162,262 @@ TEST(ReaderScreens, ACrowdOnTheGreatestCoordinatesOfItsGroupIsFound) {
             put(k, 3000 + 5 * k, 3900);
         put(52, 2805, 3650);
         put(53, 2805, 3400);
-        const ScreenVerdict v = CheckReaderScreens(Reader::CppSuite);
+        const ScreenVerdict v = CheckReaderScreens(Reader::CppSuite, nullptr);
         EXPECT_TRUE(v.crowded);
         EXPECT_EQ(v.count, 51);
     }
 }
 
-// Checks every promise of the hiding on the table as it stands, against the table before.
-void ExpectHidden(const Planet* before) {
-    std::vector<int32_t> hidden;
+// The literal count: the reader's planets (where it puts them) inside the window at x0, y0.
+int32_t LiteralCount(Reader reader, int32_t x0, int32_t y0) {
+    int32_t n = 0;
     for (int32_t k = 1; k <= PlanetCount; ++k) {
-        if (IsAbsent(before[k])) {
-            hidden.push_back(k);
-        } else {
-            EXPECT_EQ(PlanetTable[k].x, before[k].x) << "planet " << k;
-            EXPECT_EQ(PlanetTable[k].y, before[k].y) << "planet " << k;
+        const Planet& p = PlanetTable[k];
+        if (!ReaderShowsPlanet(reader, p, nullptr)) continue;
+        const Spot s = ReaderPosition(reader, p);
+        if (s.x >= x0 && s.x < x0 + 330 && s.y >= y0 && s.y < y0 + 290) ++n;
+    }
+    return n;
+}
+
+// The fullest window by the literal count: the planets of any window also fit the window whose
+// origin is their least x and least y, so the origins (x of one planet, y of one planet) take them all.
+int32_t LiteralFullest(Reader reader) {
+    std::vector<Spot> spots;
+    for (int32_t k = 1; k <= PlanetCount; ++k)
+        if (ReaderShowsPlanet(reader, PlanetTable[k], nullptr))
+            spots.push_back(ReaderPosition(reader, PlanetTable[k]));
+    int32_t most = 0;
+    for (const Spot& a : spots) {
+        std::vector<int32_t> ys;
+        for (const Spot& s : spots)
+            if (s.x >= a.x && s.x < a.x + 330) ys.push_back(s.y);
+        std::sort(ys.begin(), ys.end());
+        for (size_t i = 0, j = 0; i < ys.size(); ++i) {
+            while (j < ys.size() && ys[j] < ys[i] + 290)
+                ++j;
+            most = std::max(most, static_cast<int32_t>(j - i));
         }
     }
-    EXPECT_EQ(SumDeviationX(), 0);
-    EXPECT_EQ(SumDeviationY(), 0);
-    std::set<std::pair<bool, bool>> sectors;
-    for (size_t a = 0; a < hidden.size(); ++a) {
-        const Planet& p = PlanetTable[hidden[a]];
-        EXPECT_TRUE(IsHiddenRecord(p.x, p.y)) << p.x << "," << p.y;
-        EXPECT_FALSE(IsAbsent(p));
-        for (Reader reader : {Reader::CppSuite, Reader::PythonClient, Reader::FormatNotes})
-            EXPECT_FALSE(ReaderCounts(reader, p.x, p.y));
-        sectors.insert({p.x < 0, p.y < 0});
-        for (size_t b = a + 1; b < hidden.size(); ++b) {
-            const Planet& q = PlanetTable[hidden[b]];
-            for (Reader reader : {Reader::CppSuite, Reader::HostKit}) {
-                const int32_t dx = ReaderCoordinate(reader, p.x) - ReaderCoordinate(reader, q.x);
-                const int32_t dy = ReaderCoordinate(reader, p.y) - ReaderCoordinate(reader, q.y);
-                EXPECT_TRUE(std::abs(dx) >= 330 || std::abs(dy) >= 290) << hidden[a] << " and " << hidden[b];
+    return most;
+}
+
+// Each reader's verdict against the literal count: a crowded window holds what the verdict says, and
+// a stable map's tightest window is the fullest there is.
+void ExpectLiteral(const char* what) {
+    for (int32_t r = 0; r < ReaderCount; ++r) {
+        const Reader reader = static_cast<Reader>(r);
+        SCOPED_TRACE(testing::Message() << what << ", " << ReaderRules[r].name);
+        const ScreenVerdict v = CheckReaderScreens(reader, nullptr);
+        const int32_t fullest = LiteralFullest(reader);
+        EXPECT_EQ(v.crowded, fullest > 50) << "fullest window " << fullest;
+        if (v.crowded) {
+            EXPECT_EQ(LiteralCount(reader, v.centerX - 165, v.centerY - 145), v.count);
+            EXPECT_GT(v.count, 50);
+        } else {
+            EXPECT_EQ(v.count, fullest);
+        }
+    }
+}
+
+// A chain of planets every 300 units over the whole range of 16-bit words on one axis (so that all of
+// it is one group, as wide as a reader's coordinates go), with `crowd` planets in a 2 by n block at
+// `at` (a word value, as unsigned) on that axis, 150..175 across it.
+void MakeChainWithCrowd(bool alongY, int32_t at, int32_t crowd) {
+    ClearTable();
+    int32_t k = 1;
+    auto put = [&](int32_t along, int32_t across) {
+        PlanetTable[k++] =
+            alongY ? Planet{Word(across), Word(along), 0} : Planet{Word(along), Word(across), 0};
+    };
+    for (int32_t v = 1; v <= 65535; v += 300)
+        put(v, 100);
+    for (int32_t i = 0; i < crowd; ++i)
+        put(at + i % 2, 150 + i / 2);
+}
+
+TEST(ReaderScreens, TheSweepCoversTheWholeRangeOfTheWordsOnBothAxes) {
+    // Crowds at the top of the unsigned range (the Python client's far right, just left of 0 for the
+    // host kit), at -32768 (the host kit's least) and at 32767 (its greatest), along x and along y.
+    for (bool alongY : {false, true}) {
+        for (int32_t at : {65534, 32768, 32766}) {
+            for (int32_t crowd : {52, 50}) {
+                MakeChainWithCrowd(alongY, at, crowd);
+                ExpectLiteral((std::string(alongY ? "y" : "x") + " at " + std::to_string(at) + ", " +
+                               std::to_string(crowd))
+                                  .c_str());
             }
         }
-        for (int32_t k = 1; k <= PlanetCount; ++k) {
-            if (IsAbsent(before[k])) continue;
-            const int32_t far = std::max(std::abs(p.x - before[k].x), std::abs(p.y - before[k].y));
-            EXPECT_GE(far, 5000) << "hidden " << hidden[a] << " near planet " << k;
+    }
+    // The crowd is found by the readers that see it there.
+    MakeChainWithCrowd(false, 65534, 52);
+    const ScreenVerdict python = CheckReaderScreens(Reader::PythonClient, nullptr);
+    EXPECT_TRUE(python.crowded);
+    EXPECT_GE(python.count, 52);
+    EXPECT_GE(python.centerX, 65534 - 165);
+    EXPECT_TRUE(CheckReaderScreens(Reader::HostKit, nullptr).crowded);
+    MakeChainWithCrowd(true, 32766, 52);
+    const ScreenVerdict host = CheckReaderScreens(Reader::HostKit, nullptr);
+    EXPECT_TRUE(host.crowded);
+    EXPECT_GE(host.centerY, 32767 - 290);
+}
+
+TEST(ReaderScreens, AWrapAroundGameSeesAcrossTheRectanglesEdges) {
+    // 26 planets beside x = 1000 and 26 beside x = 2999: one ship screen across the edge of the
+    // wrap-around game 1000,1000,3000,3000; two halves of 26 without wrap-around.
+    ClearTable();
+    for (int32_t i = 0; i < 26; ++i) {
+        PlanetTable[1 + i] = Planet{static_cast<int16_t>(1000 + i % 2), static_cast<int16_t>(2000 + i), 0};
+        PlanetTable[27 + i] = Planet{static_cast<int16_t>(2998 + i % 2), static_cast<int16_t>(2000 + i), 0};
+    }
+    const WrapRectangle wrap{1000, 1000, 3000, 3000};
+    for (Reader reader : {Reader::CppSuite, Reader::HostKit}) {
+        const ScreenVerdict v = CheckReaderScreens(reader, &wrap);
+        EXPECT_TRUE(v.crowded);
+        EXPECT_EQ(v.count, 52);
+        EXPECT_EQ(v.planets, 52);
+        // the centre is given on the rectangle
+        EXPECT_GE(v.centerX, 1000);
+        EXPECT_LT(v.centerX, 3000);
+    }
+    EXPECT_FALSE(CheckReaderScreens(Reader::PythonClient, &wrap).crowded) << "no wrap mode";
+    EXPECT_FALSE(CheckReaderScreens(Reader::CppSuite, nullptr).crowded);
+    ScreenVerdict all[ReaderCount];
+    CheckEveryReader(&wrap, all);
+    EXPECT_TRUE(all[0].crowded);
+    EXPECT_FALSE(all[2].crowded);
+    // Planets on the rectangle's far edges are no planets there.
+    PlanetTable[100] = Planet{3000, 2000, 0};
+    PlanetTable[101] = Planet{2000, 3000, 0};
+    EXPECT_EQ(CheckReaderScreens(Reader::CppSuite, &wrap).planets, 52);
+    EXPECT_EQ(CheckReaderScreens(Reader::CppSuite, nullptr).planets, 54);
+}
+
+// The fewest carriers for what the sums of the planets in use miss, counted apart from the code.
+int32_t FewestCarriersFor(int32_t restX, int32_t restY) {
+    if (restX == 0 && restY == 0) return 0;
+    return std::max((restX + 32766) / 32767, (restY + 32766) / 32767);
+}
+
+// Checks every promise of the hiding on the table as it stands, against the table before: the
+// planets in use where they were (or shifted by at most the plan's units), every other entry at
+// (0, 0) but the carriers, the fewest of them, in 9001..32767, each on its own position, the sums exact.
+void ExpectHidden(const Planet* before, const HidePlan& plan) {
+    int32_t sumX = 0, sumY = 0, moved = 0, carriers = 0;
+    std::set<std::pair<int32_t, int32_t>> places;
+    for (int32_t k = 1; k <= PlanetCount; ++k) {
+        const Planet& p = PlanetTable[k];
+        EXPECT_EQ(p.fixed, 0);
+        if (IsPlanetInUse(before[k])) {
+            sumX += p.x;
+            sumY += p.y;
+            if (p.x != before[k].x || p.y != before[k].y) ++moved;
+            EXPECT_TRUE(IsPlanetInUse(p)) << k;
+            EXPECT_LE(std::abs(p.x - before[k].x), 1 + std::abs(plan.shiftX) / 11) << k;
+            EXPECT_LE(std::abs(p.y - before[k].y), 1 + std::abs(plan.shiftY) / 11) << k;
+            continue;
         }
+        for (Reader reader : {Reader::CppSuite, Reader::PythonClient, Reader::FormatNotes})
+            EXPECT_FALSE(ReaderCounts(reader, p.x, p.y)) << k;
+        if (p.x == 0 && p.y == 0) continue;
+        ++carriers;
+        EXPECT_TRUE(p.x >= 9001 && p.x <= 32767 && p.y >= 9001 && p.y <= 32767) << p.x << "," << p.y;
+        EXPECT_TRUE(places.insert({p.x, p.y}).second) << "two carriers at " << p.x << "," << p.y;
     }
-    if (hidden.size() >= 2) {
-        EXPECT_GE(sectors.size(), 2u) << "not all in one sector";
-    }
+    EXPECT_EQ(moved, plan.moved);
+    EXPECT_EQ(carriers, plan.carriers);
+    EXPECT_EQ(carriers, FewestCarriersFor(TargetSumX - sumX, TargetSumY - sumY));
+    EXPECT_EQ(SumDeviationX(), 0);
+    EXPECT_EQ(SumDeviationY(), 0);
     EXPECT_TRUE(GameSeesStableMap());
 }
 
-TEST(HideUnusedPlanets, KeepsThePlanetsInUseAndReachesTheSums) {
-    for (int32_t stars : {11, 1, 100, 250, 497, 498}) {
+void MakeSpreadMap(int32_t stars) {
+    ClearTable();
+    for (int32_t k = 1; k <= stars; ++k)
+        PlanetTable[k] = Planet{static_cast<int16_t>(1000 + (k * 37) % 2000),
+                                static_cast<int16_t>(1000 + (k * 91) % 2000), 0};
+    StarCount = static_cast<int16_t>(stars);
+    ParkUnusedPlanets();
+    NormaliseChecksum();
+}
+
+TEST(HideUnusedPlanets, LeavesTheFewestCarriersAndTheRestAtTheOrigin) {
+    for (int32_t stars : {11, 1, 100, 250, 490, 500}) {
         SCOPED_TRACE(stars);
-        for (int32_t k = 1; k <= PlanetCount; ++k)
-            PlanetTable[k] = Planet{0, 0, 0};
-        for (int32_t k = 1; k <= stars; ++k)
-            PlanetTable[k] = Planet{static_cast<int16_t>(1000 + (k * 37) % 2000),
-                                    static_cast<int16_t>(1000 + (k * 91) % 2000), 0};
-        StarCount = static_cast<int16_t>(stars);
-        ParkUnusedPlanets();
-        NormaliseChecksum();
+        MakeSpreadMap(stars);
         PlanetTable[3].fixed = 1;
         Planet before[PlanetCount + 1];
         std::copy(PlanetTable, PlanetTable + PlanetCount + 1, before);
-        ASSERT_TRUE(HideUnusedPlanets());
-        ExpectHidden(before);
-        EXPECT_EQ(PlanetTable[3].fixed, 0);
+        const HidePlan plan = HideUnusedPlanets();
+        ASSERT_TRUE(plan.ok);
+        EXPECT_EQ(plan.moved, 0) << "the carriers make the sums";
+        EXPECT_EQ(plan.unused, 500 - stars);
+        ExpectHidden(before, plan);
+        // Hiding again changes nothing.
+        Planet once[PlanetCount + 1];
+        std::copy(PlanetTable, PlanetTable + PlanetCount + 1, once);
+        ASSERT_TRUE(HideUnusedPlanets().ok);
+        for (int32_t k = 1; k <= PlanetCount; ++k)
+            EXPECT_TRUE(PlanetTable[k].x == once[k].x && PlanetTable[k].y == once[k].y) << k;
     }
+    // 11 stars near the field's centre leave about 976,000 to each sum: 30 carriers.
+    MakeSpreadMap(11);
+    EXPECT_EQ(PlanHiding().carriers, 30);
 }
 
-TEST(HideUnusedPlanets, ReachesTheSumsFromAFileThatMissesThem) {
-    MakeElevenStarMap();
-    PlanetTable[1].x = static_cast<int16_t>(PlanetTable[1].x + 7);
-    PlanetTable[2].y = static_cast<int16_t>(PlanetTable[2].y - 3000);
-    // a planet in use far off the field, where hidden entries would otherwise go
-    PlanetTable[3] = Planet{-9000, 12000, 0};
-    Planet before[PlanetCount + 1];
-    std::copy(PlanetTable, PlanetTable + PlanetCount + 1, before);
-    ASSERT_TRUE(HideUnusedPlanets());
-    ExpectHidden(before);
+TEST(HideUnusedPlanets, ShiftsThePlanetsInUseWhereCarriersCannotMakeTheSums) {
+    // Up to 5 unused entries carry less than one carrier's least (9001): the planets in use move.
+    for (int32_t stars : {495, 497, 499}) {
+        SCOPED_TRACE(stars);
+        MakeSpreadMap(stars);
+        Planet before[PlanetCount + 1];
+        std::copy(PlanetTable, PlanetTable + PlanetCount + 1, before);
+        const HidePlan plan = HideUnusedPlanets();
+        ASSERT_TRUE(plan.ok);
+        EXPECT_GT(plan.moved, 0);
+        ExpectHidden(before, plan);
+    }
+    // 499 stars, entry 500 parked at (0, 250): the fewest units are 250 on y, one each for the
+    // planets 1..250, and no carrier.
+    MakeSpreadMap(499);
+    const HidePlan plan = PlanHiding();
+    EXPECT_EQ(plan.shiftX, 0);
+    EXPECT_EQ(plan.shiftY, 250);
+    EXPECT_EQ(plan.moved, 250);
+    EXPECT_EQ(plan.carriers, 0);
 }
 
 TEST(HideUnusedPlanets, RefusesWhatCannotBeDoneAndLeavesTheTable) {
-    // A single unused entry would have to stand at the mean of what is missing, inside the field.
-    for (int32_t k = 1; k <= PlanetCount; ++k)
-        PlanetTable[k] = Planet{static_cast<int16_t>(1000 + (k * 37) % 2000),
-                                static_cast<int16_t>(1000 + (k * 91) % 2000), 0};
-    StarCount = 499;
-    ParkUnusedPlanets();
-    NormaliseChecksum();
+    // No unused entry: only the normalisation's own shift of the whole difference can make the sums.
+    // Here it would take planet 1 onto x = 4000, where the editor takes it for unused.
+    MakeSpreadMap(500);
+    int32_t rest = 3999 - PlanetTable[1].x + 1; // the x sum one short once planet 1 is on 3999
+    PlanetTable[1].x = 3999;
+    for (int32_t k = 10; rest > 0; ++k) {
+        const int32_t take = std::min(rest, 300);
+        PlanetTable[k].x = static_cast<int16_t>(PlanetTable[k].x - take);
+        rest -= take;
+    }
+    ASSERT_EQ(-SumDeviationX(), 1);
     Planet before[PlanetCount + 1];
     std::copy(PlanetTable, PlanetTable + PlanetCount + 1, before);
-    EXPECT_FALSE(HideUnusedPlanets());
+    EXPECT_FALSE(HideUnusedPlanets().ok);
     for (int32_t k = 1; k <= PlanetCount; ++k)
         EXPECT_TRUE(PlanetTable[k].x == before[k].x && PlanetTable[k].y == before[k].y) << k;
-    // Nothing unused: done when the sums are right, refused when they are not.
-    StarCount = 500;
-    PlanetTable[500] = Planet{1234, 2345, 0};
-    NormaliseChecksum();
-    EXPECT_TRUE(HideUnusedPlanets());
-    PlanetTable[500].x = 1235;
-    EXPECT_FALSE(HideUnusedPlanets());
-    EXPECT_EQ(PlanetTable[500].x, 1235);
+    // With the sums right there is nothing to do; one short elsewhere is the normalisation's shift.
+    PlanetTable[10].x = static_cast<int16_t>(PlanetTable[10].x + 1);
+    const HidePlan done = HideUnusedPlanets();
+    EXPECT_TRUE(done.ok);
+    EXPECT_EQ(done.moved, 0);
+    PlanetTable[1].x = 2000;
+    PlanetTable[10].x = static_cast<int16_t>(PlanetTable[10].x + 1999 - 1);
+    const HidePlan shifted = HideUnusedPlanets();
+    EXPECT_TRUE(shifted.ok);
+    EXPECT_EQ(shifted.shiftX, 1);
+    EXPECT_EQ(PlanetTable[1].x, 2001)
+        << "the first planet in use takes the unit, as the normalisation gives it";
+    EXPECT_EQ(SumDeviationX(), 0);
 }
 
 } // namespace

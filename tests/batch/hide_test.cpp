@@ -2,10 +2,13 @@
 // a file it cannot hide is left alone, and the editor takes the result like any other map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "batch/game_view.h"
+#include "files/planet_file.h"
 #include "planets/checksum.h"
 #include "planets/planets.h"
 #include "program.h"
@@ -37,9 +40,30 @@ std::string SmallMap(int32_t stars) {
     return TableFile();
 }
 
+// What the readers make of the planet file bytes: no reader but the host kit shows an entry that is
+// no planet in use, and the host kit shows no more of them than the fewest carriers the sums need.
+void ExpectOnlyCarriersShown(const std::string& bytes) {
+    int32_t sumX = 0, sumY = 0, carriers = 0;
+    for (int32_t k = 1; k <= PlanetCount; ++k) {
+        const Planet p{Word(bytes, k, 0), Word(bytes, k, 1), 0};
+        if (IsPlanetInUse(p)) {
+            sumX += p.x;
+            sumY += p.y;
+            continue;
+        }
+        for (Reader r : {Reader::CppSuite, Reader::PythonClient, Reader::FormatNotes})
+            EXPECT_FALSE(ReaderCounts(r, p.x, p.y)) << "entry " << k;
+        if (ReaderCounts(Reader::HostKit, p.x, p.y)) ++carriers;
+    }
+    const int32_t restX = 998681 - sumX, restY = 1002633 - sumY;
+    const int32_t fewest =
+        restX == 0 && restY == 0 ? 0 : std::max((restX + 32766) / 32767, (restY + 32766) / 32767);
+    EXPECT_EQ(carriers, fewest) << "the rests " << restX << ", " << restY;
+}
+
 TEST(HideCommand, KeepsThePlanetsInUseAndBringsTheSums) {
     TempDir dir;
-    for (int32_t stars : {11, 250, 498}) {
+    for (int32_t stars : {11, 250, 490}) {
         SCOPED_TRACE(stars);
         std::string original = SmallMap(stars);
         // an owner word on a planet in use, and sums the file misses
@@ -48,13 +72,15 @@ TEST(HideCommand, KeepsThePlanetsInUseAndBringsTheSums) {
         PutFile(dir / "map.dat", original);
         const ProgramRun run = RunMap({"hide", "map.dat", "-o", "hidden.dat"}, dir.path);
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_NE(run.out.find(std::to_string(500 - stars) + " unused entries hidden"), std::string::npos)
+        EXPECT_NE(run.out.find(std::to_string(500 - stars) + " unused entries: "), std::string::npos)
             << run.out;
+        EXPECT_NE(run.out.find("the planets in use unmoved"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("1 owner word set to 0"), std::string::npos) << run.out;
+        EXPECT_EQ(run.err, "");
         EXPECT_EQ(FileBytes(dir / "map.dat"), original) << "-o leaves the input alone";
         const std::string hidden = FileBytes(dir / "hidden.dat");
         ASSERT_EQ(hidden.size(), 3000u);
-        int32_t sumX = 0, sumY = 0;
+        int32_t sumX = 0, sumY = 0, origin = 0;
         for (int32_t k = 1; k <= PlanetCount; ++k) {
             const int16_t x = Word(original, k, 0), y = Word(original, k, 1);
             const int16_t hx = Word(hidden, k, 0), hy = Word(hidden, k, 1);
@@ -63,6 +89,7 @@ TEST(HideCommand, KeepsThePlanetsInUseAndBringsTheSums) {
             EXPECT_EQ(Word(hidden, k, 2), 0);
             if (x == 0 || x == 4000) {
                 EXPECT_TRUE(IsHiddenRecord(hx, hy)) << k;
+                if (hx == 0 && hy == 0) ++origin;
             } else {
                 EXPECT_EQ(hx, x) << k;
                 EXPECT_EQ(hy, y) << k;
@@ -70,8 +97,10 @@ TEST(HideCommand, KeepsThePlanetsInUseAndBringsTheSums) {
         }
         EXPECT_EQ(sumX, 998681);
         EXPECT_EQ(sumY, 1002633);
+        EXPECT_GT(origin, 500 - stars - 31);
+        ExpectOnlyCarriersShown(hidden);
         EXPECT_EQ(RunMap({"check", "hidden.dat"}, dir.path).status, 0);
-        // hiding again changes nothing: there is nothing left to hide
+        // hiding again changes nothing
         ASSERT_EQ(RunMap({"hide", "hidden.dat"}, dir.path).status, 0);
         EXPECT_EQ(FileBytes(dir / "hidden.dat"), hidden);
     }
@@ -81,33 +110,97 @@ TEST(HideCommand, KeepsThePlanetsInUseAndBringsTheSums) {
     EXPECT_EQ(RunMap({"check", "inplace.dat"}, dir.path).status, 0);
 }
 
+TEST(HideCommand, ShiftsThePlanetsInUseWhereNoCarriersCanMakeTheSums) {
+    TempDir dir;
+    // 499 stars: the entry parked at (0, 250) leaves 0 and 250 to the sums, less than a carrier adds.
+    // Nothing unused: the sums 7 off. Both are made by the fewest units of shift, named on stderr.
+    std::string full = SmallMap(499);
+    full[6 * (500 - 1)] = static_cast<char>(7); // the parked entry 500 becomes a planet at (7, 250)
+    for (const std::string& original : {SmallMap(499), full}) {
+        PutFile(dir / "map.dat", original);
+        const ProgramRun run = RunMap({"hide", "map.dat", "-o", "hidden.dat"}, dir.path);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("hidden.dat: the planets in use shifted by "), std::string::npos) << run.err;
+        EXPECT_NE(run.out.find("the planets in use shifted"), std::string::npos) << run.out;
+        const std::string hidden = FileBytes(dir / "hidden.dat");
+        int32_t moved = 0;
+        for (int32_t k = 1; k <= PlanetCount; ++k) {
+            const Planet before{Word(original, k, 0), Word(original, k, 1), 0};
+            if (!IsPlanetInUse(before)) continue;
+            const int32_t dx = Word(hidden, k, 0) - before.x, dy = Word(hidden, k, 1) - before.y;
+            EXPECT_LE(std::abs(dx) + std::abs(dy), 2) << k;
+            if (dx != 0 || dy != 0) ++moved;
+        }
+        EXPECT_EQ(moved, original == full ? 7 : 250);
+        ExpectOnlyCarriersShown(hidden);
+        EXPECT_EQ(RunMap({"check", "hidden.dat"}, dir.path).status, 0);
+    }
+}
+
 TEST(HideCommand, WhatItCannotHideIsLeftAsItWas) {
     TempDir dir;
-    // One unused entry would have to stand where the sums put it, inside the field.
-    const std::string one = SmallMap(499);
-    PutFile(dir / "one.dat", one);
-    const ProgramRun r = RunMap({"hide", "one.dat", "-o", "out.dat"}, dir.path);
+    // Nothing unused, the x sum one short: only the normalisation's shift could make it, and that
+    // would move the first planet in use onto x = 4000.
+    SmallMap(500);
+    int32_t rest = 3999 - PlanetTable[1].x + 1;
+    PlanetTable[1].x = 3999;
+    for (int32_t k = 10; rest > 0; ++k) {
+        const int32_t take = std::min(rest, 300);
+        PlanetTable[k].x = static_cast<int16_t>(PlanetTable[k].x - take);
+        rest -= take;
+    }
+    const std::string stuck = TableFile();
+    PutFile(dir / "stuck.dat", stuck);
+    const ProgramRun r = RunMap({"hide", "stuck.dat", "-o", "out.dat"}, dir.path);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("1 unused entry cannot"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("stuck.dat: the sums cannot be carried: 0 unused entries"), std::string::npos)
+        << r.err;
     EXPECT_FALSE(PathExists(dir / "out.dat"));
-    ASSERT_EQ(RunMap({"hide", "one.dat"}, dir.path).status, 1);
-    EXPECT_EQ(FileBytes(dir / "one.dat"), one);
-    // Nothing unused and the sums off.
-    std::string full = SmallMap(499);
-    full[6 * (500 - 1)] = static_cast<char>(7); // the parked entry 500 becomes a planet, the sums off
-    PutFile(dir / "full.dat", full);
-    const ProgramRun f = RunMap({"hide", "full.dat"}, dir.path);
-    EXPECT_EQ(f.status, 1);
-    EXPECT_NE(f.err.find("no unused entry"), std::string::npos) << f.err;
+    ASSERT_EQ(RunMap({"hide", "stuck.dat"}, dir.path).status, 1);
+    EXPECT_EQ(FileBytes(dir / "stuck.dat"), stuck);
     PutFile(dir / "short.dat", std::string(100, '\0'));
-    EXPECT_EQ(RunMap({"hide", "short.dat"}, dir.path).status, 1);
+    const ProgramRun s = RunMap({"hide", "short.dat"}, dir.path);
+    EXPECT_EQ(s.status, 1);
+    EXPECT_NE(s.err.find("short.dat: 100 bytes; a planet file has 3000"), std::string::npos) << s.err;
     EXPECT_EQ(RunMap({"hide", "none.dat"}, dir.path).status, 1);
     EXPECT_EQ(RunMap({"hide"}, dir.path).status, 2);
-    EXPECT_EQ(RunMap({"hide", "one.dat", "-o"}, dir.path).status, 2);
+    EXPECT_EQ(RunMap({"hide", "stuck.dat", "-o"}, dir.path).status, 2);
     PutFile(dir / "eleven.dat", SmallMap(11));
     const ProgramRun w = RunMap({"hide", "eleven.dat", "-o", "no/such/dir/x.dat"}, dir.path);
     EXPECT_EQ(w.status, 1);
     EXPECT_NE(w.err.find("no/such/dir/x.dat"), std::string::npos) << w.err;
+}
+
+// Every star count can be hidden, on every shape: generate --until-stable --hide-unused makes a map
+// (the one that hide makes of the seed's plain map) that no reader but the host kit shows an unused
+// entry of, with no more carriers than the sums need, and check calls it fit.
+TEST(HideCommand, EveryStarCountOfEveryShapeHidesFit) {
+    TempDir dir;
+    for (const char* shape : {"square", "circle", "ellipse", "spiral", "wheel"}) {
+        for (int32_t stars : {11, 12, 50, 150, 300, 489, 490, 499, 500}) {
+            SCOPED_TRACE(testing::Message() << shape << ", " << stars << " stars");
+            const ProgramRun g = RunMap({"generate", shape, "--stars", std::to_string(stars), "--seed", "1",
+                                         "--until-stable", "--tries", "20", "--hide-unused", "-o", "map.dat"},
+                                        dir.path);
+            ASSERT_EQ(g.status, 0) << g.err;
+            const std::string bytes = FileBytes(dir / "map.dat");
+            // The same seed's plain map, hidden by the command, is the very same file.
+            ASSERT_EQ(RunMap({"generate", shape, "--stars", std::to_string(stars), "--seed",
+                              g.out.substr(5, g.out.size() - 6), "-o", "plain.dat"},
+                             dir.path)
+                          .status,
+                      0);
+            ASSERT_EQ(RunMap({"hide", "plain.dat"}, dir.path).status, 0);
+            EXPECT_EQ(FileBytes(dir / "plain.dat"), bytes);
+            ExpectOnlyCarriersShown(bytes);
+            int32_t inUse = 0;
+            for (int32_t k = 1; k <= PlanetCount; ++k)
+                if (IsPlanetInUse(Planet{Word(bytes, k, 0), Word(bytes, k, 1), 0})) ++inUse;
+            EXPECT_EQ(inUse, stars);
+            const ProgramRun c = RunMap({"check", "map.dat"}, dir.path);
+            EXPECT_EQ(c.status, 0) << c.out << c.err;
+        }
+    }
 }
 
 // The white pixels inside the editor's map square of a 640 by 480 screenshot: the planets' dots.
@@ -134,28 +227,48 @@ bool SameMapSquare(const std::string& a, const std::string& b) {
 
 // "Like any other": the editor starts on the file without a notice, its start-up shift moves
 // nothing, 'x' and F2/F3 write the very bytes, and the map square shows the planets in use as it
-// shows them on the unhidden map, with no hidden entry in sight even at the widest view.
+// shows them on the unhidden map; at the widest view the entries at (0, 0) are on the field's
+// corner, and no carrier is in sight.
 TEST(HideCommand, TheEditorTakesTheHiddenFileLikeAnyOther) {
     TempDir dir;
+    ASSERT_EQ(mkdir((dir / "game").c_str(), 0755), 0);
+    // 11 stars, 30 carriers; 499 stars shifted, no carrier.
+    for (int32_t stars : {11, 499}) {
+        SCOPED_TRACE(stars);
+        SmallMap(stars);
+        std::swap(PlanetTable[3], PlanetTable[500]); // an unused entry among the first numbers
+        PutFile(dir / "parked.dat", TableFile());
+        ASSERT_EQ(RunMap({"hide", "parked.dat", "-o", "hidden.dat"}, dir.path).status, 0);
+        const std::string hidden = FileBytes(dir / "hidden.dat");
+        // The editor counts the entries off x = 0 and 4000 as its stars: the planets in use and the
+        // carriers. Entries at (0, 0) stand among its entries 1..stars, which its 'x' shifts.
+        ASSERT_EQ(LoadPlanetFile("norm", (dir / "hidden.dat").c_str()).status, FileStatus::Ok);
+        EXPECT_EQ(StarCount, stars == 11 ? 41 : 499);
+        int32_t originsAmongStars = 0;
+        for (int32_t k = 1; k <= StarCount; ++k)
+            if (PlanetTable[k].x == 0 && PlanetTable[k].y == 0) ++originsAmongStars;
+        EXPECT_GT(originsAmongStars, 0);
+
+        PutFile(dir / "game/xyplan.dat", hidden);
+        const ProgramRun exit = RunEditor("<shot:hidden1.png>-----<shot:hidden4.png>x", dir.path);
+        ASSERT_EQ(exit.status, 0) << exit.out << exit.err;
+        EXPECT_EQ(exit.out.find("No xyplan.dat found"), std::string::npos) << exit.out;
+        EXPECT_EQ(FileBytes(dir / "game/xyplan.dat"), hidden)
+            << "normalised and saved by 'x': the same bytes";
+
+        PutFile(dir / "game/other.dat", hidden);
+        ASSERT_EQ(RunEditor("<f2>other.dat<enter><f3>copy.dat<enter>q", dir.path).status, 0);
+        EXPECT_EQ(FileBytes(dir / "game/copy.dat"), hidden);
+    }
     const std::string parked = SmallMap(11);
     PutFile(dir / "parked.dat", parked);
     ASSERT_EQ(RunMap({"hide", "parked.dat", "-o", "hidden.dat"}, dir.path).status, 0);
-    const std::string hidden = FileBytes(dir / "hidden.dat");
-    ASSERT_EQ(mkdir((dir / "game").c_str(), 0755), 0);
-
-    PutFile(dir / "game/xyplan.dat", hidden);
-    const ProgramRun exit = RunEditor("<shot:hidden1.png>-----<shot:hidden4.png>x", dir.path);
-    ASSERT_EQ(exit.status, 0) << exit.out << exit.err;
-    EXPECT_EQ(exit.out.find("No xyplan.dat found"), std::string::npos) << exit.out;
-    EXPECT_EQ(FileBytes(dir / "game/xyplan.dat"), hidden) << "normalised and saved by 'x': the same bytes";
-
-    PutFile(dir / "game/other.dat", hidden);
-    ASSERT_EQ(RunEditor("<f2>other.dat<enter><f3>copy.dat<enter>q", dir.path).status, 0);
-    EXPECT_EQ(FileBytes(dir / "game/copy.dat"), hidden);
-
+    PutFile(dir / "game/xyplan.dat", FileBytes(dir / "hidden.dat"));
+    ASSERT_EQ(RunEditor("<shot:hidden1.png>-----<shot:hidden4.png>q", dir.path).status, 0);
     PutFile(dir / "game/xyplan.dat", parked);
     ASSERT_EQ(RunEditor("<shot:parked1.png>-----<shot:parked4.png>q", dir.path).status, 0);
     EXPECT_TRUE(SameMapSquare(dir / "hidden1.png", dir / "parked1.png"));
+    // The entries at (0, 0) lie under the crossing of the view's axis lines.
     EXPECT_EQ(DotsInMapSquare(dir / "hidden4.png"), 11);
     EXPECT_GT(DotsInMapSquare(dir / "parked4.png"), 11) << "the parked entries show at the widest view";
 }
