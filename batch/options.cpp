@@ -2,6 +2,7 @@
 #include "batch/options.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +98,42 @@ bool ParsePair(const char* command, const char* option, const char* text, int32_
     }
     a = static_cast<int32_t>(x);
     b = static_cast<int32_t>(y);
+    return true;
+}
+
+bool ParseRectangle(const char* command, const char* option, const char* text, int32_t low, int32_t high,
+                    int32_t* rect) {
+    long long v[4] = {};
+    const char* s = text;
+    bool ok = text != nullptr;
+    for (int i = 0; ok && i < 4; ++i) {
+        const char* comma = i < 3 ? std::strchr(s, ',') : s + std::strlen(s);
+        char number[32];
+        ok = comma != nullptr && comma - s < static_cast<long>(sizeof number);
+        if (!ok) break;
+        std::snprintf(number, sizeof number, "%.*s", static_cast<int>(comma - s), s);
+        ok = WholeNumber(number, v[i]) && v[i] >= low && v[i] <= high;
+        s = comma + 1;
+    }
+    if (!ok || v[0] >= v[2] || v[1] >= v[3]) {
+        UsageError(command, "%s takes X1,Y1,X2,Y2: whole numbers %d..%d with X1 < X2 and Y1 < Y2", option,
+                   low, high);
+        return false;
+    }
+    for (int i = 0; i < 4; ++i)
+        rect[i] = static_cast<int32_t>(v[i]);
+    return true;
+}
+
+bool ParsePositive(const char* command, const char* option, const char* text, double& value) {
+    char* end = nullptr;
+    errno = 0;
+    const double v = text == nullptr ? 0 : std::strtod(text, &end);
+    if (text == nullptr || end == text || *end != '\0' || errno != 0 || !std::isfinite(v) || !(v > 0)) {
+        UsageError(command, "%s takes a number above 0", option);
+        return false;
+    }
+    value = v;
     return true;
 }
 

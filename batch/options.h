@@ -34,6 +34,13 @@ bool ParseSeed(const char* command, const char* option, const char* text, uint64
 bool ParsePair(const char* command, const char* option, const char* text, int32_t low, int32_t high,
                int32_t& a, int32_t& b);
 
+// Four whole numbers "X1,Y1,X2,Y2", each within low..high, with X1 < X2 and Y1 < Y2.
+bool ParseRectangle(const char* command, const char* option, const char* text, int32_t low, int32_t high,
+                    int32_t* rect);
+
+// A decimal number above 0 (as strtod takes it, finite, nothing after).
+bool ParsePositive(const char* command, const char* option, const char* text, double& value);
+
 // The one operand after the options (a file name): a usage error when it is missing or when more follow.
 // Returns nullptr after writing the message.
 const char* OneOperand(const char* command, const char* what, int argc, char** argv);
