@@ -6,8 +6,8 @@
 #include "batch/commands.h"
 #include "batch/convert.h"
 #include "batch/game_view.h"
+#include "batch/generate_picture.h"
 #include "batch/options.h"
-#include "batch/picture.h"
 #include "batch/render.h"
 #include "generators/generate.h"
 #include "planets/checksum.h"
@@ -236,11 +236,11 @@ int RunGenerate(int argc, char** argv) {
         {"until-stable", no_argument, nullptr, OptUntilStable},
         {"tries", required_argument, nullptr, OptTries},
         {"hide-unused", no_argument, nullptr, OptHideUnused},
-        {"image", required_argument, nullptr, OptImage},
-        {"invert", no_argument, nullptr, OptInvert},
-        {"gamma", required_argument, nullptr, OptGamma},
-        {"rect", required_argument, nullptr, OptRect},
-        {"min-distance", required_argument, nullptr, OptMinDistance},
+        {"image", required_argument, nullptr, OptPictureImage},
+        {"invert", no_argument, nullptr, OptPictureInvert},
+        {"gamma", required_argument, nullptr, OptPictureGamma},
+        {"rect", required_argument, nullptr, OptPictureRect},
+        {"min-distance", required_argument, nullptr, OptPictureMinDistance},
         {"help", no_argument, nullptr, OptHelp},
         {nullptr, 0, nullptr, 0},
     };

@@ -101,8 +101,7 @@ bool ParsePair(const char* command, const char* option, const char* text, int32_
     return true;
 }
 
-bool ParseRectangle(const char* command, const char* option, const char* text, int32_t low, int32_t high,
-                    int32_t* rect) {
+bool ParseRectangle(const char* command, const char* option, const char* text, int32_t* corners) {
     long long v[4] = {};
     const char* s = text;
     bool ok = text != nullptr;
@@ -112,16 +111,16 @@ bool ParseRectangle(const char* command, const char* option, const char* text, i
         ok = comma != nullptr && comma - s < static_cast<long>(sizeof number);
         if (!ok) break;
         std::snprintf(number, sizeof number, "%.*s", static_cast<int>(comma - s), s);
-        ok = WholeNumber(number, v[i]) && v[i] >= low && v[i] <= high;
+        ok = WholeNumber(number, v[i]) && v[i] >= -32768 && v[i] <= 32767;
         s = comma + 1;
     }
     if (!ok || v[0] >= v[2] || v[1] >= v[3]) {
-        UsageError(command, "%s takes X1,Y1,X2,Y2: whole numbers %d..%d with X1 < X2 and Y1 < Y2", option,
-                   low, high);
+        UsageError(command, "%s takes X1,Y1,X2,Y2: whole numbers from -32768 to 32767, X1 < X2 and Y1 < Y2",
+                   option);
         return false;
     }
     for (int i = 0; i < 4; ++i)
-        rect[i] = static_cast<int32_t>(v[i]);
+        corners[i] = static_cast<int32_t>(v[i]);
     return true;
 }
 

@@ -34,9 +34,9 @@ bool ParseSeed(const char* command, const char* option, const char* text, uint64
 bool ParsePair(const char* command, const char* option, const char* text, int32_t low, int32_t high,
                int32_t& a, int32_t& b);
 
-// Four whole numbers "X1,Y1,X2,Y2", each within low..high, with X1 < X2 and Y1 < Y2.
-bool ParseRectangle(const char* command, const char* option, const char* text, int32_t low, int32_t high,
-                    int32_t* rect);
+// A rectangle "X1,Y1,X2,Y2": four whole numbers within -32768..32767 with X1 < X2 and Y1 < Y2, into
+// corners. Otherwise a usage message naming the option, and false.
+bool ParseRectangle(const char* command, const char* option, const char* text, int32_t* corners);
 
 // A decimal number above 0 (as strtod takes it, finite, nothing after).
 bool ParsePositive(const char* command, const char* option, const char* text, double& value);

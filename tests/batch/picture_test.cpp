@@ -174,8 +174,11 @@ TEST(GeneratePicture, RefusesAPictureThatDoesNotServeAndWritesNothing) {
         {{"--image", "white.pgm", "--empty"}, 2, "picture takes no --empty"},
         {{"--image", "white.pgm", "--gamma", "0"}, 2, "--gamma takes a number above 0"},
         {{"--image", "white.pgm", "--gamma", "nan"}, 2, "--gamma takes a number above 0"},
-        {{"--image", "white.pgm", "--rect", "0,1,2,3"}, 2, "--rect takes X1,Y1,X2,Y2: whole numbers 1..3999"},
-        {{"--image", "white.pgm", "--rect", "5,5,5,9"}, 2, "with X1 < X2 and Y1 < Y2"},
+        {{"--image", "white.pgm", "--rect", "0,1,2,3"},
+         2,
+         "--rect 0,1,2,3 reaches outside the field's 1..3999"},
+        {{"--image", "white.pgm", "--rect", "1,1,2,4000"}, 2, "outside the field's 1..3999"},
+        {{"--image", "white.pgm", "--rect", "5,5,5,9"}, 2, "X1 < X2 and Y1 < Y2"},
         {{"--image", "white.pgm", "--rect", "1,2,3"}, 2, "--rect takes X1,Y1,X2,Y2"},
         {{"--image", "white.pgm", "--min-distance", "4001"}, 2, "(0..4000)"},
     };

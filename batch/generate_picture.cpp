@@ -1,6 +1,6 @@
 // The picture shape of kosmiq-map generate: its options, the picture read as densities and laid onto
 // the map, and what the host is told when the picture does not serve.
-#include "batch/picture.h"
+#include "batch/generate_picture.h"
 
 #include "batch/options.h"
 #include "files/planet_file.h"
@@ -40,35 +40,39 @@ void PrintPictureHelp(std::FILE* out) {
 bool TakePictureOption(const char* command, int code, const char* value, PictureRequest& request,
                        bool& usage) {
     static const char* const names[] = {"--image", "--invert", "--gamma", "--rect", "--min-distance"};
-    if (code < OptImage || code > OptMinDistance) {
+    if (code < OptPictureImage || code > OptPictureMinDistance) {
         usage = false;
         return false;
     }
     bool ok = true;
     switch (code) {
-    case OptImage:
+    case OptPictureImage:
         ok = value[0] != '\0';
         if (!ok) UsageError(command, "--image needs a file name ('-' for standard input)");
         request.image = value;
         break;
-    case OptInvert:
+    case OptPictureInvert:
         request.tone.invert = true;
         break;
-    case OptGamma:
+    case OptPictureGamma:
         ok = ParsePositive(command, "--gamma", value, request.tone.gamma);
         break;
-    case OptRect: {
+    case OptPictureRect: {
         int32_t r[4];
+        ok = ParseRectangle(command, "--rect", value, r);
         // Inside the field, off its edges x = 0 and x = 4000, where the parked entries stand.
-        ok = ParseRectangle(command, "--rect", value, 1, 3999, r);
+        if (ok && (r[0] < 1 || r[1] < 1 || r[2] > 3999 || r[3] > 3999)) {
+            UsageError(command, "--rect %s reaches outside the field's 1..3999", value);
+            ok = false;
+        }
         if (ok) request.rect = PictureRect{r[0], r[1], r[2], r[3]};
         break;
     }
-    case OptMinDistance:
+    case OptPictureMinDistance:
         ok = ParseNumber(command, "--min-distance", value, 0, MaxMinDistance, request.minDistance);
         break;
     }
-    if (request.given == nullptr) request.given = names[code - OptImage];
+    if (request.given == nullptr) request.given = names[code - OptPictureImage];
     usage = !ok;
     return ok;
 }

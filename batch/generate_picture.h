@@ -10,11 +10,11 @@
 // The options of the picture shape as getopt_long codes, PictureOptionFirst and up.
 enum PictureOptionCode : int {
     PictureOptionFirst = 1200,
-    OptImage = PictureOptionFirst,
-    OptInvert,
-    OptGamma,
-    OptRect,
-    OptMinDistance,
+    OptPictureImage = PictureOptionFirst,
+    OptPictureInvert,
+    OptPictureGamma,
+    OptPictureRect,
+    OptPictureMinDistance,
 };
 
 // The largest --min-distance: more than the field's diagonal holds no two planets.
