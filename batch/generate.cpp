@@ -309,15 +309,15 @@ int RunGenerate(int argc, char** argv) {
     const char* word = OneOperand(command, "TYPE", argc, argv);
     if (word == nullptr) return MapExitUsage;
     // The picture is no type of the editor's menu: type 0 takes none of the shapes' parameters.
-    const bool picture = Simplified(word) == "picture";
+    const bool isPicture = Simplified(word) == "picture";
     char why[200];
-    const int32_t type = picture ? 0 : GalaxyTypeFromWord(word, why, sizeof why);
-    if (type == 0 && !picture) return UsageError(command, "%s", why);
-    const char* const typeName = picture ? "picture" : GalaxyTypeName(type);
-    const std::string takes = picture ? PictureOptionList : TypeOptions(type);
-    if (!picture && o.picture.given != nullptr)
+    const int32_t type = isPicture ? 0 : GalaxyTypeFromWord(word, why, sizeof why);
+    if (type == 0 && !isPicture) return UsageError(command, "%s", why);
+    const char* const typeName = isPicture ? "picture" : GalaxyTypeName(type);
+    const std::string takes = isPicture ? PictureOptionList : TypeOptions(type);
+    if (!isPicture && o.picture.given != nullptr)
         return UsageError(command, "%s takes no %s; it takes: %s", typeName, o.picture.given, takes.c_str());
-    if (picture && o.picture.image == nullptr) return UsageError(command, "picture needs --image FILE");
+    if (isPicture && o.picture.image == nullptr) return UsageError(command, "picture needs --image FILE");
     if (o.haveTries && !o.untilStable)
         return UsageError(command, "--tries counts the seeds of --until-stable");
     if (o.output[0] == '\0') return UsageError(command, "-o needs a file name");
@@ -341,13 +341,13 @@ int RunGenerate(int argc, char** argv) {
     }
 
     PicturePlan plan;
-    if (picture && !PreparePicture(command, o.picture, plan)) return MapExitFinding;
+    if (isPicture && !PreparePicture(command, o.picture, plan)) return MapExitFinding;
 
     const uint64_t first = o.haveSeed ? o.seed : FreshSeed();
     uint64_t seed = first;
     int32_t placed = 0;
     if (!o.untilStable) {
-        if (!picture) {
+        if (!isPicture) {
             MakeMap(shape.state, shape.stars, seed);
         } else if (!MakePictureMap(plan, shape.stars, seed, placed)) {
             ComplainNoRoom(command, plan, shape.stars, placed, seed);
@@ -358,16 +358,16 @@ int RunGenerate(int argc, char** argv) {
             return MapExitFinding;
         }
     } else if (!MakeStableMap(shape.state, shape.stars, o.hide, first, o.tries, stderr, seed,
-                              picture ? &plan : nullptr)) {
+                              isPicture ? &plan : nullptr)) {
         Complain(command, "no stable map in %d tries (seeds %llu to %llu); nothing written",
                  static_cast<int>(o.tries), static_cast<unsigned long long>(first),
                  static_cast<unsigned long long>(seed));
         // The last try made again to say what failed it: no room, or the crowding of its map.
-        if (picture && !MakePictureMap(plan, shape.stars, seed, placed)) {
+        if (isPicture && !MakePictureMap(plan, shape.stars, seed, placed)) {
             ComplainNoRoom(command, plan, shape.stars, placed, seed);
             return MapExitFinding;
         }
-        if (picture && o.hide) HideUnusedPlanets();
+        if (isPicture && o.hide) HideUnusedPlanets();
         char what[160];
         DescribeUnstable(what, sizeof what);
         Complain(command, "seed %llu: %s", static_cast<unsigned long long>(seed), what);
