@@ -6,6 +6,7 @@
 #include "batch/commands.h"
 #include "batch/convert.h"
 #include "batch/game_view.h"
+#include "batch/generate_picture.h"
 #include "batch/options.h"
 #include "batch/render.h"
 #include "generators/generate.h"
@@ -105,6 +106,7 @@ struct GenerateOptions {
     bool haveParameter[5] = {};
     int32_t parameter[5] = {};
     int emptyGiven = 0; // 0 not given, 1 --empty, -1 --filled
+    PictureRequest picture;
 };
 
 // The crowding that makes the map in the table unstable, for the message after the last try (each
@@ -137,12 +139,34 @@ void MakeMap(const EditorState& shape, int32_t stars, uint64_t seed) {
     NormaliseChecksum(); // 'x' normalises again before it saves
 }
 
+bool MakePictureMap(const PicturePlan& plan, int32_t stars, uint64_t seed, int32_t& placed) {
+    const int16_t before = StarCount;
+    StarCount = static_cast<int16_t>(stars);
+    SetRunSeed(seed);
+    double density = 0;
+    if (GeneratePictureMap(plan, placed, density) != PictureError::None) {
+        StarCount = before;
+        return false;
+    }
+    NormaliseChecksum(); // as for every shape
+    return true;
+}
+
 bool MakeStableMap(const EditorState& shape, int32_t stars, bool hide, uint64_t first, int32_t tries,
-                   std::FILE* progress, uint64_t& seed, HidePlan* hidden) {
+                   std::FILE* progress, uint64_t& seed, HidePlan* hidden, const PicturePlan* picture) {
     for (int32_t t = 0; t < tries; ++t) {
         seed = first + static_cast<uint64_t>(t);
-        MakeMap(shape, stars, seed);
         const unsigned long long shown = seed;
+        int32_t placed = 0;
+        if (picture == nullptr) {
+            MakeMap(shape, stars, seed);
+        } else if (!MakePictureMap(*picture, stars, seed, placed)) {
+            if (progress != nullptr)
+                std::fprintf(
+                    progress, "kosmiq-map generate: try %d of %d: seed %llu: room for only %d planets\n",
+                    static_cast<int>(t + 1), static_cast<int>(tries), shown, static_cast<int>(placed));
+            continue;
+        }
         const HidePlan plan = hide ? HideUnusedPlanets() : HidePlan{true, 0, 0, 0, 0, 0};
         if (hidden != nullptr) *hidden = plan;
         if (!plan.ok) {
@@ -214,6 +238,11 @@ int RunGenerate(int argc, char** argv) {
         {"until-stable", no_argument, nullptr, OptUntilStable},
         {"tries", required_argument, nullptr, OptTries},
         {"hide-unused", no_argument, nullptr, OptHideUnused},
+        {"image", required_argument, nullptr, OptPictureImage},
+        {"invert", no_argument, nullptr, OptPictureInvert},
+        {"gamma", required_argument, nullptr, OptPictureGamma},
+        {"rect", required_argument, nullptr, OptPictureRect},
+        {"min-distance", required_argument, nullptr, OptPictureMinDistance},
         {"help", no_argument, nullptr, OptHelp},
         {nullptr, 0, nullptr, 0},
     };
@@ -272,15 +301,25 @@ int RunGenerate(int argc, char** argv) {
         case OptHelp:
             PrintGenerateHelp(stdout);
             return MapExitOk;
-        default:
-            return OptionError(command, code, argv);
+        default: {
+            bool usage = false;
+            if (TakePictureOption(command, code, optarg, o.picture, usage)) break;
+            return usage ? MapExitUsage : OptionError(command, code, argv);
+        }
         }
     }
     const char* word = OneOperand(command, "TYPE", argc, argv);
     if (word == nullptr) return MapExitUsage;
+    // The picture is no type of the editor's menu: type 0 takes none of the shapes' parameters.
+    const bool isPicture = Simplified(word) == "picture";
     char why[200];
-    const int32_t type = GalaxyTypeFromWord(word, why, sizeof why);
-    if (type == 0) return UsageError(command, "%s", why);
+    const int32_t type = isPicture ? 0 : GalaxyTypeFromWord(word, why, sizeof why);
+    if (type == 0 && !isPicture) return UsageError(command, "%s", why);
+    const char* const typeName = isPicture ? "picture" : GalaxyTypeName(type);
+    const std::string takes = isPicture ? PictureOptionList : TypeOptions(type);
+    if (!isPicture && o.picture.given != nullptr)
+        return UsageError(command, "%s takes no %s; it takes: %s", typeName, o.picture.given, takes.c_str());
+    if (isPicture && o.picture.image == nullptr) return UsageError(command, "picture needs --image FILE");
     if (o.haveTries && !o.untilStable)
         return UsageError(command, "--tries counts the seeds of --until-stable");
     if (o.output[0] == '\0') return UsageError(command, "-o needs a file name");
@@ -292,33 +331,49 @@ int RunGenerate(int argc, char** argv) {
     for (int i = 0; i < 5; ++i) {
         if (!o.haveParameter[i]) continue;
         if (!TypeTakesParameter(type, ShapeParameters[i].key))
-            return UsageError(command, "%s takes no --%s; it takes: %s", GalaxyTypeName(type),
-                              ShapeParameters[i].name, TypeOptions(type).c_str());
+            return UsageError(command, "%s takes no --%s; it takes: %s", typeName, ShapeParameters[i].name,
+                              takes.c_str());
         shape.state.*ShapeParameters[i].field = o.parameter[i];
     }
     if (o.emptyGiven != 0) {
         if (!TypeTakesEmpty(type))
-            return UsageError(command, "%s takes no --%s; it takes: %s", GalaxyTypeName(type),
-                              o.emptyGiven > 0 ? "empty" : "filled", TypeOptions(type).c_str());
+            return UsageError(command, "%s takes no --%s; it takes: %s", typeName,
+                              o.emptyGiven > 0 ? "empty" : "filled", takes.c_str());
         shape.state.empty = o.emptyGiven > 0;
     }
+
+    PicturePlan plan;
+    if (isPicture && !PreparePicture(command, o.picture, plan)) return MapExitFinding;
 
     const uint64_t first = o.haveSeed ? o.seed : FreshSeed();
     uint64_t seed = first;
     HidePlan hidden{true, 0, 0, 0, 0, 0};
+    int32_t placed = 0;
     if (!o.untilStable) {
-        MakeMap(shape.state, shape.stars, seed);
+        if (!isPicture) {
+            MakeMap(shape.state, shape.stars, seed);
+        } else if (!MakePictureMap(plan, shape.stars, seed, placed)) {
+            ComplainNoRoom(command, plan, shape.stars, placed, seed);
+            return MapExitFinding;
+        }
         if (o.hide) hidden = HideUnusedPlanets();
         if (!hidden.ok) {
             Complain(command, "the unused entries cannot be hidden with the sums exact; nothing written");
             return MapExitFinding;
         }
-    } else if (!MakeStableMap(shape.state, shape.stars, o.hide, first, o.tries, stderr, seed, &hidden)) {
-        char what[160];
-        DescribeUnstable(what, sizeof what);
+    } else if (!MakeStableMap(shape.state, shape.stars, o.hide, first, o.tries, stderr, seed, &hidden,
+                              isPicture ? &plan : nullptr)) {
         Complain(command, "no stable map in %d tries (seeds %llu to %llu); nothing written",
                  static_cast<int>(o.tries), static_cast<unsigned long long>(first),
                  static_cast<unsigned long long>(seed));
+        // The last try made again to say what failed it: no room, or the crowding of its map.
+        if (isPicture && !MakePictureMap(plan, shape.stars, seed, placed)) {
+            ComplainNoRoom(command, plan, shape.stars, placed, seed);
+            return MapExitFinding;
+        }
+        if (isPicture && o.hide) HideUnusedPlanets();
+        char what[160];
+        DescribeUnstable(what, sizeof what);
         Complain(command, "seed %llu: %s", static_cast<unsigned long long>(seed), what);
         if (!o.hide && shape.stars < 500)
             Complain(command,
@@ -350,6 +405,8 @@ void PrintGenerateHelp(std::FILE* out) {
         "                                [--length2 L] [--amount A] [--filled | --empty] [--seed N]\n"
         "                                [-o FILE] [--text TXT] [--png PNG]\n"
         "                                [--until-stable [--tries K]] [--hide-unused]\n"
+        "       kosmiq-map generate picture --image FILE [--invert] [--gamma G] [--rect X1,Y1,X2,Y2]\n"
+        "                                [--min-distance D] [--stars N] [--seed N] [-o FILE] ...\n"
         "\n"
         "Makes a map of the shape TYPE exactly as the editor does: the type's starting parameters,\n"
         "the values given here in place of the editor's prompts, the generation, the parking of the\n"
@@ -393,8 +450,9 @@ void PrintGenerateHelp(std::FILE* out) {
         out);
     for (int32_t t = GalaxyTypeRange.low; t <= GalaxyTypeRange.high; ++t)
         std::fprintf(out, "  %2d %-21s %s\n", static_cast<int>(t), GalaxyTypeName(t), TypeOptions(t).c_str());
+    PrintPictureHelp(out);
     std::fputs("\n"
-               "exit status: 0 written; 1 no stable map in K tries, or a file not written (the reason\n"
-               "on stderr); 2 usage.\n",
+               "exit status: 0 written; 1 no stable map in K tries, a picture refused, or a file not\n"
+               "written (the reason on stderr); 2 usage.\n",
                out);
 }
