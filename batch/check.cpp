@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/commands.h"
+#include "batch/convert.h"
 #include "batch/game_view.h"
 #include "batch/options.h"
 #include "files/planet_file.h"
@@ -17,6 +18,7 @@
 #include "planets/planets.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
+#include "platform/input_file.h"
 #include "platform/png.h"
 
 namespace {
@@ -631,15 +633,16 @@ int RunCheck(int argc, char** argv) {
 
     // Names as the editor takes them ('\\' a separator, letter case matched where no exact name is).
     char inPath[4096], pngPath[4096];
-    ResolveFileName(file, inPath, sizeof inPath);
-    if (png != nullptr) ResolveFileName(png, pngPath, sizeof pngPath);
+    if (!ResolveName(Command, file, inPath, sizeof inPath) ||
+        (png != nullptr && !ResolveName(Command, png, pngPath, sizeof pngPath)))
+        return MapExitFinding;
     const GameFileRead read = ReadGameFile(inPath);
     if (!read.ok) {
         if (read.error == EINVAL && read.size >= 0)
             Complain(Command, "%s: %lld bytes; a planet file has 3000, and the game refuses a shorter one",
                      file, static_cast<long long>(read.size));
         else
-            Complain(Command, "%s: %s", file, std::strerror(read.error));
+            Complain(Command, "%s: %s", file, InputErrorText(read.error));
         return MapExitFinding;
     }
     f.size = read.size;

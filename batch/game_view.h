@@ -57,6 +57,7 @@ bool HideUnusedPlanets();
 // A planet file as the game's readers take it: the first 3000 bytes, 500 records of x, y and the owner
 // word, into the global PlanetTable (the owner word in `fixed`); StarCount is left alone. A longer
 // file is read to 3000 bytes; a shorter one is refused (error EINVAL) and the table is left as it was.
+// A FIFO or a device is read as a stream (platform/input_file.h; at most 1 MiB, else EFBIG).
 struct GameFileRead {
     bool ok;
     int error;    // errno when not ok

@@ -6,12 +6,14 @@
 #include <getopt.h>
 
 #include "batch/commands.h"
+#include "batch/convert.h"
 #include "batch/game_view.h"
 #include "batch/options.h"
 #include "files/planet_file.h"
 #include "files/safe_write.h"
 #include "planets/checksum.h"
 #include "planets/planets.h"
+#include "platform/input_file.h"
 
 namespace {
 
@@ -39,8 +41,9 @@ int RunHide(int argc, char** argv) {
 
     // Names as the editor takes them ('\\' a separator, letter case matched where no exact name is).
     char inPath[4096], outPath[4096];
-    ResolveFileName(file, inPath, sizeof inPath);
-    ResolveFileName(out, outPath, sizeof outPath);
+    if (!ResolveName(Command, file, inPath, sizeof inPath) ||
+        !ResolveName(Command, out, outPath, sizeof outPath))
+        return MapExitFinding;
     // The records exactly as stored: no shift of the sums, which would move the planets in use.
     const GameFileRead read = ReadGameFile(inPath);
     if (!read.ok) {
@@ -48,7 +51,7 @@ int RunHide(int argc, char** argv) {
             Complain(Command, "%s: %lld bytes; a planet file has 3000", file,
                      static_cast<long long>(read.size));
         else
-            Complain(Command, "%s: %s", file, std::strerror(read.error));
+            Complain(Command, "%s: %s", file, InputErrorText(read.error));
         return MapExitFinding;
     }
     int32_t unused = 0, owners = 0;

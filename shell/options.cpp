@@ -61,14 +61,19 @@ const char* const helpText =
     "     unknown token or is larger than 4 MiB\n"
     "  3  the key script ran out of keys before the editor ended\n"
     "  4  a key was wanted in the headless display without a key script\n"
-    "  5  the editor was told to quit and the unsaved map could not be written to kosmiq-recovery.dat\n"
+    "  1  also: memory ran out, or the screen shot of --screenshot could not be written (the reason\n"
+    "     on standard error)\n"
+    "  5  the editor was told to quit and the unsaved map could not be written to its recovery file\n"
     "  6  the window was lost: destroyed from outside, an X error, or the display connection broke\n"
     "  other  a file or directory operation failed at start-up; the status is the system's error number\n"
     "\n"
-    "When the editor is ended from outside (window closed or lost, a signal, the key script ran out),\n"
-    "also after an exit save that failed, and the map has changes that were never saved, it is\n"
-    "written first to kosmiq-recovery.dat in the game directory, in the planet file format. During a\n"
-    "generation that file holds the map as it was before the generation.\n";
+    "When the editor is ended from outside (window closed or lost, a signal, the key script ran out,\n"
+    "memory ran out), also after an exit save that failed, and the map has changes that were never\n"
+    "saved, it is written first to a recovery file in the game directory, in the planet file format:\n"
+    "recover.dat, or recover1.dat .. recover9.dat when that is taken; with all ten there, the oldest\n"
+    "is replaced. During a generation the file holds the map as it was before the generation. At\n"
+    "start the editor names the newest recovery file (on standard error and in the window title);\n"
+    "F2, then its name and Enter, loads it.\n";
 
 int UsageError(const char* message) {
     if (message != nullptr) std::fprintf(stderr, "kosmiq: %s\n", message);
