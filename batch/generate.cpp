@@ -9,6 +9,9 @@
 #include "batch/generate_picture.h"
 #include "batch/options.h"
 #include "batch/render.h"
+#include "files/planet_file.h"
+#include "files/safe_write.h"
+#include "files/text_table.h"
 #include "generators/generate.h"
 #include "planets/checksum.h"
 #include "planets/planets.h"
@@ -16,16 +19,19 @@
 #include "screen/editor_state.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <getopt.h>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int32_t DefaultTries = 100;
 constexpr int32_t MaxTries = 1000000;
+constexpr int32_t PathSize = 4096;
 
 // Lower case; blanks, '-' and '_' as one blank between words; brackets and points dropped.
 std::string Simplified(const char* text) {
@@ -122,6 +128,53 @@ void DescribeUnstable(char* out, size_t size) {
         }
     }
     std::snprintf(out, size, "crowded");
+}
+
+// The map file, and the text table and the picture when asked for, written as one: when one cannot be
+// written, none is replaced, so that no file of this run stands beside files of another. False after
+// naming the failure on stderr.
+bool WriteOutputs(const char* command, const GenerateOptions& o) {
+    enum { MapFile, TextFile, PictureFile };
+    FileToWrite files[3];
+    int32_t kinds[3];
+    int32_t count = 0;
+    char mapPath[PathSize], textPath[PathSize];
+    unsigned char map[PlanetFileSize];
+    EncodePlanetRecords(map);
+    if (!ResolveName(command, o.output, mapPath, sizeof mapPath)) return false;
+    files[count] = {mapPath, map, PlanetFileSize};
+    kinds[count++] = MapFile;
+    static char text[TextTableSize];
+    if (o.text != nullptr) {
+        if (!ResolveName(command, o.text, textPath, sizeof textPath)) return false;
+        if (textPath[0] != '\0' && IsDirectory(textPath)) {
+            Complain(command, "%s: THIS IS A DIRECTORY! (file not saved)", o.text);
+            return false;
+        }
+        files[count] = {textPath, text, EncodeTextTable(text)};
+        kinds[count++] = TextFile;
+    }
+    std::vector<uint8_t> png;
+    if (o.png != nullptr) {
+        if (!DrawMapPicture(MapPicture{}, png)) {
+            Complain(command, "%s: cannot write the picture: %s", o.png, std::strerror(errno));
+            return false;
+        }
+        files[count] = {o.png, png.data(), static_cast<int32_t>(png.size())};
+        kinds[count++] = PictureFile;
+    }
+    int32_t failed = 0;
+    const FileResult r = WriteFilesSafely(files, count, failed);
+    if (r.status == FileStatus::Ok) return true;
+    const char* name = kinds[failed] == MapFile ? o.output : kinds[failed] == TextFile ? o.text : o.png;
+    if (kinds[failed] == PictureFile)
+        Complain(command, "%s: cannot write the picture: %s", name, r.reason);
+    else if (r.status == FileStatus::EmptyName)
+        Complain(command, "NO FILE NAME! (file not saved)");
+    else
+        Complain(command, "NOT SAVED: %s: %s", name, r.reason);
+    if (count > 1) Complain(command, "no file of this run was written");
+    return false;
 }
 
 uint64_t FreshSeed() {
@@ -346,6 +399,15 @@ int RunGenerate(int argc, char** argv) {
     if (isPicture && !PreparePicture(command, o.picture, plan)) return MapExitFinding;
 
     const uint64_t first = o.haveSeed ? o.seed : FreshSeed();
+    // The seeds tried are first .. first + tries - 1: none may wrap round to 0.
+    const uint64_t lastTry = static_cast<uint64_t>(o.tries - 1);
+    if (o.untilStable && first > UINT64_MAX - lastTry)
+        return UsageError(command,
+                          "--seed %llu with %d tries would go past %llu, the largest seed; from this seed at "
+                          "most %llu tries",
+                          static_cast<unsigned long long>(first), static_cast<int>(o.tries),
+                          static_cast<unsigned long long>(UINT64_MAX),
+                          static_cast<unsigned long long>(UINT64_MAX - first) + 1);
     uint64_t seed = first;
     HidePlan hidden{true, 0, 0, 0, 0, 0};
     int32_t placed = 0;
@@ -388,13 +450,7 @@ int RunGenerate(int argc, char** argv) {
                  "hidden entries alone cannot make the sums",
                  static_cast<int>(hidden.shiftX), static_cast<int>(hidden.shiftY),
                  static_cast<int>(hidden.moved));
-    // The picture and the text table first: the map file is the one a host waits for.
-    if (o.png != nullptr) {
-        MapPicture picture;
-        if (!WriteMapPicture(command, o.png, picture)) return MapExitFinding;
-    }
-    if (o.text != nullptr && !SaveTextTable(command, o.text)) return MapExitFinding;
-    if (!SaveMapFile(command, o.output)) return MapExitFinding;
+    if (!WriteOutputs(command, o)) return MapExitFinding;
     if (o.untilStable) std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
     return MapExitOk;
 }
@@ -439,7 +495,8 @@ void PrintGenerateHelp(std::FILE* out) {
         "                     screen of 330 x 290 holds more than 50 of the planets any of the\n"
         "                     game's readers shows); progress on stderr, and \"seed S\" on stdout\n"
         "                     for the seed that made the map ('kosmiq --seed=S' makes it again)\n"
-        "  --tries K          the number of seeds --until-stable tries, 1..1000000 (default 100)\n"
+        "  --tries K          the number of seeds --until-stable tries, 1..1000000 (default 100);\n"
+        "                     seeds past 18446744073709551615, the largest, are refused\n"
         "  --hide-unused      put the unused entries where no reader shows them on the map\n"
         "                     (as 'kosmiq-map hide': at (0, 0) but the fewest carriers of the\n"
         "                     sums, which the host kit alone shows, far off the map), before the\n"

@@ -2,6 +2,7 @@
 // the map, and what the host is told when the picture does not serve.
 #include "batch/generate_picture.h"
 
+#include "batch/convert.h"
 #include "batch/options.h"
 #include "files/planet_file.h"
 
@@ -84,8 +85,8 @@ bool PreparePicture(const char* command, const PictureRequest& request, PictureP
     char path[4096];
     if (standardInput)
         std::snprintf(path, sizeof path, "-");
-    else
-        ResolveFileName(request.image, path, sizeof path);
+    else if (!ResolveName(command, request.image, path, sizeof path))
+        return false;
     DensityGrid picture;
     const ImageResult read = ReadDensityImage(path, request.tone, picture);
     switch (read.error) {
