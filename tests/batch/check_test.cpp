@@ -369,13 +369,11 @@ TEST(CheckCommand, FilesItCannotTakeAndTheJsonOfAnyName) {
     const ProgramRun b = RunMap({"check", "--json", "bad\xff\x01.dat"}, dir.path);
     EXPECT_EQ(ParseJson(b.out)["file"].text, "bad\xff\x01.dat");
     // Where python3 is at hand, its reader agrees.
-    if (std::system("python3 -c '' 2>/dev/null") == 0) {
+    if (RunProgram("python3", {"-c", ""}).status == 0) {
         for (const std::string& text : {r.out, b.out}) {
-            PutFile(dir / "out.json", text);
-            EXPECT_EQ(std::system(("python3 -c 'import json,sys; json.load(open(sys.argv[1]))' '" +
-                                   (dir / "out.json") + "'")
-                                      .c_str()),
-                      0)
+            ProgramSetup setup;
+            setup.input = text;
+            EXPECT_EQ(RunProgram("python3", {"-c", "import json,sys; json.load(sys.stdin)"}, setup).status, 0)
                 << text;
         }
     }

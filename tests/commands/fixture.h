@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include "platform/graphics.h"
 #include "platform/keyscript.h"
 #include "support/file_bytes.h"
+#include "support/program.h"
 #include "support/quit.h"
 
 inline std::string MakeTempDir() {
@@ -30,7 +32,9 @@ inline std::string MakeTempDir() {
 
 inline void RemoveTree(const std::string& dir) {
     if (dir.rfind("/tmp/kosmiq-commands-", 0) != 0) return;
-    EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+    std::error_code error;
+    std::filesystem::remove_all(dir, error);
+    EXPECT_FALSE(error) << dir << ": " << error.message();
 }
 
 inline bool ReadBytes(const std::string& path, std::string* bytes) {
