@@ -11,7 +11,7 @@ bool ConnectWindowDisplay(char* reason, int reasonSize);
 void RefreshDisplay(); // throttled present + event pump, for drawing loops that do not wait for keys
 
 // The window's title: DefaultWindowTitle unless set (before the window opens) to say more.
-constexpr const char* DefaultWindowTitle = "KOSMIQ 2.1";
+constexpr const char* DefaultWindowTitle = "KOSMIQ " KOSMIQ_VERSION;
 void SetWindowTitle(const char* title);
 const char* WindowTitle();
 

@@ -82,10 +82,17 @@ void DrawBanner() {
     const int h = GetMaxY();
     SetTextStyle(TriplexFont, 0, 3);
     SetColor(13);
-    OutTextXY(0, (h * 57) / 64, "K  O  S  M  I  Q     2 . 1");
+    // The title spaces out its letters, and the version's characters after a wider gap.
+    char title[64] = "K  O  S  M  I  Q    ";
+    for (const char* c = KOSMIQ_VERSION; *c != '\0' && std::strlen(title) + 3 < sizeof title; ++c) {
+        const char piece[3] = {' ', *c, '\0'};
+        std::strcat(title, piece);
+    }
+    OutTextXY(0, (h * 57) / 64, title);
     SetTextStyle(SansSerifFont, 0, 1);
     SetUserCharSize(1, 2, 1, 2);
     SetColor(5);
-    OutTextXY(0, (h * 30) / 32, "kosmiq 2.1 for Linux by the kosmiq developers <kosmiq@localhost>");
+    OutTextXY(0, (h * 30) / 32,
+              "kosmiq " KOSMIQ_VERSION " for Linux by the kosmiq developers <kosmiq@localhost>");
     SetTextStyle(DefaultFont, 0, 1);
 }

@@ -170,7 +170,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
             std::fputs(helpText, stdout);
             return ExitOk;
         case OptVersion:
-            std::puts("kosmiq 2.1");
+            std::puts("kosmiq " KOSMIQ_VERSION);
             return ExitOk;
         default: {
             char message[160];

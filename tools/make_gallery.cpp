@@ -84,7 +84,7 @@ void DrawLegend(Picture& sheet, int x, int y, uint64_t seed) {
                                  "zoom -1, grid level 2",
                                  "",
                                  "made by 'make gallery'"};
-    Text(0, 0, 14, "kosmiq 2.1");
+    Text(0, 0, 14, "kosmiq " KOSMIQ_VERSION);
     int row = 2;
     for (const std::string& line : lines)
         Text(0, LineHeight * row++, 7, line);
