@@ -15,7 +15,7 @@
 #include "files/planet_file.h"
 #include "mapcheck/sweep.h"
 #include "planets/checksum.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/input_file.h"
@@ -53,7 +53,7 @@ struct ReaderFindings {
     ScreenVerdict screens;
 };
 
-// Everything the report says, gathered from the global PlanetTable as read from the file.
+// Everything the report says, gathered from the current map's table as read from the file.
 struct Findings {
     int64_t size;
     int32_t players;
@@ -83,6 +83,7 @@ const WrapRectangle* WrapOf(const Findings& f) {
 }
 
 void Gather(Findings& f) {
+    MapContext& map = CurrentMap();
     const WrapRectangle* wrap = WrapOf(f);
     for (int32_t r = 0; r < ReaderCount; ++r) {
         f.readers[r] = ReaderFindings{};
@@ -91,7 +92,7 @@ void Gather(Findings& f) {
     f.inUse = f.shown = 0;
     f.sumX = f.sumY = f.unsignedSumX = f.unsignedSumY = 0;
     for (int32_t k = 1; k <= PlanetCount; ++k) {
-        const Planet& p = PlanetTable[k];
+        const Planet& p = map.PlanetTable[k];
         f.sumX += p.x;
         f.sumY += p.y;
         f.unsignedSumX += static_cast<uint16_t>(p.x);
@@ -148,17 +149,17 @@ void Gather(Findings& f) {
     for (int32_t k = 1; k <= PlanetCount; ++k) {
         bool shown = false;
         for (int32_t r = 0; r < ReaderCount; ++r)
-            shown = shown || ReaderShowsPlanet(static_cast<Reader>(r), PlanetTable[k], wrap);
+            shown = shown || ReaderShowsPlanet(static_cast<Reader>(r), map.PlanetTable[k], wrap);
         if (shown) order.push_back(k);
     }
-    std::stable_sort(order.begin(), order.end(), [](int32_t a, int32_t b) {
-        const Planet &p = PlanetTable[a], &q = PlanetTable[b];
+    std::stable_sort(order.begin(), order.end(), [&map](int32_t a, int32_t b) {
+        const Planet &p = map.PlanetTable[a], &q = map.PlanetTable[b];
         return p.x < q.x || (p.x == q.x && p.y < q.y);
     });
     for (size_t i = 0; i < order.size();) {
         size_t j = i + 1;
-        const Planet& p = PlanetTable[order[i]];
-        while (j < order.size() && PlanetTable[order[j]].x == p.x && PlanetTable[order[j]].y == p.y)
+        const Planet& p = map.PlanetTable[order[i]];
+        while (j < order.size() && map.PlanetTable[order[j]].x == p.x && map.PlanetTable[order[j]].y == p.y)
             ++j;
         if (j - i > 1)
             f.duplicates.push_back({p.x, p.y, std::vector<int32_t>(order.begin() + i, order.begin() + j)});
@@ -173,20 +174,20 @@ void Gather(Findings& f) {
     // A reload into the editor: it counts the entries off the lines x = 0 and 4000 as in use, and its
     // start-up normalisation shifts the entries 1..that count; what ends on a line is taken for unused.
     Planet saved[PlanetCount + 1];
-    std::copy(PlanetTable, PlanetTable + PlanetCount + 1, saved);
-    const int16_t savedCount = StarCount;
+    std::copy(map.PlanetTable, map.PlanetTable + PlanetCount + 1, saved);
+    const int16_t savedCount = map.StarCount;
     int16_t inUse = 500;
     for (int32_t k = 1; k <= PlanetCount; ++k)
-        if (IsAbsent(PlanetTable[k])) --inUse;
-    StarCount = inUse;
+        if (IsAbsent(map.PlanetTable[k])) --inUse;
+    map.StarCount = inUse;
     NormaliseChecksum();
     for (int32_t k = 1; k <= PlanetCount; ++k) {
-        const bool before = IsAbsent(saved[k]), after = IsAbsent(PlanetTable[k]);
+        const bool before = IsAbsent(saved[k]), after = IsAbsent(map.PlanetTable[k]);
         if (!before && after) f.reloadUnused.push_back(k);
         if (before && !after) f.reloadInUse.push_back(k);
     }
-    std::copy(saved, saved + PlanetCount + 1, PlanetTable);
-    StarCount = savedCount;
+    std::copy(saved, saved + PlanetCount + 1, map.PlanetTable);
+    map.StarCount = savedCount;
 
     // What makes a map unfit for the game, and what is only worth knowing.
     bool crowded = false;
@@ -264,6 +265,7 @@ void PrintSum(const char* label, int32_t sum, int32_t unsignedSum, int32_t targe
 }
 
 void PrintReport(const char* file, const Findings& f) {
+    MapContext& map = CurrentMap();
     constexpr const char* Indent = "                     ";
     std::printf("%s: %lld bytes, 500 records\n", file, static_cast<long long>(f.size));
     std::printf("planets in use:      %d (off x = 0 and 4000, and on the map for some reader)\n", f.inUse);
@@ -309,8 +311,8 @@ void PrintReport(const char* file, const Findings& f) {
         bool dropping[ReaderCount];
         for (int32_t r = 0; r < ReaderCount; ++r)
             dropping[r] = !d.shown[r];
-        std::printf("%splanet %d at (%d, %d): dropped by %s\n", Indent, d.planet, PlanetTable[d.planet].x,
-                    PlanetTable[d.planet].y, ReaderList(dropping).c_str());
+        std::printf("%splanet %d at (%d, %d): dropped by %s\n", Indent, d.planet, map.PlanetTable[d.planet].x,
+                    map.PlanetTable[d.planet].y, ReaderList(dropping).c_str());
     }
     if (f.dropped.size() > 5) std::printf("%s... (%zu in all)\n", Indent, f.dropped.size());
     std::printf("duplicate positions: %s\n", f.duplicates.empty() ? "none" : "");
@@ -419,6 +421,7 @@ std::string JsonBool(bool b) {
 
 // The fields are described one by one in the manual page, kosmiq-map(1); JsonSchema numbers them.
 void PrintJson(const char* file, const Findings& f) {
+    MapContext& map = CurrentMap();
     std::string j = "{\"schema\":" + std::to_string(JsonSchema);
     j += ",\"file\":" + JsonString(file) + ",\"bytes\":" + std::to_string(f.size);
     j += ",\"fit\":" + JsonBool(f.problems.empty());
@@ -453,8 +456,9 @@ void PrintJson(const char* file, const Findings& f) {
         for (int32_t r = 0; r < ReaderCount; ++r)
             if (!d.shown[r]) by.push_back(ReaderRules[r].key);
         j += std::string(i > 0 ? "," : "") + "{\"planet\":" + std::to_string(d.planet) +
-             ",\"x\":" + std::to_string(PlanetTable[d.planet].x) +
-             ",\"y\":" + std::to_string(PlanetTable[d.planet].y) + ",\"dropped_by\":" + JsonWords(by) + "}";
+             ",\"x\":" + std::to_string(map.PlanetTable[d.planet].x) +
+             ",\"y\":" + std::to_string(map.PlanetTable[d.planet].y) + ",\"dropped_by\":" + JsonWords(by) +
+             "}";
     }
     j += "],\"duplicates\":[";
     for (size_t i = 0; i < f.duplicates.size(); ++i)
@@ -476,7 +480,7 @@ void PrintJson(const char* file, const Findings& f) {
     j += ",\"owner_words\":[";
     for (size_t i = 0; i < f.owners.size(); ++i)
         j += std::string(i > 0 ? "," : "") + "{\"planet\":" + std::to_string(f.owners[i]) +
-             ",\"value\":" + std::to_string(PlanetTable[f.owners[i]].fixed) + "}";
+             ",\"value\":" + std::to_string(map.PlanetTable[f.owners[i]].fixed) + "}";
     bool stable = true;
     for (const ReaderFindings& r : f.readers)
         stable = stable && !r.screens.crowded;
@@ -591,6 +595,7 @@ bool SamePoints(const std::vector<MapPoint>& a, const std::vector<MapPoint>& b) 
 }
 
 bool WritePicture(const char* path, const char* file, const Findings& f) {
+    MapContext& map = CurrentMap();
     using namespace picture;
     Image image{std::vector<uint8_t>(static_cast<size_t>(Width) * Height, Back), 0, MapPixels};
     // Each reader's planets near the picture, where it puts them; in a wrap-around game also their
@@ -605,7 +610,7 @@ bool WritePicture(const char* path, const char* file, const Findings& f) {
         const int32_t copies = wrap != nullptr && ReaderRules[r].wraps ? 1 : 0;
         std::vector<MapPoint> view;
         for (int32_t k = 1; k <= PlanetCount; ++k) {
-            const Planet& p = PlanetTable[k];
+            const Planet& p = map.PlanetTable[k];
             if (!ReaderShowsPlanet(reader, p, wrap)) continue;
             const Spot s = ReaderPosition(reader, p);
             for (int32_t i = -copies; i <= copies; ++i) {

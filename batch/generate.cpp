@@ -14,8 +14,7 @@
 #include "files/text_table.h"
 #include "generators/generate.h"
 #include "planets/checksum.h"
-#include "planets/planets.h"
-#include "platform/random.h"
+#include "planets/map_context.h"
 #include "screen/editor_state.h"
 
 #include <cctype>
@@ -185,7 +184,8 @@ uint64_t FreshSeed() {
 } // namespace
 
 void MakeMap(const EditorState& shape, int32_t stars, uint64_t seed) {
-    StarCount = static_cast<int16_t>(stars);
+    MapContext& map = CurrentMap();
+    map.StarCount = static_cast<int16_t>(stars);
     SetRunSeed(seed);
     GenerateMap(shape.galaxyType, shape.radius1, shape.radius2, shape.length1, shape.length2, shape.amount,
                 !shape.empty);
@@ -193,12 +193,13 @@ void MakeMap(const EditorState& shape, int32_t stars, uint64_t seed) {
 }
 
 bool MakePictureMap(const PicturePlan& plan, int32_t stars, uint64_t seed, int32_t& placed) {
-    const int16_t before = StarCount;
-    StarCount = static_cast<int16_t>(stars);
+    MapContext& map = CurrentMap();
+    const int16_t before = map.StarCount;
+    map.StarCount = static_cast<int16_t>(stars);
     SetRunSeed(seed);
     double density = 0;
     if (GeneratePictureMap(plan, placed, density) != PictureError::None) {
-        StarCount = before;
+        map.StarCount = before;
         return false;
     }
     NormaliseChecksum(); // as for every shape

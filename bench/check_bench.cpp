@@ -5,7 +5,7 @@
 #include "batch/generate.h"
 #include "files/planet_file.h"
 #include "files/safe_write.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "screen/editor_state.h"
 
 #include <algorithm>
@@ -68,9 +68,9 @@ namespace {
 void BM_HideUnusedPlanets(benchmark::State& state) {
     std::remove(FullMapFile(Square, 11, false).c_str());
     Planet parked[PlanetCount + 1];
-    std::copy(PlanetTable, PlanetTable + PlanetCount + 1, parked);
+    std::copy(CurrentMap().PlanetTable, CurrentMap().PlanetTable + PlanetCount + 1, parked);
     for (auto _ : state) {
-        std::copy(parked, parked + PlanetCount + 1, PlanetTable);
+        std::copy(parked, parked + PlanetCount + 1, CurrentMap().PlanetTable);
         benchmark::DoNotOptimize(HideUnusedPlanets());
     }
 }

@@ -1,5 +1,5 @@
 // Speed of the screen: one full redraw of the map view with the banner, and start-up to the first frame.
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "screen/graphics_start.h"
@@ -11,8 +11,9 @@ namespace {
 
 void FillDiagonal() {
     for (int i = 1; i <= PlanetCount; ++i)
-        PlanetTable[i] = Planet{static_cast<int16_t>(4 * i + 1000), static_cast<int16_t>(4 * i + 1000),
-                                static_cast<int16_t>(i % 50 == 0 ? 1 : 0)};
+        CurrentMap().PlanetTable[i] =
+            Planet{static_cast<int16_t>(4 * i + 1000), static_cast<int16_t>(4 * i + 1000),
+                   static_cast<int16_t>(i % 50 == 0 ? 1 : 0)};
 }
 
 void BM_FullRedraw(benchmark::State& state) {

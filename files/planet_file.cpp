@@ -12,31 +12,27 @@
 #include <unistd.h>
 
 #include "files/safe_write.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/console.h"
 #include "platform/input_file.h"
-
-char CurrentFileName[41] = "";
 
 namespace {
 
 constexpr int32_t PathSize = 4096;
 
-// The x and y of the table as last loaded from or saved to a planet file.
-int16_t storedX[PlanetCount + 1];
-int16_t storedY[PlanetCount + 1];
-bool haveStored = false;
-
+// The x and y of the table, as it is now loaded from or saved to a planet file.
 void RememberStored() {
+    MapContext& map = CurrentMap();
     for (int32_t k = 1; k <= PlanetCount; ++k) {
-        storedX[k] = PlanetTable[k].x;
-        storedY[k] = PlanetTable[k].y;
+        map.files.storedX[k] = map.PlanetTable[k].x;
+        map.files.storedY[k] = map.PlanetTable[k].y;
     }
-    haveStored = true;
+    map.files.haveStored = true;
 }
 
 void SetCurrentFileName(const char* name) {
-    std::snprintf(CurrentFileName, sizeof CurrentFileName, "%s", name);
+    char* current = CurrentMap().files.CurrentFileName;
+    std::snprintf(current, sizeof CurrentMap().files.CurrentFileName, "%s", name);
 }
 
 int16_t Word(const unsigned char* p) {
@@ -90,19 +86,21 @@ off_t OpenedFileSize(const char* path, int& error) {
 
 // The records of a loaded planet file into the table, the star count from its absent entries.
 void TakeLoadedBytes(const unsigned char* bytes) {
+    MapContext& map = CurrentMap();
     DecodePlanetRecords(bytes);
     int16_t count = 500;
     for (int32_t k = 1; k <= PlanetCount; ++k)
-        if (IsAbsent(PlanetTable[k])) --count;
-    StarCount = count;
+        if (IsAbsent(map.PlanetTable[k])) --count;
+    map.StarCount = count;
     RememberStored();
 }
 
 void FillPlaceholderMap() {
+    MapContext& map = CurrentMap();
     for (int32_t i = 1; i <= PlanetCount; ++i) {
-        PlanetTable[i].x = static_cast<int16_t>(4 * i);
-        PlanetTable[i].y = static_cast<int16_t>(4 * i);
-        PlanetTable[i].fixed = 0;
+        map.PlanetTable[i].x = static_cast<int16_t>(4 * i);
+        map.PlanetTable[i].y = static_cast<int16_t>(4 * i);
+        map.PlanetTable[i].fixed = 0;
     }
 }
 
@@ -128,20 +126,22 @@ void WriteKeptFileNotice(const char* path, off_t size) {
 } // namespace
 
 void EncodePlanetRecords(unsigned char* bytes) {
+    MapContext& map = CurrentMap();
     for (int32_t k = 1; k <= PlanetCount; ++k) {
         unsigned char* record = bytes + 6 * (k - 1);
-        PutWord(record, PlanetTable[k].x);
-        PutWord(record + 2, PlanetTable[k].y);
+        PutWord(record, map.PlanetTable[k].x);
+        PutWord(record + 2, map.PlanetTable[k].y);
         PutWord(record + 4, 0);
     }
 }
 
 void DecodePlanetRecords(const unsigned char* bytes) {
+    MapContext& map = CurrentMap();
     for (int32_t k = 1; k <= PlanetCount; ++k) {
         const unsigned char* record = bytes + 6 * (k - 1);
-        PlanetTable[k].x = Word(record);
-        PlanetTable[k].y = Word(record + 2);
-        PlanetTable[k].fixed = Word(record + 4);
+        map.PlanetTable[k].x = Word(record);
+        map.PlanetTable[k].y = Word(record + 2);
+        map.PlanetTable[k].fixed = Word(record + 4);
     }
 }
 
@@ -220,7 +220,8 @@ bool FileHasSize(const char* name, int32_t size) {
 }
 
 FileResult LoadPlanetFile(const char* mode, const char* name) {
-    StarCount = 500;
+    MapContext& map = CurrentMap();
+    map.StarCount = 500;
     const bool start = std::strcmp(mode, "start") == 0;
     const char* typed = start ? "xyplan.dat" : (name == nullptr ? "" : name);
     SetCurrentFileName(typed);
@@ -255,12 +256,13 @@ FileResult LoadPlanetFile(const char* mode, const char* name) {
 }
 
 FileResult LoadPlanetInput(const char* name) {
+    MapContext& map = CurrentMap();
     char path[PathSize];
     struct stat st;
     if (name == nullptr || !ResolveFileName(name, path, PathSize) || path[0] == '\0' ||
         stat(path, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
         return LoadPlanetFile("norm", name);
-    StarCount = 500;
+    map.StarCount = 500;
     SetCurrentFileName(name);
     InputFile in = OpenInputFile(path);
     if (in.fd < 0) return FailedResultWith(in.error, InputErrorText(in.error));
@@ -290,9 +292,11 @@ FileResult SavePlanetFile(const char* mode, const char* name) {
 }
 
 bool TableDiffersFromStored() {
-    if (!haveStored) return true;
+    MapContext& map = CurrentMap();
+    if (!map.files.haveStored) return true;
     for (int32_t k = 1; k <= PlanetCount; ++k) {
-        if (PlanetTable[k].x != storedX[k] || PlanetTable[k].y != storedY[k]) return true;
+        if (map.PlanetTable[k].x != map.files.storedX[k] || map.PlanetTable[k].y != map.files.storedY[k])
+            return true;
     }
     return false;
 }

@@ -12,8 +12,8 @@ constexpr int32_t PlanetFileSize = 3000;
 void EncodePlanetRecords(unsigned char* bytes);
 void DecodePlanetRecords(const unsigned char* bytes);
 
-// The name of the map file last loaded or saved (at most 40 characters).
-extern char CurrentFileName[41];
+// The name of the map file last loaded or saved is the current map context's files.CurrentFileName
+// (planets/map_context.h), which the loads and saves below set.
 
 // A typed name as the file system sees it: '\' is a directory separator, and where no file has the
 // exact name, a file in that directory whose name differs only in letter case stands for it.

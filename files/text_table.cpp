@@ -5,11 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <sys/stat.h>
 
 #include "files/safe_write.h"
 #include "planets/checksum.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/input_file.h"
 
 namespace {
@@ -188,11 +189,12 @@ FileResult BadToken(const Token& t, int32_t low, int32_t high, const char* field
 } // namespace
 
 int32_t EncodeTextTable(char* text) {
+    MapContext& map = CurrentMap();
     int32_t length = std::snprintf(text, ExportSize, "ID   X    Y\r\n");
     for (int32_t k = 1; k <= PlanetCount; ++k) {
         length += std::snprintf(text + length, ExportSize - static_cast<size_t>(length), "%3d", k);
-        length = PutColumn(text, length, PlanetTable[k].x);
-        length = PutColumn(text, length, PlanetTable[k].y);
+        length = PutColumn(text, length, map.PlanetTable[k].x);
+        length = PutColumn(text, length, map.PlanetTable[k].y);
         length += std::snprintf(text + length, ExportSize - static_cast<size_t>(length), "\r\n");
     }
     length += std::snprintf(text + length, ExportSize - static_cast<size_t>(length), "%3d\r\n", 0);
@@ -218,8 +220,10 @@ constexpr int32_t EndMarkLookAhead = 65536;
 // all of it was good: a table without any planet line, a planet line without its x or y, a control
 // byte, a bad number or a Ctrl-Z before the end of the file is refused with its line.
 FileResult ImportFrom(InputFile& in) {
-    static TextReader r;
-    r = TextReader{};
+    MapContext& map = CurrentMap();
+    // The reader holds a buffer too large for the stack.
+    const std::unique_ptr<TextReader> reader = std::make_unique<TextReader>();
+    TextReader& r = *reader;
     r.in = &in;
     r.line = 1;
     r.fault = OkResult();
@@ -266,11 +270,11 @@ FileResult ImportFrom(InputFile& in) {
     if (count == 0) return BadTable(r.line, "no planet line in the table");
 
     for (int32_t k = 1; k <= count; ++k) {
-        PlanetTable[k].x = x[k];
-        PlanetTable[k].y = y[k];
+        map.PlanetTable[k].x = x[k];
+        map.PlanetTable[k].y = y[k];
     }
-    StarCount = static_cast<int16_t>(count);
-    if (StarCount < 500) ParkUnusedPlanets();
+    map.StarCount = static_cast<int16_t>(count);
+    if (map.StarCount < 500) ParkUnusedPlanets();
     NormaliseChecksum();
     return OkResult();
 }

@@ -5,6 +5,7 @@
 #include "files/planet_file.h"
 #include "fuzz_support.h"
 #include "planets/checksum.h"
+#include "planets/map_context.h"
 #include "planets/planets.h"
 #include "platform/display.h"
 #include "platform/drivers.h"
@@ -13,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/safe_file.h"
 #include "screen/graphics_start.h"
+#include "screen/progress_line.h"
 #include "shell/command_loop.h"
 
 #include <cctype>
@@ -56,6 +58,8 @@ bool Contains(const std::string& text, const char* word) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SetCurrentMap(CreateMapContext());                // the one map of the runs
+    CurrentMap().callbacks = ProgressLineCallbacks(); // the editor's progress line
     scratch = ScratchDirectory("editor");
     SetDisplayKind(DisplayKind::Headless);
     SetQuitHandler(EndTheRun);

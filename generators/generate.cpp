@@ -13,9 +13,8 @@
 #include "generators/wheel.h"
 #include "planets/arith.h"
 #include "planets/checksum.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "planets/unsort.h"
-#include "platform/random.h"
 
 double GenerateMap(int32_t galaxyType, int32_t radius1, int32_t radius2, int32_t length1, int32_t length2,
                    int32_t amount, bool filled) {

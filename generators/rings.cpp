@@ -7,8 +7,7 @@
 
 #include "generators/progress.h"
 #include "planets/arith.h"
-#include "planets/planets.h"
-#include "platform/random.h"
+#include "planets/map_context.h"
 
 namespace {
 constexpr double Pi = std::numbers::pi;
@@ -72,6 +71,7 @@ bool InAnyRing(int32_t x, int32_t y, int32_t rings, int32_t radius, bool filled)
 }
 
 void PlaceOnRing(int32_t first, int32_t count, int32_t cx, int32_t cy, int32_t radius, int32_t spread) {
+    MapContext& map = CurrentMap();
     if (count <= 0) return;
     const double step = 2 * Pi / count;
     const int32_t last = first + count - 1;
@@ -90,8 +90,8 @@ void PlaceOnRing(int32_t first, int32_t count, int32_t cx, int32_t cy, int32_t r
                 checked = true;
                 if (SomeDistanceIsFree(i, i * step, cx, cy, radius, spread)) continue;
                 NearestFreePosition(i, x, y);
-                PlanetTable[i].x = Low16(x);
-                PlanetTable[i].y = Low16(y);
+                map.PlanetTable[i].x = Low16(x);
+                map.PlanetTable[i].y = Low16(y);
                 ShowProgress(static_cast<int16_t>(i));
                 break;
             }
@@ -100,10 +100,11 @@ void PlaceOnRing(int32_t first, int32_t count, int32_t cx, int32_t cy, int32_t r
 }
 
 double GenerateRings(int32_t radius, int32_t rings, bool filled, bool random) {
+    MapContext& map = CurrentMap();
     DrawProgressFrame();
     rings = RingsThatFit(radius, rings, filled);
     const int32_t w = RingWidth(radius, rings, filled);
-    const int32_t n = StarCount;
+    const int32_t n = map.StarCount;
     double area = 0;
     for (int32_t j = 1; j <= rings; j++) {
         const int32_t outer = radius - (2 * j - 2) * w;

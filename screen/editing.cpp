@@ -2,7 +2,7 @@
 // shows where it stands. Both ask on the prompt lines below the panel.
 #include "screen/editing.h"
 
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/graphics.h"
 #include "screen/map_view.h"
 #include "screen/panel.h"
@@ -31,12 +31,13 @@ void SayNumber(int32_t line, const char* text, int32_t n) {
 
 void EditPlanetPosition(int32_t gridLevel, int32_t zoom, int32_t centerX, int32_t centerY, bool gridOn,
                         bool showIds) {
+    MapContext& map = CurrentMap();
     SetColor(14);
     Say(1, "enter ID to change:");
     Say(2, "(<0>= no change)");
     const auto id = static_cast<int32_t>(ReadNumberIn(0, PlanetCount));
     if (id == 0) return;
-    Planet& planet = PlanetTable[id];
+    Planet& planet = map.PlanetTable[id];
 
     DrawMapView(gridLevel, zoom, centerX, centerY, gridOn, showIds);
     SetColor(14);
@@ -60,7 +61,7 @@ void ToggleFixedMark(int32_t gridLevel, int32_t galaxyType, int32_t radius1, int
     Say(2, "(<0>= nix fix)");
     const auto id = static_cast<int32_t>(ReadNumberIn(0, PlanetCount));
     if (id == 0) return;
-    Planet& planet = PlanetTable[id];
+    Planet& planet = CurrentMap().PlanetTable[id];
     // A loaded file may carry any non-zero mark; toggling always ends unmarked or marked with 1.
     planet.fixed = planet.fixed == 0 ? 1 : 0;
 

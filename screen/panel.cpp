@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "planets/arith.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/graphics.h"
 #include "screen/map_view.h"
 
@@ -131,7 +131,7 @@ void DrawPanel(int32_t gridLevel, int32_t zoom, int32_t galaxyType, int32_t radi
     StartLine(2);
     Put(9, "S");
     Put(7, "tars: ");
-    OutNumber(StarCount);
+    OutNumber(CurrentMap().StarCount);
 
     int32_t line = 3;
     if (Shows(Radius1Types, galaxyType)) PutParameter(line, {{{9, "R"}, {7, "adius1: "}}}, radius1);

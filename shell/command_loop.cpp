@@ -4,7 +4,7 @@
 
 #include "generators/generate.h"
 #include "planets/checksum.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "planets/unsort.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -82,6 +82,7 @@ void AskParameter(EditorState& s, char key) {
 }
 
 void RunPlainKey(EditorState& s, int key) {
+    MapContext& map = CurrentMap();
     if (ApplyViewKey(s, key, false)) return;
     switch (key) {
     case 't':
@@ -91,7 +92,7 @@ void RunPlainKey(EditorState& s, int key) {
         ApplyTypeDefaults(s);
         break;
     case 's':
-        if (s.galaxyType > 0) StarCount = AskStarCount();
+        if (s.galaxyType > 0) map.StarCount = AskStarCount();
         break;
     case 'r':
     case 'a':

@@ -8,6 +8,7 @@
 
 #include "files/planet_file.h"
 #include "files/text_table.h"
+#include "planets/map_context.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "screen/prompts.h"
@@ -202,6 +203,6 @@ void RunImportCommand() {
 bool RunExitSave() {
     const FileResult result = SavePlanetFile("end", "");
     if (result.status == FileStatus::Ok) return true;
-    ShowNotSaved(result, CurrentFileName);
+    ShowNotSaved(result, CurrentMap().files.CurrentFileName);
     return false;
 }

@@ -1,13 +1,13 @@
 // The entry of kosmiq: options, the game directory as working directory, the start-up load and
 // normalisation, the command loop, and the step back to the parent directory.
 #include "files/planet_file.h"
-#include "generators/progress.h"
 #include "planets/checksum.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyscript.h"
 #include "platform/safe_file.h"
+#include "screen/progress_line.h"
 #include "shell/command_loop.h"
 #include "shell/options.h"
 #include "shell/recovery.h"
@@ -67,7 +67,6 @@ int RunEditor(int argc, char** argv) {
     const int applied = ApplyOptions(options);
     CheckQuitRequests(); // a quit signal while the options were taken in (a key script from a pipe)
     if (applied >= 0) return applied;
-    SetParkProgressHook(ShowProgress);
 
     const char* path = options.path.c_str();
     if (path[0] != '\0') {
@@ -101,9 +100,16 @@ int main(int argc, char** argv) {
     // Over a file-size limit a write fails with EFBIG, which a save reports, instead of ending the editor.
     std::signal(SIGXFSZ, SIG_IGN);
     RememberStartDirectory();
+    // The editor's one map, and its progress line while a generation runs.
+    MapContext* map = CreateMapContext();
+    SetCurrentMap(map);
+    map->callbacks = ProgressLineCallbacks();
+    int status = 0;
     try {
-        return RunEditor(argc, argv);
+        status = RunEditor(argc, argv);
     } catch (const std::bad_alloc&) {
         LeaveOutOfMemory();
     }
+    DestroyMapContext(map);
+    return status;
 }

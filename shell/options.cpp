@@ -2,11 +2,11 @@
 // display, the adapter, a key script instead of the keyboard, a final screenshot and the random seed.
 #include "shell/options.h"
 
+#include "planets/map_context.h"
 #include "platform/display.h"
 #include "platform/drivers.h"
 #include "platform/graphics.h"
 #include "platform/keyscript.h"
-#include "platform/random.h"
 #include "screen/graphics_start.h"
 #include "shell/command_loop.h"
 

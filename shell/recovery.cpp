@@ -4,7 +4,7 @@
 #include "shell/recovery.h"
 
 #include "files/planet_file.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
@@ -131,8 +131,9 @@ void LeaveOutOfMemory() {
 }
 
 void BeginGeneration() {
-    std::memcpy(beforeGeneration, PlanetTable, sizeof beforeGeneration);
-    starCountBeforeGeneration = StarCount;
+    MapContext& map = CurrentMap();
+    std::memcpy(beforeGeneration, map.PlanetTable, sizeof beforeGeneration);
+    starCountBeforeGeneration = map.StarCount;
     generating = true;
 }
 
@@ -141,6 +142,7 @@ void EndGeneration() {
 }
 
 void LeaveOnRequest(int status, const char* why) {
+    MapContext& map = CurrentMap();
     if (leaving) {
         std::fflush(nullptr);
         std::_Exit(leavingStatus);
@@ -151,8 +153,8 @@ void LeaveOnRequest(int status, const char* why) {
                  why != nullptr ? why : "quit requested");
     if (generating) {
         // The generation is cut off: what it has written so far is no map of the game.
-        std::memcpy(PlanetTable, beforeGeneration, sizeof beforeGeneration);
-        StarCount = starCountBeforeGeneration;
+        std::memcpy(map.PlanetTable, beforeGeneration, sizeof beforeGeneration);
+        map.StarCount = starCountBeforeGeneration;
         generating = false;
         std::fprintf(stderr, "kosmiq: the generation was cut off; the map before it is kept\n");
     }

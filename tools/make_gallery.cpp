@@ -1,6 +1,7 @@
 // The gallery of the 19 galaxy shapes: each generated at the defaults its type starts with in the
 // editor, from one fixed seed, drawn by the map view and laid out as a titled cell of a contact sheet.
 //   make_gallery FILE.png [SEED]
+#include "planets/map_context.h"
 #include "platform/graphics.h"
 #include "screen/editor_state.h"
 #include "tools/gallery.h"
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const uint64_t seed = argc == 3 ? std::strtoull(argv[2], nullptr, 10) : 1;
+    MapContext map; // the one map the picture is made of
+    SetCurrentMap(&map);
     StartHeadlessGraphics("cga");
 
     Picture sheet = BlankPicture(Gap + Columns * (CellWidth + Gap), Gap + Rows * (CellHeight + Gap), 0);

@@ -5,7 +5,7 @@
 #include "batch/generate.h"
 #include "files/planet_file.h"
 #include "generators/generate.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/random.h"
 #include "program.h"
 #include "screen/editor_state.h"
@@ -206,10 +206,10 @@ TEST_F(EmptySwitch, ChangesTheMapOfExactlyTheShapesThatTakeIt) {
         ApplyTypeDefaults(s);
         Planet maps[2][PlanetCount + 1];
         for (int filled = 0; filled < 2; ++filled) {
-            StarCount = PlanetCount;
+            CurrentMap().StarCount = PlanetCount;
             SetRunSeed(1);
             GenerateMap(type, s.radius1, s.radius2, s.length1, s.length2, s.amount, filled == 1);
-            std::copy(PlanetTable, PlanetTable + PlanetCount + 1, maps[filled]);
+            std::copy(CurrentMap().PlanetTable, CurrentMap().PlanetTable + PlanetCount + 1, maps[filled]);
         }
         bool same = true;
         for (int k = 1; k <= PlanetCount; ++k)
@@ -332,7 +332,7 @@ TEST(GenerateUntilStable, ASmallMapNeedsItsUnusedEntriesHidden) {
     const std::string plain = FileBytes(dir / "c.dat"), hid = FileBytes(dir / "b.dat");
     int32_t kept = 0;
     for (int k = 1; k <= PlanetCount; ++k) {
-        if (IsAbsent(PlanetTable[k])) continue;
+        if (IsAbsent(CurrentMap().PlanetTable[k])) continue;
         EXPECT_EQ(hid.substr(size_t(k - 1) * 6, 4), plain.substr(size_t(k - 1) * 6, 4)) << "planet " << k;
         ++kept;
     }

@@ -10,7 +10,7 @@
 
 #include "batch/game_view.h"
 #include "batch/generate.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "program.h"
 #include "screen/editor_state.h"
 #include "support/json_read.h"
@@ -52,15 +52,15 @@ void WriteShape(const TempDir& dir, const std::string& name, int32_t type, int32
 void WritePlanets(const TempDir& dir, const std::string& name,
                   const std::vector<std::pair<int16_t, int16_t>>& at) {
     for (int32_t k = 1; k <= PlanetCount; ++k)
-        PlanetTable[k] = Planet{0, 0, 0};
+        CurrentMap().PlanetTable[k] = Planet{0, 0, 0};
     for (size_t k = 0; k < at.size(); ++k)
-        PlanetTable[k + 1] = Planet{at[k].first, at[k].second, 0};
+        CurrentMap().PlanetTable[k + 1] = Planet{at[k].first, at[k].second, 0};
     PutFile(dir / name, TableFile());
 }
 
 // A planet in use for every reader of the game: on the field, off the editor's parking lines.
 bool InUse(int32_t planet) {
-    const Planet& p = PlanetTable[planet];
+    const Planet& p = CurrentMap().PlanetTable[planet];
     return p.x > 0 && p.x < 4000 && p.y > 0 && p.y <= 4000;
 }
 
@@ -268,8 +268,8 @@ TEST(HomeworldsCommand, JsonHoldsTheSameFindings) {
         const Json& h = j["homeworlds"].items[k];
         EXPECT_EQ(h["player"].number, k + 1);
         EXPECT_EQ(h["planet"].number, numbers[k]);
-        EXPECT_EQ(h["x"].number, PlanetTable[numbers[k]].x);
-        EXPECT_EQ(h["y"].number, PlanetTable[numbers[k]].y);
+        EXPECT_EQ(h["x"].number, CurrentMap().PlanetTable[numbers[k]].x);
+        EXPECT_EQ(h["y"].number, CurrentMap().PlanetTable[numbers[k]].y);
         EXPECT_LE(h["within_81"].number, h["within_162"].number);
         EXPECT_LE(h["within_162"].number, h["within_243"].number);
         least = std::min(least, h["region"].number);

@@ -3,6 +3,7 @@
 #include "files/text_table.h"
 #include "fixture.h"
 #include "planets/checksum.h"
+#include "planets/map_context.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST_F(EndToEnd, ImportReplacesTheMap) {
     const FileResult imported = ImportTextTable("few.txt");
     ASSERT_EQ(chdir("/"), 0);
     ASSERT_EQ(imported.status, FileStatus::Ok);
-    ASSERT_EQ(StarCount, 3);
+    ASSERT_EQ(CurrentMap().StarCount, 3);
     EXPECT_EQ(Bytes(Game("out.dat")), TableBytes());
 }
 

@@ -19,6 +19,7 @@
 #include "files/text_table.h"
 #include "fixture.h"
 #include "planets/checksum.h"
+#include "planets/map_context.h"
 #include "screenshot.h"
 
 namespace {
@@ -400,7 +401,7 @@ TEST_F(WriteFaults, ExportedTableWithWideNumbersReadsBack) {
     const int16_t extremes[][2] = {
         {-32768, 32767}, {10000, -1000}, {-999, 9999}, {32767, -32768}, {-10000, 0}};
     for (int i = 0; i < 5; ++i)
-        PlanetTable[2 + i] = {extremes[i][0], extremes[i][1], 0};
+        CurrentMap().PlanetTable[2 + i] = {extremes[i][0], extremes[i][1], 0};
     const std::string loaded = TableBytes();
     PutFile(Game("extreme.dat"), loaded);
     // F2 leaves the map as loaded; the export and import bring it back, then normalised

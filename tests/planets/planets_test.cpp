@@ -1,25 +1,30 @@
 // The planet table operations: duplicate test, parking, clearing of marks.
 #include <gtest/gtest.h>
 
-#include "planets/planets.h"
+#include "planets/map_context.h"
 
 namespace {
 
 void FillAll(int16_t x, int16_t y, int16_t fixed) {
     for (int k = 1; k <= PlanetCount; ++k)
-        PlanetTable[k] = {x, y, fixed};
+        CurrentMap().PlanetTable[k] = {x, y, fixed};
 }
 
 int16_t parked[PlanetCount + 2];
 int parkedCalls = 0;
-void RecordPark(int16_t k) {
+void RecordPark(void*, int16_t k) {
     parked[parkedCalls++] = k;
+}
+GenerationCallbacks Recording() {
+    GenerationCallbacks c;
+    c.progress = RecordPark;
+    return c;
 }
 
 TEST(PositionIsFree, LooksOnlyAtEntriesBeforeN) {
     FillAll(100, 100, 0);
-    PlanetTable[1] = {5, 7, 0};
-    PlanetTable[2] = {8, 9, 0};
+    CurrentMap().PlanetTable[1] = {5, 7, 0};
+    CurrentMap().PlanetTable[2] = {8, 9, 0};
     EXPECT_TRUE(PositionIsFree(5, 7, 1)); // n = 1: nothing to compare with
     EXPECT_TRUE(PositionIsFree(5, 7, 0));
     EXPECT_FALSE(PositionIsFree(5, 7, 2));
@@ -38,24 +43,24 @@ TEST(IsAbsent, OnlyTheTwoEdgeLines) {
 
 TEST(ParkUnusedPlanets, ParksFromStarCountOnWithProgress) {
     FillAll(2000, 2000, 1);
-    StarCount = 11;
+    CurrentMap().StarCount = 11;
     parkedCalls = 0;
-    SetParkProgressHook(RecordPark);
+    CurrentMap().callbacks = Recording();
     ParkUnusedPlanets();
-    SetParkProgressHook(nullptr);
+    CurrentMap().callbacks = GenerationCallbacks{};
     struct Case {
         int k;
         int16_t x, y;
     } cases[] = {{12, 0, 6}, {13, 4000, 3994}, {499, 4000, 3751}, {500, 0, 250}};
     for (const Case& c : cases) {
-        EXPECT_EQ(PlanetTable[c.k].x, c.x) << c.k;
-        EXPECT_EQ(PlanetTable[c.k].y, c.y) << c.k;
+        EXPECT_EQ(CurrentMap().PlanetTable[c.k].x, c.x) << c.k;
+        EXPECT_EQ(CurrentMap().PlanetTable[c.k].y, c.y) << c.k;
     }
     for (int k = 12; k <= 500; ++k)
-        EXPECT_EQ(PlanetTable[k].fixed, 0) << k;
+        EXPECT_EQ(CurrentMap().PlanetTable[k].fixed, 0) << k;
     for (int k = 1; k <= 11; ++k) {
-        EXPECT_EQ(PlanetTable[k].x, 2000);
-        EXPECT_EQ(PlanetTable[k].fixed, 1);
+        EXPECT_EQ(CurrentMap().PlanetTable[k].x, 2000);
+        EXPECT_EQ(CurrentMap().PlanetTable[k].fixed, 1);
     }
     ASSERT_EQ(parkedCalls, 489);
     EXPECT_EQ(parked[0], 12);
@@ -64,30 +69,30 @@ TEST(ParkUnusedPlanets, ParksFromStarCountOnWithProgress) {
 
 TEST(ParkUnusedPlanets, FullTableUnchangedAndEmptyTableAllParked) {
     FillAll(2000, 2000, 1);
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     parkedCalls = 0;
-    SetParkProgressHook(RecordPark);
+    CurrentMap().callbacks = Recording();
     ParkUnusedPlanets();
     EXPECT_EQ(parkedCalls, 0);
-    EXPECT_EQ(PlanetTable[500].x, 2000);
+    EXPECT_EQ(CurrentMap().PlanetTable[500].x, 2000);
 
-    StarCount = 0;
+    CurrentMap().StarCount = 0;
     ParkUnusedPlanets();
-    SetParkProgressHook(nullptr);
+    CurrentMap().callbacks = GenerationCallbacks{};
     ASSERT_EQ(parkedCalls, 500);
     EXPECT_EQ(parked[0], 1);
-    EXPECT_EQ(PlanetTable[1].x, 4000);
-    EXPECT_EQ(PlanetTable[1].y, 4000);
+    EXPECT_EQ(CurrentMap().PlanetTable[1].x, 4000);
+    EXPECT_EQ(CurrentMap().PlanetTable[1].y, 4000);
     for (int k = 1; k <= 500; ++k)
-        EXPECT_TRUE(IsAbsent(PlanetTable[k])) << k;
+        EXPECT_TRUE(IsAbsent(CurrentMap().PlanetTable[k])) << k;
 }
 
 TEST(ClearFixedMarks, ClearsEveryEntry) {
     FillAll(3, 4, -7);
     ClearFixedMarks();
     for (int k = 1; k <= 500; ++k) {
-        EXPECT_EQ(PlanetTable[k].fixed, 0);
-        EXPECT_EQ(PlanetTable[k].x, 3);
+        EXPECT_EQ(CurrentMap().PlanetTable[k].fixed, 0);
+        EXPECT_EQ(CurrentMap().PlanetTable[k].x, 3);
     }
 }
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "headless.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "screen/panel.h"
 
 namespace {
@@ -71,7 +71,7 @@ class Panel : public HeadlessScreen {
 };
 
 TEST_F(Panel, EveryTypeShowsItsLinesInTheirColours) {
-    StarCount = 123;
+    CurrentMap().StarCount = 123;
     for (const PanelCase& c : PanelCases) {
         SCOPED_TRACE(testing::Message() << "galaxy type " << c.type);
         ClearDevice();

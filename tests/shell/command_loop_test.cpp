@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "screen/headless.h"
 #include "shell/command_loop.h"
 
@@ -26,8 +26,8 @@ class CommandLoop : public HeadlessScreen {
     }
     void FillTable() {
         for (int k = 1; k <= PlanetCount; k++)
-            PlanetTable[k] = {int16_t(100 + (k * 37) % 3800), int16_t(100 + (k * 53) % 3800), 0};
-        StarCount = 500;
+            CurrentMap().PlanetTable[k] = {int16_t(100 + (k * 37) % 3800), int16_t(100 + (k * 53) % 3800), 0};
+        CurrentMap().StarCount = 500;
     }
     void TearDown() override {
         EXPECT_EQ(chdir(start.c_str()), 0);
@@ -36,8 +36,8 @@ class CommandLoop : public HeadlessScreen {
     }
     bool TableChanged() const {
         for (int k = 1; k <= PlanetCount; k++)
-            if (PlanetTable[k].x != int16_t(100 + (k * 37) % 3800) ||
-                PlanetTable[k].y != int16_t(100 + (k * 53) % 3800))
+            if (CurrentMap().PlanetTable[k].x != int16_t(100 + (k * 37) % 3800) ||
+                CurrentMap().PlanetTable[k].y != int16_t(100 + (k * 53) % 3800))
                 return true;
         return false;
     }
