@@ -5,6 +5,7 @@
 #include "batch/commands.h"
 #include "batch/game_view.h"
 #include "batch/options.h"
+#include "files/file_message.h"
 #include "files/planet_file.h"
 #include "files/text_table.h"
 #include "platform/input_file.h"
@@ -16,40 +17,18 @@
 
 namespace {
 
-// A write failure as the editor's prompt lines name it: "NOT SAVED: NAME", then the reason.
-bool WriteOutcome(const char* command, const char* name, const FileResult& r) {
-    switch (r.status) {
-    case FileStatus::Ok:
-        return true;
-    case FileStatus::EmptyName:
-        Complain(command, "NO FILE NAME! (file not saved)");
-        return false;
-    default:
-        Complain(command, "NOT SAVED: %s: %s", name, r.reason);
-        return false;
-    }
-}
-
-// A read that failed as the editor names it: a missing file, a file of the other format (the
-// message wrongFormat), a text table with a bad line, or a file that cannot be read.
-bool ReadOutcome(const char* command, const char* name, const FileResult& r, const char* wrongFormat) {
-    switch (r.status) {
-    case FileStatus::Ok:
-        return true;
-    case FileStatus::WrongFormat:
-        Complain(command, "%s: %s", name, wrongFormat);
-        return false;
-    case FileStatus::NotFound:
-    case FileStatus::EmptyName:
-        Complain(command, "%s: FILE NOT FOUND", name);
-        return false;
-    case FileStatus::Failed:
-        if (r.line > 0)
-            Complain(command, "%s: BAD TEXT TABLE! %s", name, r.reason);
-        else
-            Complain(command, "%s: CANNOT READ FILE! %s", name, r.reason);
-        return false;
-    }
+// A read that failed as the editor names it: a missing file, a file of the other format (with our
+// word on where it belongs, explainFormat), a text table with a bad line, or a file that cannot be read.
+bool ReadOutcome(const char* command, const char* name, const FileResult& r, FileAction action,
+                 const char* explainFormat) {
+    const FileMessage m = DescribeFileResult(r, action, name);
+    if (!m.failed) return true;
+    if (r.status == FileStatus::WrongFormat)
+        Complain(command, "%s: %s %s", name, m.headline, explainFormat);
+    else if (m.reason[0] == '\0')
+        Complain(command, "%s: %s", name, m.headline);
+    else
+        Complain(command, "%s: %s %s", name, m.headline, m.reason);
     return false;
 }
 
@@ -95,6 +74,16 @@ int ParseConvert(const char* command, const char* inputWhat, int argc, char** ar
 
 } // namespace
 
+bool ReportWrite(const char* command, const char* name, const FileResult& r) {
+    const FileMessage m = DescribeFileResult(r, FileAction::Write, name);
+    if (!m.failed) return true;
+    if (r.status == FileStatus::EmptyName)
+        Complain(command, "%s %s", m.headline, m.reason);
+    else
+        Complain(command, "%s: %s", m.headline, m.reason);
+    return false;
+}
+
 bool ResolveName(const char* command, const char* name, char* path, int32_t size) {
     if (ResolveFileName(name, path, size)) return true;
     Complain(command, "%s: %s", name, std::strerror(ENAMETOOLONG));
@@ -102,11 +91,11 @@ bool ResolveName(const char* command, const char* name, char* path, int32_t size
 }
 
 bool LoadMapFile(const char* command, const char* name) {
-    char wrongFormat[120];
-    std::snprintf(wrongFormat, sizeof wrongFormat,
-                  "WRONG FORMAT! Use I! (a planet file has %d bytes; text tables go to 'kosmiq-map import')",
+    char explain[120];
+    std::snprintf(explain, sizeof explain,
+                  "(a planet file has %d bytes; text tables go to 'kosmiq-map import')",
                   static_cast<int>(PlanetFileSize));
-    return ReadOutcome(command, name, LoadPlanetInput(name), wrongFormat);
+    return ReadOutcome(command, name, LoadPlanetInput(name), FileAction::Load, explain);
 }
 
 bool ReadGameMapFile(const char* command, const char* name, const char* path, int64_t& size) {
@@ -133,15 +122,15 @@ bool ReadGameMapFile(const char* command, const char* name, const char* path, in
 }
 
 bool SaveMapFile(const char* command, const char* name) {
-    return WriteOutcome(command, name, SavePlanetFile("norm", name));
+    return ReportWrite(command, name, SavePlanetFile(SaveMode::Named, name));
 }
 
 bool SaveTextTable(const char* command, const char* name) {
-    if (name[0] != '\0' && IsDirectory(name)) {
+    if (CheckExportTarget(name) == ExportTarget::Directory) {
         Complain(command, "%s: THIS IS A DIRECTORY! (file not saved)", name);
         return false;
     }
-    return WriteOutcome(command, name, ExportTextTable(name));
+    return ReportWrite(command, name, ExportTextTable(name));
 }
 
 int RunExport(int argc, char** argv) {
@@ -151,7 +140,7 @@ int RunExport(int argc, char** argv) {
     if (parsed >= 0) return parsed;
     if (!LoadMapFile(command, o.input)) return MapExitFinding;
     // The editor asks before it replaces a file; here the answer is --force.
-    if (!o.force && o.output[0] != '\0' && FileExists(o.output)) {
+    if (!o.force && CheckExportTarget(o.output) == ExportTarget::ExistingFile) {
         Complain(command, "%s: FILE ALREADY EXISTS! (not replaced; --force replaces it)", o.output);
         return MapExitFinding;
     }
@@ -182,11 +171,11 @@ int RunImport(int argc, char** argv) {
     ConvertOptions o;
     const int parsed = ParseConvert(command, "the text table TXT", argc, argv, o, false, PrintImportHelp);
     if (parsed >= 0) return parsed;
-    char wrongFormat[80];
-    std::snprintf(wrongFormat, sizeof wrongFormat,
-                  "WRONG FORMAT! Use F2! (%d bytes is a planet file, not a text table)",
+    char explain[80];
+    std::snprintf(explain, sizeof explain, "(%d bytes is a planet file, not a text table)",
                   static_cast<int>(PlanetFileSize));
-    if (!ReadOutcome(command, o.input, ImportTextInput(o.input), wrongFormat)) return MapExitFinding;
+    if (!ReadOutcome(command, o.input, ImportTextInput(o.input), FileAction::Import, explain))
+        return MapExitFinding;
     return SaveMapFile(command, o.output) ? MapExitOk : MapExitFinding;
 }
 

@@ -8,6 +8,11 @@
 // refused, never cut.
 bool ResolveName(const char* command, const char* name, char* path, int32_t size);
 
+// The outcome of a write in the editor's words on stderr: "NOT SAVED: NAME: reason", or "NO FILE NAME!".
+// True when the write went well.
+struct FileResult;
+bool ReportWrite(const char* command, const char* name, const FileResult& result);
+
 // Loads a planet file into the table as the editor's F2 does. False after naming the failure
 // ("FILE NOT FOUND", "WRONG FORMAT! Use I!", "CANNOT READ FILE!") on stderr.
 bool LoadMapFile(const char* command, const char* name);

@@ -15,7 +15,6 @@
 #include "mapcheck/sweep.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
-#include "platform/input_file.h"
 
 // The rules, as the readers' code has them. The format notes say nothing of the sign of a word: it
 // makes no difference to a range of positive numbers.
@@ -581,24 +580,22 @@ GameFileRead ReadGameFile(const char* path) {
     GameFileRead result{GameFileStatus::Failed, 0, -1};
     // A FIFO or a device is read as a stream (refused when nothing writes to it), never waited for;
     // a stream longer than 1 MiB is no planet file of any reader.
-    unsigned char bytes[PlanetFileSize];
-    const InputStart in = ReadStartOfInput(path, bytes, sizeof bytes, 1 << 20);
-    if (in.error != 0) {
-        result.error = in.error;
+    const PlanetFileBytes file = ReadPlanetFileBytes(path, 1 << 20);
+    if (file.error != 0) {
+        result.error = file.error;
         return result;
     }
-    result.size = in.length;
-    const int32_t got = static_cast<int32_t>(in.got);
+    result.size = file.size;
     // What was read: a text table, too little, or the records.
-    if (IsText(bytes, got)) {
+    if (IsText(file.bytes, file.got)) {
         result.status = GameFileStatus::TextTable;
         return result;
     }
-    if (got < PlanetFileSize) {
+    if (file.got < PlanetFileSize) {
         result.status = GameFileStatus::TooShort;
         return result;
     }
-    DecodePlanetRecords(bytes);
+    DecodePlanetRecords(file.bytes);
     result.status = GameFileStatus::Ok;
     return result;
 }

@@ -146,7 +146,7 @@ bool WriteOutputs(const char* command, const GenerateOptions& o) {
     static char text[TextTableSize];
     if (o.text != nullptr) {
         if (!ResolveName(command, o.text, textPath, sizeof textPath)) return false;
-        if (textPath[0] != '\0' && IsDirectory(textPath)) {
+        if (CheckExportTarget(textPath) == ExportTarget::Directory) {
             Complain(command, "%s: THIS IS A DIRECTORY! (file not saved)", o.text);
             return false;
         }
@@ -168,10 +168,8 @@ bool WriteOutputs(const char* command, const GenerateOptions& o) {
     const char* name = kinds[failed] == MapFile ? o.output : kinds[failed] == TextFile ? o.text : o.png;
     if (kinds[failed] == PictureFile)
         Complain(command, "%s: cannot write the picture: %s", name, r.reason);
-    else if (r.status == FileStatus::EmptyName)
-        Complain(command, "NO FILE NAME! (file not saved)");
     else
-        Complain(command, "NOT SAVED: %s: %s", name, r.reason);
+        ReportWrite(command, name, r);
     if (count > 1) Complain(command, "no file of this run was written");
     return false;
 }

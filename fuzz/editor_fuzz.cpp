@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(DriverFromName(adapters[size % 6], &driver, &mode));
     ChooseGraphicsDriver(driver, mode);
     SetRunSeed(1);
-    FUZZ_CHECK(LoadPlanetFile("start", "").status == FileStatus::Ok);
+    FUZZ_CHECK(LoadPlanetFile(LoadMode::Start, "").status == FileStatus::Ok);
     NormaliseChecksum();
     try {
         RunCommandLoop();

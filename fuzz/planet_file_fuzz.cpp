@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Planet before[PlanetCount + 1];
     std::memcpy(before, CurrentMap().PlanetTable, sizeof before);
 
-    const FileResult loaded = LoadPlanetFile("norm", "in.dat");
+    const FileResult loaded = LoadPlanetFile(LoadMode::Named, "in.dat");
     if (size != PlanetFileSize) {
         FUZZ_CHECK(loaded.status == FileStatus::WrongFormat);
         FUZZ_CHECK(TableIs(before));
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!TableDiffersFromStored());
 
     // Save and load again: the same positions, every mark cleared, in the table and in the file.
-    FUZZ_CHECK(SavePlanetFile("norm", "out.dat").status == FileStatus::Ok);
+    FUZZ_CHECK(SavePlanetFile(SaveMode::Named, "out.dat").status == FileStatus::Ok);
     for (int k = 1; k <= PlanetCount; ++k)
         expected[k].fixed = 0;
     FUZZ_CHECK(TableIs(expected));
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(record[4] == 0 && record[5] == 0);
     }
     FillKnownTable();
-    FUZZ_CHECK(LoadPlanetFile("norm", "out.dat").status == FileStatus::Ok);
+    FUZZ_CHECK(LoadPlanetFile(LoadMode::Named, "out.dat").status == FileStatus::Ok);
     FUZZ_CHECK(TableIs(expected));
     FUZZ_CHECK(CurrentMap().StarCount == 500 - absent);
     return 0;

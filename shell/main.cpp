@@ -50,6 +50,31 @@ void WriteRefusal() {
         ConsoleWriteLine(line);
 }
 
+// The start-up notice for a missing or wrong-sized xyplan.dat: the placeholder map takes its place once
+// the user has read it and pressed Return.
+void ShowPlaceholderNotice(const FileResult& loaded) {
+    ConsoleWriteLine("No xyplan.dat found! Map new defined.");
+    if (loaded.wrongSize >= 0) {
+        // The file that is there is somebody's, and what the first save does with it is said here.
+        char path[4096];
+        ResolveFileName("xyplan.dat", path, sizeof path);
+        char line[3 * sizeof path + 120];
+        const long long bytes = static_cast<long long>(loaded.wrongSize);
+        if (loaded.bakInTheWay)
+            std::snprintf(line, sizeof line,
+                          "%s has %lld bytes, not %d, and %s.bak exists: a save to %s is refused.", path,
+                          bytes, static_cast<int>(PlanetFileSize), path, path);
+        else
+            std::snprintf(line, sizeof line, "%s has %lld bytes, not %d: the first save keeps it as %s.bak.",
+                          path, bytes, static_cast<int>(PlanetFileSize), path);
+        ConsoleWriteLine(line);
+    }
+    ConsoleWriteLine("");
+    ConsoleWriteLine("");
+    ConsoleWriteLine("Hit <return> to continue!");
+    ConsoleReadLine();
+}
+
 // Makes PATH the working directory, creating it (one level) when it does not exist.
 void EnterGameDirectory(const char* path) {
     if (chdir(path) == 0) return;
@@ -79,8 +104,9 @@ int RunEditor(int argc, char** argv) {
 
     RemoveStaleTemporaryFiles(".");
     AnnounceRecoveryFiles();
-    const FileResult loaded = LoadPlanetFile("start", "");
+    const FileResult loaded = LoadPlanetFile(LoadMode::Start, "");
     if (loaded.status == FileStatus::Failed) RunTimeError(loaded.error, "xyplan.dat");
+    if (loaded.placeholder) ShowPlaceholderNotice(loaded);
     NormaliseChecksum();
     CheckQuitRequests(); // a signal during the load: nothing of the user's has changed yet
 

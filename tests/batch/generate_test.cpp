@@ -266,7 +266,7 @@ TEST(GalaxyTypeWords, NumbersAndTheMenuNamesInTheirSpellings) {
 namespace {
 
 bool FileSeenStable(const std::string& path) {
-    EXPECT_EQ(LoadPlanetFile("norm", path.c_str()).status, FileStatus::Ok) << path;
+    EXPECT_EQ(LoadPlanetFile(LoadMode::Named, path.c_str()).status, FileStatus::Ok) << path;
     return GameSeesStableMap();
 }
 
@@ -328,7 +328,7 @@ TEST(GenerateUntilStable, ASmallMapNeedsItsUnusedEntriesHidden) {
     ASSERT_EQ(
         RunMap({"generate", "circle", "--stars", "11", "--seed", "4", "-o", dir / "c.dat"}, dir.path).status,
         0);
-    ASSERT_EQ(LoadPlanetFile("norm", (dir / "c.dat").c_str()).status, FileStatus::Ok);
+    ASSERT_EQ(LoadPlanetFile(LoadMode::Named, (dir / "c.dat").c_str()).status, FileStatus::Ok);
     const std::string plain = FileBytes(dir / "c.dat"), hid = FileBytes(dir / "b.dat");
     int32_t kept = 0;
     for (int k = 1; k <= PlanetCount; ++k) {

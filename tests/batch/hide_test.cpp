@@ -243,7 +243,7 @@ TEST(HideCommand, TheEditorTakesTheHiddenFileLikeAnyOther) {
         const std::string hidden = FileBytes(dir / "hidden.dat");
         // The editor counts the entries off x = 0 and 4000 as its stars: the planets in use and the
         // carriers. Entries at (0, 0) stand among its entries 1..stars, which its 'x' shifts.
-        ASSERT_EQ(LoadPlanetFile("norm", (dir / "hidden.dat").c_str()).status, FileStatus::Ok);
+        ASSERT_EQ(LoadPlanetFile(LoadMode::Named, (dir / "hidden.dat").c_str()).status, FileStatus::Ok);
         EXPECT_EQ(CurrentMap().StarCount, stars == 11 ? 41 : 499);
         int32_t originsAmongStars = 0;
         for (int32_t k = 1; k <= CurrentMap().StarCount; ++k)

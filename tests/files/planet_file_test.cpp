@@ -45,7 +45,7 @@ TEST_F(PlanetFile, LoadCountsAbsentEntriesAndKeepsThirdWords) {
     }
     WriteFile("eleven.dat", bytes);
     CurrentMap().StarCount = 42;
-    FileResult r = LoadPlanetFile("norm", "eleven.dat");
+    FileResult r = LoadPlanetFile(LoadMode::Named, "eleven.dat");
     EXPECT_EQ(r.status, FileStatus::Ok);
     EXPECT_EQ(CurrentMap().StarCount, 11);
     EXPECT_EQ(CurrentMap().PlanetTable[1].x, 101);
@@ -60,7 +60,7 @@ TEST_F(PlanetFile, LoadCountsAbsentEntriesAndKeepsThirdWords) {
     for (int k = 1; k <= 500; ++k)
         bytes += Record(int16_t(k), int16_t(k), 0);
     WriteFile("full.dat", bytes);
-    EXPECT_EQ(LoadPlanetFile("norm", "full.dat").status, FileStatus::Ok);
+    EXPECT_EQ(LoadPlanetFile(LoadMode::Named, "full.dat").status, FileStatus::Ok);
     EXPECT_EQ(CurrentMap().StarCount, 500);
 }
 
@@ -79,7 +79,7 @@ TEST_F(PlanetFile, FailedLoadsLeaveTheTableAndSetStarCount500) {
     for (const Case& c : cases) {
         FillTable(10);
         CurrentMap().StarCount = 77;
-        EXPECT_EQ(LoadPlanetFile("norm", c.name).status, c.status) << c.name;
+        EXPECT_EQ(LoadPlanetFile(LoadMode::Named, c.name).status, c.status) << c.name;
         EXPECT_EQ(CurrentMap().StarCount, 500) << c.name;
         EXPECT_TRUE(TableIs(10)) << c.name;
     }
@@ -92,11 +92,11 @@ TEST_F(PlanetFile, FileThatCannotBeOpenedIsAReadFailure) {
     WriteFile("xyplan.dat", std::string(3000, '\1'));
     WriteFile("map.dat", std::string(3000, '\1'));
     struct Case {
-        const char* mode;
+        LoadMode mode;
         const char* name;
-    } cases[] = {{"norm", "map.dat"}, {"start", ""}};
+    } cases[] = {{LoadMode::Named, "map.dat"}, {LoadMode::Start, ""}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(c.name);
         FillTable(10);
         CurrentMap().StarCount = 77;
         ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
@@ -118,16 +118,16 @@ TEST_F(PlanetFile, FileThatCannotBeOpenedIsAReadFailure) {
     }
 }
 
-TEST_F(PlanetFile, StartWithoutFileShowsNoticeAndPlaceholder) {
+TEST_F(PlanetFile, StartWithoutFileGivesThePlaceholderAndSaysSo) {
     for (bool asDirectory : {false, true}) {
         if (asDirectory) std::filesystem::create_directory("xyplan.dat");
         FillTable(10);
-        ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
         testing::internal::CaptureStdout();
-        FileResult r = LoadPlanetFile("start", "ignored.dat");
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  "No xyplan.dat found! Map new defined.\n\n\nHit <return> to continue!\n");
+        FileResult r = LoadPlanetFile(LoadMode::Start, "ignored.dat");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), ""); // the notice is the caller's
         EXPECT_EQ(r.status, FileStatus::Ok);
+        EXPECT_TRUE(r.placeholder);
+        EXPECT_EQ(r.wrongSize, -1);
         EXPECT_EQ(CurrentMap().StarCount, 500);
         EXPECT_STREQ(CurrentMap().files.CurrentFileName, "xyplan.dat");
         for (int i = 1; i <= 500; ++i) {
@@ -144,11 +144,11 @@ TEST_F(PlanetFile, StartFindsAnUpperCaseFileAndSaveWritesOverIt) {
         bytes += Record(int16_t(1000 + k), int16_t(k), 0);
     WriteFile("XYPLAN.DAT", bytes);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(LoadPlanetFile("start", "").status, FileStatus::Ok);
+    EXPECT_EQ(LoadPlanetFile(LoadMode::Start, "").status, FileStatus::Ok);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(CurrentMap().PlanetTable[500].x, 1500);
     CurrentMap().PlanetTable[1].x = 1;
-    EXPECT_EQ(SavePlanetFile("end", "").status, FileStatus::Ok);
+    EXPECT_EQ(SavePlanetFile(SaveMode::End, "").status, FileStatus::Ok);
     EXPECT_EQ(Listing(), "XYPLAN.DAT ");
     EXPECT_EQ(ReadFile("XYPLAN.DAT").substr(0, 2), std::string("\1\0", 2));
 }
@@ -159,7 +159,7 @@ TEST_F(PlanetFile, SaveThenLoadRoundTrip) {
     CurrentMap().PlanetTable[1] = {0x1234, -2, 1};
     CurrentMap().PlanetTable[2].x = 4000; // a planet in use on the edge line counts as absent on reload
     EXPECT_TRUE(TableDiffersFromStored());
-    FileResult r = SavePlanetFile("norm", "round.dat");
+    FileResult r = SavePlanetFile(SaveMode::Named, "round.dat");
     ASSERT_EQ(r.status, FileStatus::Ok);
     EXPECT_STREQ(CurrentMap().files.CurrentFileName, "round.dat");
     for (int k = 1; k <= 500; ++k)
@@ -173,7 +173,7 @@ TEST_F(PlanetFile, SaveThenLoadRoundTrip) {
     for (int k = 1; k <= PlanetCount; ++k)
         CurrentMap().PlanetTable[k] = {5, 5, 3};
     EXPECT_TRUE(TableDiffersFromStored());
-    ASSERT_EQ(LoadPlanetFile("norm", "round.dat").status, FileStatus::Ok);
+    ASSERT_EQ(LoadPlanetFile(LoadMode::Named, "round.dat").status, FileStatus::Ok);
     EXPECT_FALSE(TableDiffersFromStored());
     EXPECT_EQ(CurrentMap().StarCount, 499);
     EXPECT_EQ(CurrentMap().PlanetTable[1].x, 0x1234);
@@ -186,7 +186,7 @@ TEST_F(PlanetFile, SaveThenLoadRoundTrip) {
 
 TEST_F(PlanetFile, SaveWithEmptyNameWritesNothing) {
     CurrentMap().PlanetTable[9].fixed = 1;
-    EXPECT_EQ(SavePlanetFile("norm", "").status, FileStatus::EmptyName);
+    EXPECT_EQ(SavePlanetFile(SaveMode::Named, "").status, FileStatus::EmptyName);
     EXPECT_EQ(CurrentMap().PlanetTable[9].fixed, 0);
     EXPECT_EQ(Listing(), "");
 }
@@ -195,13 +195,13 @@ TEST_F(PlanetFile, FailedSavesAreReturnedAndKeepTheOldFile) {
     std::filesystem::create_directory("dir.dat");
     WriteFile("dir.dat/inside", "x");
     FillTable(0);
-    FileResult r = SavePlanetFile("norm", "dir.dat");
+    FileResult r = SavePlanetFile(SaveMode::Named, "dir.dat");
     EXPECT_EQ(r.status, FileStatus::Failed);
     EXPECT_EQ(r.error, EISDIR);
     EXPECT_STRNE(r.reason, "");
     EXPECT_EQ(Listing("dir.dat"), "inside ");
 
-    r = SavePlanetFile("norm", "nowhere/map.dat");
+    r = SavePlanetFile(SaveMode::Named, "nowhere/map.dat");
     EXPECT_EQ(r.status, FileStatus::Failed);
     EXPECT_EQ(r.error, ENOENT);
 
@@ -213,7 +213,7 @@ TEST_F(PlanetFile, FailedSavesAreReturnedAndKeepTheOldFile) {
     rlimit small = old;
     small.rlim_cur = 100;
     setrlimit(RLIMIT_FSIZE, &small);
-    r = SavePlanetFile("end", "");
+    r = SavePlanetFile(SaveMode::End, "");
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(r.status, FileStatus::Failed);
     EXPECT_EQ(r.error, EFBIG);
@@ -237,9 +237,9 @@ TEST_F(PlanetFile, NamesWithBackslashesAndOtherCase) {
     EXPECT_TRUE(IsDirectory("SUB")); // a directory is found blind to case as well
     EXPECT_TRUE(IsDirectory("sub"));
     EXPECT_FALSE(FileExists("sub"));
-    EXPECT_EQ(LoadPlanetFile("norm", "sub\\mAp.dAt").status, FileStatus::Ok);
+    EXPECT_EQ(LoadPlanetFile(LoadMode::Named, "sub\\mAp.dAt").status, FileStatus::Ok);
     EXPECT_EQ(CurrentMap().StarCount, 0);
-    ASSERT_EQ(SavePlanetFile("norm", "sub\\MAP.DAT").status, FileStatus::Ok);
+    ASSERT_EQ(SavePlanetFile(SaveMode::Named, "sub\\MAP.DAT").status, FileStatus::Ok);
     EXPECT_EQ(Listing("sub"), "Map.Dat ");
 }
 

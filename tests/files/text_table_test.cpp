@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_message.h"
 #include "files/text_table.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
@@ -141,30 +142,35 @@ TEST_F(TextTable, BadTokensAreReportedWithTheirLineAndChangeNothing) {
         std::string text;
         int32_t line;
         const char* reason;
+        const char* shortReason; // the editor's few words on the prompt line
     } cases[] = {
-        {"ID   X    Y    abc\r\n1 2 3\r\n", 1, "line 1: 'abc' is not a number"},
-        {"ID X Y\r\n1 10 20\r\n2 3x 4\r\n", 3, "line 3: '3x' is not a number"},
-        {"ID X Y\r\n1 10 40000\r\n", 2, "line 2: '40000' is outside -32768..32767"},
-        {"ID X Y\r\n1 -32769 0\r\n", 2, "line 2: '-32769' is outside -32768..32767"},
-        {"ID X Y\r\n1 10 20\r\n\r\nfoo\r\n", 4, "line 4: 'foo' is not a number"},
+        {"ID   X    Y    abc\r\n1 2 3\r\n", 1, "line 1: 'abc' is not a number", "line 1: not a number"},
+        {"ID X Y\r\n1 10 20\r\n2 3x 4\r\n", 3, "line 3: '3x' is not a number", "line 3: not a number"},
+        {"ID X Y\r\n1 10 40000\r\n", 2, "line 2: '40000' is outside -32768..32767", "line 2: over 32767"},
+        {"ID X Y\r\n1 -32769 0\r\n", 2, "line 2: '-32769' is outside -32768..32767", "line 2: under -32768"},
+        {"ID X Y\r\n1 10 20\r\n\r\nfoo\r\n", 4, "line 4: 'foo' is not a number", "line 4: not a number"},
         // junk that once made a map: the target stays as it was
-        {"", 1, "line 1: no planet line in the table"},
-        {"ID   X    Y\r\n", 2, "line 2: no planet line in the table"},
-        {"ID   X    Y\r\n  0  10  20\r\n  1  30  40\r\n", 2, "line 2: no planet line in the table"},
-        {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, 2, "line 2: Ctrl-Z before the end of the file"},
+        {"", 1, "line 1: no planet line in the table", "line 1: no planet line"},
+        {"ID   X    Y\r\n", 2, "line 2: no planet line in the table", "line 2: no planet line"},
+        {"ID   X    Y\r\n  0  10  20\r\n  1  30  40\r\n", 2, "line 2: no planet line in the table",
+         "line 2: no planet line"},
+        {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, 2, "line 2: Ctrl-Z before the end of the file",
+         "line 2: early Ctrl-Z"},
         {"ID X Y\r\n1 10 20\r\n\x1a"
          "2 30 40\r\n",
-         3, "line 3: Ctrl-Z before the end of the file"},
-        {"ID X Y\r\n1 10 20\r\n2 2100", 3, "line 3: Y is missing"},
-        {"ID X Y\r\n1 10\r\n20\r\n", 2, "line 2: Y is missing"},
-        {"ID X Y\n1 10 20\n2\n30 40\n", 3, "line 3: X is missing"},
-        {"ID X Y\r\n1 1\0002 20\r\n"s, 2, "line 2: control byte 0x00"},
-        {"ID X Y\r\n1 10 20 \x7f\r\n", 2, "line 2: control byte 0x7F"},
-        {"ID\x01X Y\r\n1 10 20\r\n", 1, "line 1: control byte 0x01"},
-        {"ID X Y\r1 10 20\r2 30\r", 3, "line 3: Y is missing"},
-        {"ID X Y\n-\n", 2, "line 2: '-' is not a number"},
+         3, "line 3: Ctrl-Z before the end of the file", "line 3: early Ctrl-Z"},
+        {"ID X Y\r\n1 10 20\r\n2 2100", 3, "line 3: Y is missing", "line 3: Y is missing"},
+        {"ID X Y\r\n1 10\r\n20\r\n", 2, "line 2: Y is missing", "line 2: Y is missing"},
+        {"ID X Y\n1 10 20\n2\n30 40\n", 3, "line 3: X is missing", "line 3: X is missing"},
+        {"ID X Y\r\n1 1\0002 20\r\n"s, 2, "line 2: control byte 0x00", "line 2: byte 0x00"},
+        {"ID X Y\r\n1 10 20 \x7f\r\n", 2, "line 2: control byte 0x7F", "line 2: byte 0x7F"},
+        {"ID\x01X Y\r\n1 10 20\r\n", 1, "line 1: control byte 0x01", "line 1: byte 0x01"},
+        {"ID X Y\r1 10 20\r2 30\r", 3, "line 3: Y is missing", "line 3: Y is missing"},
+        {"ID X Y\n-\n", 2, "line 2: '-' is not a number", "line 2: not a number"},
         {"ID X Y\r\n1 1 1\r\n99999999999 1 1\r\n", 3,
-         "line 3: '99999999999' is outside -2147483648..2147483647"},
+         "line 3: '99999999999' is outside -2147483648..2147483647", "line 3: ID too large"},
+        {"ID X Y\r\n-99999999999 1 1\r\n", 2, "line 2: '-99999999999' is outside -2147483648..2147483647",
+         "line 2: ID too small"},
     };
     for (const Case& c : cases) {
         WriteFile("bad.txt", c.text);
@@ -174,6 +180,9 @@ TEST_F(TextTable, BadTokensAreReportedWithTheirLineAndChangeNothing) {
         EXPECT_EQ(r.line, c.line) << c.text;
         EXPECT_NE(r.error, 0);
         EXPECT_STREQ(r.reason, c.reason);
+        const FileMessage m = DescribeFileResult(r, FileAction::Import, "bad.txt");
+        EXPECT_STREQ(m.headline, "BAD TEXT TABLE!");
+        EXPECT_STREQ(m.shortReason, c.shortReason) << c.reason;
         EXPECT_EQ(CurrentMap().StarCount, 123);
         for (int k = 1; k <= PlanetCount; ++k) {
             ASSERT_EQ(CurrentMap().PlanetTable[k].x, 3 * k);
