@@ -78,7 +78,7 @@ sanitize: deps
 # per target with its runs and OK or FAILED. A crash or a failed check fails `make fuzz`.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = planet_file text_table keyscript mapcheck sweep editor
+FUZZ_TARGETS = planet_file text_table keyscript mapcheck sweep editor image map_args
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

@@ -18,6 +18,7 @@
 #include "planets/planets.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
+#include "platform/input_file.h"
 #include "platform/png.h"
 
 namespace {
@@ -799,8 +800,9 @@ int RunCheck(int argc, char** argv) {
 
     // Names as the editor takes them ('\\' a separator, letter case matched where no exact name is).
     char inPath[4096], pngPath[4096];
-    ResolveFileName(file, inPath, sizeof inPath);
-    if (png != nullptr) ResolveFileName(png, pngPath, sizeof pngPath);
+    if (!ResolveName(Command, file, inPath, sizeof inPath) ||
+        (png != nullptr && !ResolveName(Command, png, pngPath, sizeof pngPath)))
+        return MapExitFinding;
     if (!ReadGameMapFile(Command, file, inPath, f.size)) return MapExitFinding;
     Gather(f);
     if (json)

@@ -7,6 +7,7 @@
 #include "batch/options.h"
 #include "files/planet_file.h"
 #include "files/text_table.h"
+#include "platform/input_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -94,12 +95,18 @@ int ParseConvert(const char* command, const char* inputWhat, int argc, char** ar
 
 } // namespace
 
+bool ResolveName(const char* command, const char* name, char* path, int32_t size) {
+    if (ResolveFileName(name, path, size)) return true;
+    Complain(command, "%s: %s", name, std::strerror(ENAMETOOLONG));
+    return false;
+}
+
 bool LoadMapFile(const char* command, const char* name) {
     char wrongFormat[120];
     std::snprintf(wrongFormat, sizeof wrongFormat,
                   "WRONG FORMAT! Use I! (a planet file has %d bytes; text tables go to 'kosmiq-map import')",
                   static_cast<int>(PlanetFileSize));
-    return ReadOutcome(command, name, LoadPlanetFile("norm", name), wrongFormat);
+    return ReadOutcome(command, name, LoadPlanetInput(name), wrongFormat);
 }
 
 bool ReadGameMapFile(const char* command, const char* name, const char* path, int64_t& size) {
@@ -119,7 +126,7 @@ bool ReadGameMapFile(const char* command, const char* name, const char* path, in
                  static_cast<long long>(read.size), static_cast<int>(PlanetFileSize));
         return false;
     case GameFileStatus::Failed:
-        Complain(command, "%s: %s", name, std::strerror(read.error));
+        Complain(command, "%s: %s", name, InputErrorText(read.error));
         return false;
     }
     return false;
@@ -179,7 +186,7 @@ int RunImport(int argc, char** argv) {
     std::snprintf(wrongFormat, sizeof wrongFormat,
                   "WRONG FORMAT! Use F2! (%d bytes is a planet file, not a text table)",
                   static_cast<int>(PlanetFileSize));
-    if (!ReadOutcome(command, o.input, ImportTextTable(o.input), wrongFormat)) return MapExitFinding;
+    if (!ReadOutcome(command, o.input, ImportTextInput(o.input), wrongFormat)) return MapExitFinding;
     return SaveMapFile(command, o.output) ? MapExitOk : MapExitFinding;
 }
 
@@ -190,15 +197,19 @@ void PrintImportHelp(std::FILE* out) {
                "file FILE (as F3 writes it). The first 15 characters of the first line are the header;\n"
                "then every line is read as three whole numbers ID, X and Y, the rest of the line is\n"
                "skipped. The planets are stored in the order of their lines, whatever their IDs; a line\n"
-               "with an ID of 0 or less, the end of the file, or the 500th planet ends the table. The\n"
-               "entries after the last planet are parked at x = 0 and x = 4000 and the map is shifted\n"
-               "so that its coordinate sums are the game's (the editor's normalisation).\n"
+               "with an ID of 0 or less, the end of the file, a final Ctrl-Z or the 500th planet ends\n"
+               "the table. CR, LF and CR LF each end a line. The entries after the last planet are\n"
+               "parked at x = 0 and x = 4000 and the map is shifted so that its coordinate sums are the\n"
+               "game's (the editor's normalisation). A table with no planet line, a planet line that\n"
+               "ends before its X or Y, a control byte other than tab, CR or LF, or a Ctrl-Z with more\n"
+               "than Ctrl-Z after it is refused with its line and the reason, and FILE stays as it was.\n"
+               "TXT may be a FIFO or a device, read as a stream.\n"
                "\n"
                "options:\n"
                "  -o, --output FILE  the planet file to write (replaced through a temporary file)\n"
                "\n"
                "messages (the editor's): FILE NOT FOUND, WRONG FORMAT! Use F2! (TXT has 3000 bytes: a\n"
-               "planet file), BAD TEXT TABLE! (with the line and the token), NOT SAVED: FILE\n"
+               "planet file), BAD TEXT TABLE! (with the line and the reason), NOT SAVED: FILE\n"
                "exit status: 0 written; 1 nothing written, the reason on stderr; 2 usage.\n",
                out);
 }

@@ -3,6 +3,11 @@
 #pragma once
 #include <cstdint>
 
+// A file name as the editor takes it ('\\' a separator, letter case matched where no exact name is),
+// into path (size bytes). False after naming the failure on stderr: a name too long for the system is
+// refused, never cut.
+bool ResolveName(const char* command, const char* name, char* path, int32_t size);
+
 // Loads a planet file into the table as the editor's F2 does. False after naming the failure
 // ("FILE NOT FOUND", "WRONG FORMAT! Use I!", "CANNOT READ FILE!") on stderr.
 bool LoadMapFile(const char* command, const char* name);

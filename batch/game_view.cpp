@@ -15,6 +15,7 @@
 #include "files/planet_file.h"
 #include "mapcheck/sweep.h"
 #include "planets/checksum.h"
+#include "platform/input_file.h"
 
 // The rules, as the readers' code has them. The format notes say nothing of the sign of a word: it
 // makes no difference to a range of positive numbers.
@@ -432,32 +433,16 @@ bool IsText(const unsigned char* bytes, int32_t n) {
 
 GameFileRead ReadGameFile(const char* path) {
     GameFileRead result{GameFileStatus::Failed, 0, -1};
-    const int fd = open(path, O_RDONLY);
-    if (fd < 0) {
-        result.error = errno;
-        return result;
-    }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        result.error = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        close(fd);
-        return result;
-    }
-    result.size = st.st_size;
+    // A FIFO or a device is read as a stream (refused when nothing writes to it), never waited for;
+    // a stream longer than 1 MiB is no planet file of any reader.
     unsigned char bytes[PlanetFileSize];
-    int32_t got = 0;
-    while (got < PlanetFileSize) {
-        const ssize_t n = read(fd, bytes + got, static_cast<size_t>(PlanetFileSize - got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            result.error = errno;
-            close(fd);
-            return result;
-        }
-        if (n == 0) break;
-        got += static_cast<int32_t>(n);
+    const InputStart in = ReadStartOfInput(path, bytes, sizeof bytes, 1 << 20);
+    if (in.error != 0) {
+        result.error = in.error;
+        return result;
     }
-    close(fd);
+    result.size = in.length;
+    const int32_t got = static_cast<int32_t>(in.got);
     // What was read: a text table, too little, or the records.
     if (IsText(bytes, got)) {
         result.status = GameFileStatus::TextTable;

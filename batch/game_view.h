@@ -124,7 +124,8 @@ HidePlan HideUnusedPlanets();
 // word, into the global PlanetTable (the owner word in `fixed`); StarCount is left alone. A longer
 // file is read to 3000 bytes; a shorter one is refused, and so is a text table (text, not records,
 // typically the editor's export of a map), which belongs to the import. A refused file leaves the
-// table as it was.
+// table as it was. A FIFO or a device is read as a stream (platform/input_file.h; at most 1 MiB,
+// else EFBIG).
 enum class GameFileStatus : int32_t { Ok, Failed, TooShort, TextTable };
 struct GameFileRead {
     GameFileStatus status;

@@ -6,8 +6,12 @@
 #include "batch/commands.h"
 #include "batch/convert.h"
 #include "batch/game_view.h"
+#include "batch/generate_picture.h"
 #include "batch/options.h"
 #include "batch/render.h"
+#include "files/planet_file.h"
+#include "files/safe_write.h"
+#include "files/text_table.h"
 #include "generators/generate.h"
 #include "planets/checksum.h"
 #include "planets/planets.h"
@@ -15,16 +19,19 @@
 #include "screen/editor_state.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <getopt.h>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int32_t DefaultTries = 100;
 constexpr int32_t MaxTries = 1000000;
+constexpr int32_t PathSize = 4096;
 
 // Lower case; blanks, '-' and '_' as one blank between words; brackets and points dropped.
 std::string Simplified(const char* text) {
@@ -105,6 +112,7 @@ struct GenerateOptions {
     bool haveParameter[5] = {};
     int32_t parameter[5] = {};
     int emptyGiven = 0; // 0 not given, 1 --empty, -1 --filled
+    PictureRequest picture;
 };
 
 // The crowding that makes the map in the table unstable, for the message after the last try (each
@@ -122,6 +130,53 @@ void DescribeUnstable(char* out, size_t size) {
     std::snprintf(out, size, "crowded");
 }
 
+// The map file, and the text table and the picture when asked for, written as one: when one cannot be
+// written, none is replaced, so that no file of this run stands beside files of another. False after
+// naming the failure on stderr.
+bool WriteOutputs(const char* command, const GenerateOptions& o) {
+    enum { MapFile, TextFile, PictureFile };
+    FileToWrite files[3];
+    int32_t kinds[3];
+    int32_t count = 0;
+    char mapPath[PathSize], textPath[PathSize];
+    unsigned char map[PlanetFileSize];
+    EncodePlanetRecords(map);
+    if (!ResolveName(command, o.output, mapPath, sizeof mapPath)) return false;
+    files[count] = {mapPath, map, PlanetFileSize};
+    kinds[count++] = MapFile;
+    static char text[TextTableSize];
+    if (o.text != nullptr) {
+        if (!ResolveName(command, o.text, textPath, sizeof textPath)) return false;
+        if (textPath[0] != '\0' && IsDirectory(textPath)) {
+            Complain(command, "%s: THIS IS A DIRECTORY! (file not saved)", o.text);
+            return false;
+        }
+        files[count] = {textPath, text, EncodeTextTable(text)};
+        kinds[count++] = TextFile;
+    }
+    std::vector<uint8_t> png;
+    if (o.png != nullptr) {
+        if (!DrawMapPicture(MapPicture{}, png)) {
+            Complain(command, "%s: cannot write the picture: %s", o.png, std::strerror(errno));
+            return false;
+        }
+        files[count] = {o.png, png.data(), static_cast<int32_t>(png.size())};
+        kinds[count++] = PictureFile;
+    }
+    int32_t failed = 0;
+    const FileResult r = WriteFilesSafely(files, count, failed);
+    if (r.status == FileStatus::Ok) return true;
+    const char* name = kinds[failed] == MapFile ? o.output : kinds[failed] == TextFile ? o.text : o.png;
+    if (kinds[failed] == PictureFile)
+        Complain(command, "%s: cannot write the picture: %s", name, r.reason);
+    else if (r.status == FileStatus::EmptyName)
+        Complain(command, "NO FILE NAME! (file not saved)");
+    else
+        Complain(command, "NOT SAVED: %s: %s", name, r.reason);
+    if (count > 1) Complain(command, "no file of this run was written");
+    return false;
+}
+
 uint64_t FreshSeed() {
     std::random_device device;
     return (static_cast<uint64_t>(device()) << 16 ^ device()) & 0xFFFFFFFFFFull;
@@ -137,12 +192,34 @@ void MakeMap(const EditorState& shape, int32_t stars, uint64_t seed) {
     NormaliseChecksum(); // 'x' normalises again before it saves
 }
 
+bool MakePictureMap(const PicturePlan& plan, int32_t stars, uint64_t seed, int32_t& placed) {
+    const int16_t before = StarCount;
+    StarCount = static_cast<int16_t>(stars);
+    SetRunSeed(seed);
+    double density = 0;
+    if (GeneratePictureMap(plan, placed, density) != PictureError::None) {
+        StarCount = before;
+        return false;
+    }
+    NormaliseChecksum(); // as for every shape
+    return true;
+}
+
 bool MakeStableMap(const EditorState& shape, int32_t stars, bool hide, uint64_t first, int32_t tries,
-                   std::FILE* progress, uint64_t& seed, HidePlan* hidden) {
+                   std::FILE* progress, uint64_t& seed, HidePlan* hidden, const PicturePlan* picture) {
     for (int32_t t = 0; t < tries; ++t) {
         seed = first + static_cast<uint64_t>(t);
-        MakeMap(shape, stars, seed);
         const unsigned long long shown = seed;
+        int32_t placed = 0;
+        if (picture == nullptr) {
+            MakeMap(shape, stars, seed);
+        } else if (!MakePictureMap(*picture, stars, seed, placed)) {
+            if (progress != nullptr)
+                std::fprintf(
+                    progress, "kosmiq-map generate: try %d of %d: seed %llu: room for only %d planets\n",
+                    static_cast<int>(t + 1), static_cast<int>(tries), shown, static_cast<int>(placed));
+            continue;
+        }
         const HidePlan plan = hide ? HideUnusedPlanets() : HidePlan{true, 0, 0, 0, 0, 0};
         if (hidden != nullptr) *hidden = plan;
         if (!plan.ok) {
@@ -214,6 +291,11 @@ int RunGenerate(int argc, char** argv) {
         {"until-stable", no_argument, nullptr, OptUntilStable},
         {"tries", required_argument, nullptr, OptTries},
         {"hide-unused", no_argument, nullptr, OptHideUnused},
+        {"image", required_argument, nullptr, OptPictureImage},
+        {"invert", no_argument, nullptr, OptPictureInvert},
+        {"gamma", required_argument, nullptr, OptPictureGamma},
+        {"rect", required_argument, nullptr, OptPictureRect},
+        {"min-distance", required_argument, nullptr, OptPictureMinDistance},
         {"help", no_argument, nullptr, OptHelp},
         {nullptr, 0, nullptr, 0},
     };
@@ -272,15 +354,25 @@ int RunGenerate(int argc, char** argv) {
         case OptHelp:
             PrintGenerateHelp(stdout);
             return MapExitOk;
-        default:
-            return OptionError(command, code, argv);
+        default: {
+            bool usage = false;
+            if (TakePictureOption(command, code, optarg, o.picture, usage)) break;
+            return usage ? MapExitUsage : OptionError(command, code, argv);
+        }
         }
     }
     const char* word = OneOperand(command, "TYPE", argc, argv);
     if (word == nullptr) return MapExitUsage;
+    // The picture is no type of the editor's menu: type 0 takes none of the shapes' parameters.
+    const bool isPicture = Simplified(word) == "picture";
     char why[200];
-    const int32_t type = GalaxyTypeFromWord(word, why, sizeof why);
-    if (type == 0) return UsageError(command, "%s", why);
+    const int32_t type = isPicture ? 0 : GalaxyTypeFromWord(word, why, sizeof why);
+    if (type == 0 && !isPicture) return UsageError(command, "%s", why);
+    const char* const typeName = isPicture ? "picture" : GalaxyTypeName(type);
+    const std::string takes = isPicture ? PictureOptionList : TypeOptions(type);
+    if (!isPicture && o.picture.given != nullptr)
+        return UsageError(command, "%s takes no %s; it takes: %s", typeName, o.picture.given, takes.c_str());
+    if (isPicture && o.picture.image == nullptr) return UsageError(command, "picture needs --image FILE");
     if (o.haveTries && !o.untilStable)
         return UsageError(command, "--tries counts the seeds of --until-stable");
     if (o.output[0] == '\0') return UsageError(command, "-o needs a file name");
@@ -292,33 +384,58 @@ int RunGenerate(int argc, char** argv) {
     for (int i = 0; i < 5; ++i) {
         if (!o.haveParameter[i]) continue;
         if (!TypeTakesParameter(type, ShapeParameters[i].key))
-            return UsageError(command, "%s takes no --%s; it takes: %s", GalaxyTypeName(type),
-                              ShapeParameters[i].name, TypeOptions(type).c_str());
+            return UsageError(command, "%s takes no --%s; it takes: %s", typeName, ShapeParameters[i].name,
+                              takes.c_str());
         shape.state.*ShapeParameters[i].field = o.parameter[i];
     }
     if (o.emptyGiven != 0) {
         if (!TypeTakesEmpty(type))
-            return UsageError(command, "%s takes no --%s; it takes: %s", GalaxyTypeName(type),
-                              o.emptyGiven > 0 ? "empty" : "filled", TypeOptions(type).c_str());
+            return UsageError(command, "%s takes no --%s; it takes: %s", typeName,
+                              o.emptyGiven > 0 ? "empty" : "filled", takes.c_str());
         shape.state.empty = o.emptyGiven > 0;
     }
 
+    PicturePlan plan;
+    if (isPicture && !PreparePicture(command, o.picture, plan)) return MapExitFinding;
+
     const uint64_t first = o.haveSeed ? o.seed : FreshSeed();
+    // The seeds tried are first .. first + tries - 1: none may wrap round to 0.
+    const uint64_t lastTry = static_cast<uint64_t>(o.tries - 1);
+    if (o.untilStable && first > UINT64_MAX - lastTry)
+        return UsageError(command,
+                          "--seed %llu with %d tries would go past %llu, the largest seed; from this seed at "
+                          "most %llu tries",
+                          static_cast<unsigned long long>(first), static_cast<int>(o.tries),
+                          static_cast<unsigned long long>(UINT64_MAX),
+                          static_cast<unsigned long long>(UINT64_MAX - first) + 1);
     uint64_t seed = first;
     HidePlan hidden{true, 0, 0, 0, 0, 0};
+    int32_t placed = 0;
     if (!o.untilStable) {
-        MakeMap(shape.state, shape.stars, seed);
+        if (!isPicture) {
+            MakeMap(shape.state, shape.stars, seed);
+        } else if (!MakePictureMap(plan, shape.stars, seed, placed)) {
+            ComplainNoRoom(command, plan, shape.stars, placed, seed);
+            return MapExitFinding;
+        }
         if (o.hide) hidden = HideUnusedPlanets();
         if (!hidden.ok) {
             Complain(command, "the unused entries cannot be hidden with the sums exact; nothing written");
             return MapExitFinding;
         }
-    } else if (!MakeStableMap(shape.state, shape.stars, o.hide, first, o.tries, stderr, seed, &hidden)) {
-        char what[160];
-        DescribeUnstable(what, sizeof what);
+    } else if (!MakeStableMap(shape.state, shape.stars, o.hide, first, o.tries, stderr, seed, &hidden,
+                              isPicture ? &plan : nullptr)) {
         Complain(command, "no stable map in %d tries (seeds %llu to %llu); nothing written",
                  static_cast<int>(o.tries), static_cast<unsigned long long>(first),
                  static_cast<unsigned long long>(seed));
+        // The last try made again to say what failed it: no room, or the crowding of its map.
+        if (isPicture && !MakePictureMap(plan, shape.stars, seed, placed)) {
+            ComplainNoRoom(command, plan, shape.stars, placed, seed);
+            return MapExitFinding;
+        }
+        if (isPicture && o.hide) HideUnusedPlanets();
+        char what[160];
+        DescribeUnstable(what, sizeof what);
         Complain(command, "seed %llu: %s", static_cast<unsigned long long>(seed), what);
         if (!o.hide && shape.stars < 500)
             Complain(command,
@@ -333,13 +450,7 @@ int RunGenerate(int argc, char** argv) {
                  "hidden entries alone cannot make the sums",
                  static_cast<int>(hidden.shiftX), static_cast<int>(hidden.shiftY),
                  static_cast<int>(hidden.moved));
-    // The picture and the text table first: the map file is the one a host waits for.
-    if (o.png != nullptr) {
-        MapPicture picture;
-        if (!WriteMapPicture(command, o.png, picture)) return MapExitFinding;
-    }
-    if (o.text != nullptr && !SaveTextTable(command, o.text)) return MapExitFinding;
-    if (!SaveMapFile(command, o.output)) return MapExitFinding;
+    if (!WriteOutputs(command, o)) return MapExitFinding;
     if (o.untilStable) std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
     return MapExitOk;
 }
@@ -350,6 +461,8 @@ void PrintGenerateHelp(std::FILE* out) {
         "                                [--length2 L] [--amount A] [--filled | --empty] [--seed N]\n"
         "                                [-o FILE] [--text TXT] [--png PNG]\n"
         "                                [--until-stable [--tries K]] [--hide-unused]\n"
+        "       kosmiq-map generate picture --image FILE [--invert] [--gamma G] [--rect X1,Y1,X2,Y2]\n"
+        "                                [--min-distance D] [--stars N] [--seed N] [-o FILE] ...\n"
         "\n"
         "Makes a map of the shape TYPE exactly as the editor does: the type's starting parameters,\n"
         "the values given here in place of the editor's prompts, the generation, the parking of the\n"
@@ -382,7 +495,8 @@ void PrintGenerateHelp(std::FILE* out) {
         "                     screen of 330 x 290 holds more than 50 of the planets any of the\n"
         "                     game's readers shows); progress on stderr, and \"seed S\" on stdout\n"
         "                     for the seed that made the map ('kosmiq --seed=S' makes it again)\n"
-        "  --tries K          the number of seeds --until-stable tries, 1..1000000 (default 100)\n"
+        "  --tries K          the number of seeds --until-stable tries, 1..1000000 (default 100);\n"
+        "                     seeds past 18446744073709551615, the largest, are refused\n"
         "  --hide-unused      put the unused entries where no reader shows them on the map\n"
         "                     (as 'kosmiq-map hide': at (0, 0) but the fewest carriers of the\n"
         "                     sums, which the host kit alone shows, far off the map), before the\n"
@@ -393,8 +507,9 @@ void PrintGenerateHelp(std::FILE* out) {
         out);
     for (int32_t t = GalaxyTypeRange.low; t <= GalaxyTypeRange.high; ++t)
         std::fprintf(out, "  %2d %-21s %s\n", static_cast<int>(t), GalaxyTypeName(t), TypeOptions(t).c_str());
+    PrintPictureHelp(out);
     std::fputs("\n"
-               "exit status: 0 written; 1 no stable map in K tries, or a file not written (the reason\n"
-               "on stderr); 2 usage.\n",
+               "exit status: 0 written; 1 no stable map in K tries, a picture refused, or a file not\n"
+               "written (the reason on stderr); 2 usage.\n",
                out);
 }

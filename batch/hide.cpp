@@ -11,6 +11,7 @@
 #include "files/planet_file.h"
 #include "files/safe_write.h"
 #include "planets/planets.h"
+#include "platform/input_file.h"
 
 namespace {
 
@@ -42,8 +43,9 @@ int RunHide(int argc, char** argv) {
 
     // Names as the editor takes them ('\\' a separator, letter case matched where no exact name is).
     char inPath[4096], outPath[4096];
-    ResolveFileName(file, inPath, sizeof inPath);
-    ResolveFileName(out, outPath, sizeof outPath);
+    if (!ResolveName(Command, file, inPath, sizeof inPath) ||
+        !ResolveName(Command, out, outPath, sizeof outPath))
+        return MapExitFinding;
     // The records exactly as stored: no shift of the sums, which would move the planets in use.
     int64_t size = 0;
     if (!ReadGameMapFile(Command, file, inPath, size)) return MapExitFinding;

@@ -446,8 +446,9 @@ int RunHomeworlds(int argc, char** argv) {
 
     // Names as the editor takes them ('\\' a separator, letter case matched where no exact name is).
     char inPath[4096], pngPath[4096];
-    ResolveFileName(f.file, inPath, sizeof inPath);
-    if (png != nullptr) ResolveFileName(png, pngPath, sizeof pngPath);
+    if (!ResolveName(Command, f.file, inPath, sizeof inPath) ||
+        (png != nullptr && !ResolveName(Command, png, pngPath, sizeof pngPath)))
+        return MapExitFinding;
     int64_t size = 0;
     if (!ReadGameMapFile(Command, f.file, inPath, size)) return MapExitFinding;
     f.count = PlanetsInUse(f.wrap, f.sites);

@@ -2,10 +2,13 @@
 // subcommand per task in the manner of git.
 #include "batch/commands.h"
 #include "batch/options.h"
+#include "platform/safe_file.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <new>
 
 namespace {
 
@@ -64,12 +67,34 @@ int Help(int argc, char** argv) {
     return MapExitOk;
 }
 
-} // namespace
+// A signal that ends the program: the temporary file of a write under way goes first, then the signal
+// ends the program as it would have (its status is the signal's), the handler being reset on entry.
+void EndOnSignal(int signal) {
+    RemoveTemporaryFilesInProgress();
+    raise(signal);
+}
 
-int main(int argc, char** argv) {
-    // Over a file-size limit a write fails with EFBIG, which every write reports as a failed write
-    // (old file kept, temporary file removed), instead of ending the program midway, as the editor does.
-    std::signal(SIGXFSZ, SIG_IGN);
+// Every signal whose default ends the program, the faults of the program itself too. A signal that
+// was ignored when the program started (nohup), or that another part has taken (a sanitizer's fault
+// report), is left as it is.
+void RemoveTemporaryFilesOnEndingSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = EndOnSignal;
+    sigfillset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    for (int s : {SIGHUP,    SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                  SIGFPE,    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                  SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS}) {
+        struct sigaction old {};
+        if (sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) sigaction(s, &sa, nullptr);
+    }
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) {
+        struct sigaction old {};
+        if (sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) sigaction(s, &sa, nullptr);
+    }
+}
+
+int RunCommand(int argc, char** argv) {
     if (argc < 2) {
         PrintUsage(stderr);
         return MapExitUsage;
@@ -94,5 +119,21 @@ int main(int argc, char** argv) {
             return MapExitOk;
         }
     }
-    return c->run(argc - 1, argv + 1);
+    try {
+        return c->run(argc - 1, argv + 1);
+    } catch (const std::bad_alloc&) {
+        // Nothing has been replaced: a write is made from bytes that are all in memory.
+        Complain(c->name, "out of memory");
+        return MapExitFinding;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    RemoveTemporaryFilesOnEndingSignals();
+    // Over a file-size limit a write fails with EFBIG, which every write reports as a failed write
+    // (old file kept, temporary file removed), instead of ending the program midway, as the editor does.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return RunCommand(argc, argv);
 }

@@ -2,6 +2,7 @@
 #include "batch/options.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +101,41 @@ bool ParsePair(const char* command, const char* option, const char* text, int32_
     return true;
 }
 
+bool ParseRectangle(const char* command, const char* option, const char* text, int32_t* corners) {
+    long long v[4] = {};
+    const char* s = text;
+    bool ok = text != nullptr;
+    for (int i = 0; ok && i < 4; ++i) {
+        const char* comma = i < 3 ? std::strchr(s, ',') : s + std::strlen(s);
+        char number[32];
+        ok = comma != nullptr && comma - s < static_cast<long>(sizeof number);
+        if (!ok) break;
+        std::snprintf(number, sizeof number, "%.*s", static_cast<int>(comma - s), s);
+        ok = WholeNumber(number, v[i]) && v[i] >= -32768 && v[i] <= 32767;
+        s = comma + 1;
+    }
+    if (!ok || v[0] >= v[2] || v[1] >= v[3]) {
+        UsageError(command, "%s takes X1,Y1,X2,Y2: whole numbers from -32768 to 32767, X1 < X2 and Y1 < Y2",
+                   option);
+        return false;
+    }
+    for (int i = 0; i < 4; ++i)
+        corners[i] = static_cast<int32_t>(v[i]);
+    return true;
+}
+
+bool ParsePositive(const char* command, const char* option, const char* text, double& value) {
+    char* end = nullptr;
+    errno = 0;
+    const double v = text == nullptr ? 0 : std::strtod(text, &end);
+    if (text == nullptr || end == text || *end != '\0' || errno != 0 || !std::isfinite(v) || !(v > 0)) {
+        UsageError(command, "%s takes a number above 0", option);
+        return false;
+    }
+    value = v;
+    return true;
+}
+
 const char* OneOperand(const char* command, const char* what, int argc, char** argv) {
     if (optind >= argc) {
         UsageError(command, "%s is missing", what);
@@ -110,28 +146,4 @@ const char* OneOperand(const char* command, const char* what, int argc, char** a
         return nullptr;
     }
     return argv[optind];
-}
-
-bool ParseRectangle(const char* command, const char* option, const char* text, int32_t* corners) {
-    long long v[4] = {};
-    const char* s = text;
-    bool ok = text != nullptr;
-    for (int32_t i = 0; i < 4 && ok; ++i) {
-        // Each number up to its comma (the last up to the end), as WholeNumber takes it.
-        const char* end = i < 3 ? std::strchr(s, ',') : s + std::strlen(s);
-        char part[32];
-        ok = end != nullptr && end - s < static_cast<long>(sizeof part);
-        if (!ok) break;
-        std::snprintf(part, sizeof part, "%.*s", static_cast<int>(end - s), s);
-        ok = WholeNumber(part, v[i]) && v[i] >= -32768 && v[i] <= 32767;
-        s = end + 1;
-    }
-    if (!ok || v[0] >= v[2] || v[1] >= v[3]) {
-        UsageError(command, "%s takes X1,Y1,X2,Y2: whole numbers from -32768 to 32767, X1 < X2 and Y1 < Y2",
-                   option);
-        return false;
-    }
-    for (int32_t i = 0; i < 4; ++i)
-        corners[i] = static_cast<int32_t>(v[i]);
-    return true;
 }

@@ -34,13 +34,16 @@ bool ParseSeed(const char* command, const char* option, const char* text, uint64
 bool ParsePair(const char* command, const char* option, const char* text, int32_t low, int32_t high,
                int32_t& a, int32_t& b);
 
+// A rectangle "X1,Y1,X2,Y2": four whole numbers within -32768..32767 with X1 < X2 and Y1 < Y2, into
+// corners. Otherwise a usage message naming the option, and false.
+bool ParseRectangle(const char* command, const char* option, const char* text, int32_t* corners);
+
+// A decimal number above 0 (as strtod takes it, finite, nothing after).
+bool ParsePositive(const char* command, const char* option, const char* text, double& value);
+
 // The one operand after the options (a file name): a usage error when it is missing or when more follow.
 // Returns nullptr after writing the message.
 const char* OneOperand(const char* command, const char* what, int argc, char** argv);
 
 // The wrap-around rectangle of the game unless the host configures another: x1, y1, x2, y2.
 constexpr int32_t GameWrapRectangle[4] = {1000, 1000, 3000, 3000};
-
-// A rectangle "X1,Y1,X2,Y2": four whole numbers within -32768..32767 with X1 < X2 and Y1 < Y2, into
-// corners. Otherwise a usage message naming the option, and false.
-bool ParseRectangle(const char* command, const char* option, const char* text, int32_t* corners);

@@ -5,6 +5,7 @@
 #include "batch/commands.h"
 #include "batch/convert.h"
 #include "batch/options.h"
+#include "files/safe_write.h"
 #include "planets/arith.h"
 #include "platform/display.h"
 #include "platform/drivers.h"
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <getopt.h>
+#include <new>
 #include <vector>
 
 namespace {
@@ -33,9 +35,6 @@ enum MapViewCode : int {
 };
 
 constexpr int32_t MaxScale = 16;
-// The centre may lie far off the field, as the editor's move keys can take it; this keeps every
-// screen computation well inside 32 bits.
-constexpr int32_t MaxCenter = 1000000;
 
 } // namespace
 
@@ -58,7 +57,8 @@ bool TakeMapViewOption(const char* command, int code, const char* value, MapPict
         ok = ParseNumber(command, "--zoom", value, -4, 11, picture.zoom);
         break;
     case OptCenter:
-        ok = ParsePair(command, "--center", value, -MaxCenter, MaxCenter, picture.centerX, picture.centerY);
+        ok = ParsePair(command, "--center", value, -ViewCenterLimit, ViewCenterLimit, picture.centerX,
+                       picture.centerY);
         break;
     case OptGrid:
         ok = ParseNumber(command, "--grid", value, 1, 5, picture.gridLevel);
@@ -92,7 +92,7 @@ bool TakeMapViewOption(const char* command, int code, const char* value, MapPict
     return ok;
 }
 
-bool WriteMapPicture(const char* command, const char* path, const MapPicture& picture) {
+bool DrawMapPicture(const MapPicture& picture, std::vector<uint8_t>& png) {
     // The editor's own start-up, on the headless framebuffer: the same adapter, mode and drawing.
     SetDisplayKind(DisplayKind::Headless);
     ChooseGraphicsDriver(picture.driver, picture.mode);
@@ -105,14 +105,30 @@ bool WriteMapPicture(const char* command, const char* path, const MapPicture& pi
     const int32_t width = GetMaxX() + 1;
     const int32_t k = picture.scale;
     const uint8_t* screen = FrameBuffer();
-    std::vector<uint8_t> pixels(static_cast<size_t>(side * k) * static_cast<size_t>(side * k));
+    std::vector<uint8_t> pixels;
+    try {
+        pixels.resize(static_cast<size_t>(side * k) * static_cast<size_t>(side * k));
+    } catch (const std::bad_alloc&) {
+        CloseGraph();
+        throw;
+    }
     for (int32_t y = 0; y < side * k; ++y)
         for (int32_t x = 0; x < side * k; ++x)
             pixels[static_cast<size_t>(y) * static_cast<size_t>(side * k) + static_cast<size_t>(x)] =
                 screen[(y / k) * width + x / k];
     CloseGraph();
-    if (!WriteIndexedPng(path, side * k, side * k, pixels.data(), &Palette[0][0], 16)) {
+    return EncodeIndexedPng(png, side * k, side * k, pixels.data(), &Palette[0][0], 16);
+}
+
+bool WriteMapPicture(const char* command, const char* path, const MapPicture& picture) {
+    std::vector<uint8_t> png;
+    if (!DrawMapPicture(picture, png)) {
         Complain(command, "%s: cannot write the picture: %s", path, std::strerror(errno));
+        return false;
+    }
+    const FileResult r = WriteFileSafely(path, png.data(), static_cast<int32_t>(png.size()));
+    if (r.status != FileStatus::Ok) {
+        Complain(command, "%s: cannot write the picture: %s", path, r.reason);
         return false;
     }
     return true;

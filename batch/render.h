@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <getopt.h>
+#include <vector>
 
 #include "screen/editor_state.h"
 
@@ -22,6 +23,9 @@ struct MapPicture {
 // Draws the planet table as the editor's map view and writes the square (corner to corner, its
 // frame included) to path. False after naming the failure on stderr for command.
 bool WriteMapPicture(const char* command, const char* path, const MapPicture& picture);
+
+// The same square as the bytes of a PNG file; false with errno set when it cannot be encoded.
+bool DrawMapPicture(const MapPicture& picture, std::vector<uint8_t>& png);
 
 // The map view's options for getopt_long (--zoom, --center, --grid, --no-grid, --ids, --no-ids,
 // --driver, --scale): true when the code was one of them and was taken; false with usage = true

@@ -3,6 +3,7 @@
 // run-time shared and linked in. The wall time of each run, start-up and exit included.
 #include "batch/generate.h"
 #include "bench/mapcheck/bench_maps.h"
+#include "bench/programs/run_program.h"
 #include "files/planet_file.h"
 #include "files/safe_write.h"
 #include "planets/planets.h"
@@ -10,14 +11,9 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -52,28 +48,11 @@ const Maps& TheMaps() {
     return maps;
 }
 
-// Runs the program with its arguments to the end; false when it could not be started.
-bool Run(const std::vector<std::string>& words) {
-    std::vector<char*> argv;
-    for (const std::string& w : words)
-        argv.push_back(const_cast<char*>(w.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid;
-}
-
 void BM_Program(benchmark::State& state, std::vector<std::string> (*words)()) {
     const std::vector<std::string> command = words();
+    double cpu = 0;
     for (auto _ : state)
-        if (!Run(command)) state.SkipWithError("the program could not be started");
+        if (RunProgram(command, cpu) < 0) state.SkipWithError("the program could not be started");
 }
 
 std::vector<std::string> FloorShared() {

@@ -48,12 +48,18 @@ foreach(size ${icon_sizes})
 endforeach()
 add_custom_target(kosmiq_package_data ALL DEPENDS ${man_outputs} ${changelog} ${icon_outputs})
 
-# The contact sheet of the 19 shapes, in the build folder and as docs/gallery.png for the README.
+# The contact sheet of the 19 shapes, in the build folder and as docs/gallery.png for the README; and
+# the picture shape's example, our own drawing and the map kosmiq-map makes of it with the seed 1.
+set(example_picture ${PROJECT_SOURCE_DIR}/docs/picture-example.png)
 add_custom_target(gallery
     COMMAND make_gallery ${PROJECT_BINARY_DIR}/gallery.png 1
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/gallery.png ${PROJECT_SOURCE_DIR}/docs/gallery.png
-    DEPENDS make_gallery
-    COMMENT "Drawing the gallery of shapes into gallery.png and docs/gallery.png")
+    COMMAND make_picture_example ${example_picture}
+    COMMAND kosmiq-map generate picture --image ${example_picture} --seed 1 -o ${PROJECT_BINARY_DIR}/picture-example.dat
+    COMMAND kosmiq-map render ${PROJECT_BINARY_DIR}/picture-example.dat -o ${PROJECT_SOURCE_DIR}/docs/picture-map.png
+        --scale 2
+    DEPENDS make_gallery make_picture_example kosmiq-map
+    COMMENT "Drawing the gallery of shapes into gallery.png and docs/gallery.png, the picture example into docs/")
 
 # What `cmake --install` puts where. Nothing is read from the source or build tree at run time.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

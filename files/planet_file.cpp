@@ -14,6 +14,7 @@
 #include "files/safe_write.h"
 #include "planets/planets.h"
 #include "platform/console.h"
+#include "platform/input_file.h"
 
 char CurrentFileName[41] = "";
 
@@ -87,6 +88,16 @@ off_t OpenedFileSize(const char* path, int& error) {
     return size;
 }
 
+// The records of a loaded planet file into the table, the star count from its absent entries.
+void TakeLoadedBytes(const unsigned char* bytes) {
+    DecodePlanetRecords(bytes);
+    int16_t count = 500;
+    for (int32_t k = 1; k <= PlanetCount; ++k)
+        if (IsAbsent(PlanetTable[k])) --count;
+    StarCount = count;
+    RememberStored();
+}
+
 void FillPlaceholderMap() {
     for (int32_t i = 1; i <= PlanetCount; ++i) {
         PlanetTable[i].x = static_cast<int16_t>(4 * i);
@@ -134,18 +145,27 @@ void DecodePlanetRecords(const unsigned char* bytes) {
     }
 }
 
-void ResolveFileName(const char* name, char* out, int32_t size) {
-    if (size <= 0) return;
+bool ResolveFileName(const char* name, char* out, int32_t size) {
+    if (size <= 0) return false;
+    out[0] = '\0';
+    if (name == nullptr) name = "";
     char path[PathSize];
-    std::snprintf(path, sizeof path, "%s", name == nullptr ? "" : name);
+    if (std::strlen(name) >= sizeof path) return false;
+    std::snprintf(path, sizeof path, "%s", name);
     for (char* c = path; *c != '\0'; ++c) {
         if (*c == '\\') *c = '/';
     }
+    // The name as it is unless another letter case is found: cut nowhere, so that a name that does not
+    // fit is refused instead of naming another file.
+    const auto put = [&](const char* text, int length) {
+        if (std::snprintf(out, static_cast<size_t>(size), "%.*s", length, text) >= size) {
+            out[0] = '\0';
+            return false;
+        }
+        return true;
+    };
     struct stat st;
-    if (path[0] == '\0' || stat(path, &st) == 0) {
-        std::snprintf(out, static_cast<size_t>(size), "%s", path);
-        return;
-    }
+    if (path[0] == '\0' || stat(path, &st) == 0) return put(path, static_cast<int>(std::strlen(path)));
     // No exact match: look in the directory for a name that differs only in letter case. Of several,
     // the smallest in byte order is taken, so that the choice does not depend on directory order.
     char* slash = std::strrchr(path, '/');
@@ -170,35 +190,33 @@ void ResolveFileName(const char* name, char* out, int32_t size) {
             closedir(d);
         }
     }
-    if (found[0] == '\0') {
-        std::snprintf(out, static_cast<size_t>(size), "%s", path);
-    } else if (slash == nullptr) {
-        std::snprintf(out, static_cast<size_t>(size), "%s", found);
-    } else {
-        std::snprintf(out, static_cast<size_t>(size), "%.*s%s", static_cast<int>(base - path), path, found);
-    }
+    if (found[0] == '\0') return put(path, static_cast<int>(std::strlen(path)));
+    char joined[PathSize];
+    if (std::snprintf(joined, sizeof joined, "%.*s%s", static_cast<int>(base - path), path, found) >=
+        static_cast<int>(sizeof joined))
+        return false;
+    return put(joined, static_cast<int>(std::strlen(joined)));
 }
 
 bool FileExists(const char* name) {
     char path[PathSize];
-    ResolveFileName(name, path, PathSize);
     struct stat st;
-    return path[0] != '\0' && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+    return ResolveFileName(name, path, PathSize) && path[0] != '\0' && stat(path, &st) == 0 &&
+           S_ISREG(st.st_mode);
 }
 
 bool IsDirectory(const char* name) {
     char path[PathSize];
-    ResolveFileName(name, path, PathSize);
     struct stat st;
     // A directory can be made current when it may be searched; the current directory is never changed.
-    return path[0] != '\0' && stat(path, &st) == 0 && S_ISDIR(st.st_mode) && access(path, X_OK) == 0;
+    return ResolveFileName(name, path, PathSize) && path[0] != '\0' && stat(path, &st) == 0 &&
+           S_ISDIR(st.st_mode) && access(path, X_OK) == 0;
 }
 
 bool FileHasSize(const char* name, int32_t size) {
     char path[PathSize];
-    ResolveFileName(name, path, PathSize);
     int error = 0;
-    return OpenedFileSize(path, error) == static_cast<off_t>(size);
+    return ResolveFileName(name, path, PathSize) && OpenedFileSize(path, error) == static_cast<off_t>(size);
 }
 
 FileResult LoadPlanetFile(const char* mode, const char* name) {
@@ -207,9 +225,9 @@ FileResult LoadPlanetFile(const char* mode, const char* name) {
     const char* typed = start ? "xyplan.dat" : (name == nullptr ? "" : name);
     SetCurrentFileName(typed);
 
-    const bool exists = FileExists(typed);
     char path[PathSize];
-    ResolveFileName(typed, path, PathSize);
+    if (!ResolveFileName(typed, path, PathSize)) return FailedResult(ENAMETOOLONG);
+    const bool exists = FileExists(typed);
     int error = 0;
     const off_t size = exists ? OpenedFileSize(path, error) : -1;
     // A file that is there but cannot be opened is no missing file: at start, a placeholder map
@@ -219,12 +237,7 @@ FileResult LoadPlanetFile(const char* mode, const char* name) {
         unsigned char bytes[PlanetFileSize];
         FileResult r = ReadPlanetBytes(path, bytes);
         if (r.status != FileStatus::Ok) return r;
-        DecodePlanetRecords(bytes);
-        int16_t count = 500;
-        for (int32_t k = 1; k <= PlanetCount; ++k)
-            if (IsAbsent(PlanetTable[k])) --count;
-        StarCount = count;
-        RememberStored();
+        TakeLoadedBytes(bytes);
         return OkResult();
     }
     if (start) {
@@ -241,13 +254,34 @@ FileResult LoadPlanetFile(const char* mode, const char* name) {
     return StatusResult(exists ? FileStatus::WrongFormat : FileStatus::NotFound);
 }
 
+FileResult LoadPlanetInput(const char* name) {
+    char path[PathSize];
+    struct stat st;
+    if (name == nullptr || !ResolveFileName(name, path, PathSize) || path[0] == '\0' ||
+        stat(path, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+        return LoadPlanetFile("norm", name);
+    StarCount = 500;
+    SetCurrentFileName(name);
+    InputFile in = OpenInputFile(path);
+    if (in.fd < 0) return FailedResultWith(in.error, InputErrorText(in.error));
+    // One byte beyond a planet file tells a longer stream, which is no planet file.
+    unsigned char bytes[PlanetFileSize + 1];
+    const int64_t got = ReadInput(in, bytes, sizeof bytes);
+    const int error = errno;
+    CloseInputFile(in);
+    if (got < 0) return FailedResult(error);
+    if (got != PlanetFileSize) return StatusResult(FileStatus::WrongFormat);
+    TakeLoadedBytes(bytes);
+    return OkResult();
+}
+
 FileResult SavePlanetFile(const char* mode, const char* name) {
     ClearFixedMarks();
     const char* typed = std::strcmp(mode, "end") == 0 ? "xyplan.dat" : (name == nullptr ? "" : name);
     SetCurrentFileName(typed);
     if (typed[0] == '\0') return StatusResult(FileStatus::EmptyName);
     char path[PathSize];
-    ResolveFileName(typed, path, PathSize);
+    if (!ResolveFileName(typed, path, PathSize)) return FailedResult(ENAMETOOLONG);
     unsigned char bytes[PlanetFileSize];
     EncodePlanetRecords(bytes);
     FileResult r = WriteFileSafely(path, bytes, PlanetFileSize);

@@ -17,8 +17,9 @@ extern char CurrentFileName[41];
 
 // A typed name as the file system sees it: '\' is a directory separator, and where no file has the
 // exact name, a file in that directory whose name differs only in letter case stands for it.
-// Writes the resolved path into out (at most size bytes, terminated).
-void ResolveFileName(const char* name, char* out, int32_t size);
+// Writes the resolved path into out (at most size bytes, terminated). False, with out empty, when the
+// name or the path found for it has size bytes or more: a path is refused (ENAMETOOLONG), never cut.
+bool ResolveFileName(const char* name, char* out, int32_t size);
 
 // True when the name is an existing file that is not a directory.
 bool FileExists(const char* name);
@@ -33,6 +34,10 @@ bool FileHasSize(const char* name, int32_t size);
 // Any other mode: loads `name`.
 // StarCount becomes 500 first, even when the load then fails; a failed load leaves the entries alone.
 FileResult LoadPlanetFile(const char* mode, const char* name);
+
+// kosmiq-map's load: as LoadPlanetFile("norm", name), and a FIFO or a device is read as a stream
+// (platform/input_file.h: refused when nothing writes to it), a socket refused.
+FileResult LoadPlanetInput(const char* name);
 
 // mode "end": saves "xyplan.dat"; any other mode: saves `name` (empty -> EmptyName, nothing written).
 // Clears the fixed marks first. The old file stays intact when the write fails.

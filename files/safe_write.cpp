@@ -1,30 +1,20 @@
 // The planet file's side of a safe replacement (platform/safe_file.h does the replacing): short words
-// for the prompt line, the ".bak" kept before a first replacement, the clean-up of the temporary files
-// that a killed save left behind.
+// for the prompt line and the ".bak" kept before a first replacement.
 #include "files/safe_write.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "files/planet_file.h"
 #include "platform/safe_file.h"
 
 namespace {
 
 constexpr int32_t PathSize = 4096;
-// A temporary file unchanged for this long belongs to no save in progress (a writer also holds a lock).
-constexpr time_t StaleSeconds = 10;
-// Larger than any text table or planet file this folder writes.
-constexpr off_t LargestWritten = 64 * 1024;
-constexpr char TextTableHeader[] = "ID   X    Y\r\n";
 
 // The file to keep before its first replacement (see KeepBeforeFirstReplace).
 struct KeptFile {
@@ -139,39 +129,6 @@ FileResult KeepAside(const char* target, const char* path) {
     return WriteFailure(error);
 }
 
-// ".NAME.XXXXXX", as mkstemp makes them from the pattern of WriteFileSafely.
-bool IsTemporaryName(const char* name) {
-    const size_t length = std::strlen(name);
-    if (length < 9 || name[0] != '.' || name[length - 7] != '.') return false;
-    for (size_t i = length - 6; i < length; ++i) {
-        const char c = name[i];
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
-    }
-    return true;
-}
-
-// The start of a text table as the export writes it, or of a planet file as a save writes it (every
-// third word 0).
-bool LooksWrittenByUs(int fd, off_t size) {
-    if (size > LargestWritten) return false;
-    static unsigned char bytes[LargestWritten];
-    off_t got = 0;
-    while (got < size) {
-        const ssize_t n = pread(fd, bytes + got, static_cast<size_t>(size - got), got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        got += n;
-    }
-    const size_t header = std::strlen(TextTableHeader);
-    const size_t compared = static_cast<size_t>(size) < header ? static_cast<size_t>(size) : header;
-    if (std::memcmp(bytes, TextTableHeader, compared) == 0) return true;
-    if (size > PlanetFileSize) return false;
-    for (off_t at = 4; at < size; at += 6) {
-        if (bytes[at] != 0 || (at + 1 < size && bytes[at + 1] != 0)) return false;
-    }
-    return true;
-}
-
 // What the write passes to KeepIfArmed: the name written to, and the outcome of the keeping.
 struct KeepContext {
     const char* path;
@@ -190,12 +147,8 @@ int KeepIfArmed(const char* target, const struct stat& old, void* context) {
     return 0;
 }
 
-} // namespace
-
-FileResult WriteFileSafely(const char* path, const void* data, int32_t size) {
-    if (path[0] == '\0') return StatusResult(FileStatus::EmptyName);
-    KeepContext context{path, false, OkResult()};
-    const SafeFileResult r = ReplaceFileSafely(path, data, static_cast<size_t>(size), KeepIfArmed, &context);
+// The outcome of one prepared write in the words of the prompt line.
+FileResult Outcome(const SafeFileResult& r, const KeepContext& context) {
     if (context.result.status != FileStatus::Ok) return context.result;
     switch (r.refusal) {
     case SafeRefusal::NotPlainFile:
@@ -204,11 +157,59 @@ FileResult WriteFileSafely(const char* path, const void* data, int32_t size) {
         return FailedResultWith(r.error, "file is read-only");
     case SafeRefusal::FolderRefuses:
         return FailedResultWith(r.error, "folder not writable");
+    case SafeRefusal::ProtectedLink:
+        return FailedResultWith(r.error, "another user's link");
     case SafeRefusal::None:
         break;
     }
     if (r.error != 0) return WriteFailure(r.error);
-    if (context.keep) keptFile = KeptFile{};
+    return OkResult();
+}
+
+} // namespace
+
+FileResult WriteFileSafely(const char* path, const void* data, int32_t size) {
+    const FileToWrite file{path, data, size};
+    int32_t failed = 0;
+    return WriteFilesSafely(&file, 1, failed);
+}
+
+FileResult WriteFilesSafely(const FileToWrite* files, int32_t count, int32_t& failed) {
+    failed = 0;
+    if (count < 0 || count > MaxPreparedFiles) return FailedResult(EINVAL);
+    PreparedFile prepared[MaxPreparedFiles];
+    KeepContext contexts[MaxPreparedFiles];
+    FileResult result = OkResult();
+    int32_t ready = 0;
+    for (; ready < count; ++ready) {
+        const FileToWrite& f = files[ready];
+        if (f.path[0] == '\0') {
+            result = StatusResult(FileStatus::EmptyName);
+            break;
+        }
+        contexts[ready] = KeepContext{f.path, false, OkResult()};
+        const SafeFileResult r = PrepareFileSafely(f.path, f.data, static_cast<size_t>(f.size),
+                                                   prepared[ready], KeepIfArmed, &contexts[ready]);
+        result = Outcome(r, contexts[ready]);
+        if (result.status != FileStatus::Ok) break;
+    }
+    if (ready < count) {
+        failed = ready;
+        for (int32_t i = 0; i < ready; ++i)
+            AbandonPreparedFile(prepared[i]);
+        return result;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const SafeFileResult r = CommitPreparedFile(prepared[i]);
+        if (r.error != 0) {
+            // Only a rename can fail here (the folder changed under us): the rest stay as they were.
+            failed = i;
+            for (int32_t j = i + 1; j < count; ++j)
+                AbandonPreparedFile(prepared[j]);
+            return WriteFailure(r.error);
+        }
+        if (contexts[i].keep) keptFile = KeptFile{};
+    }
     return OkResult();
 }
 
@@ -219,30 +220,4 @@ void KeepBeforeFirstReplace(const char* path) {
     keptFile.armed = true;
     keptFile.device = st.st_dev;
     keptFile.inode = st.st_ino;
-}
-
-int32_t RemoveStaleTemporaryFiles(const char* dir) {
-    DIR* d = opendir(dir);
-    if (d == nullptr) return 0;
-    const int dirFd = dirfd(d);
-    const time_t now = std::time(nullptr);
-    int32_t removed = 0;
-    while (struct dirent* e = readdir(d)) {
-        if (!IsTemporaryName(e->d_name)) continue;
-        const int fd = openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st;
-        struct stat named;
-        // A writer holds its lock from the creation to the rename; the age covers the moment
-        // between mkstemp and the lock.
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= StaleSeconds &&
-            flock(fd, LOCK_EX | LOCK_NB) == 0 && LooksWrittenByUs(fd, st.st_size) &&
-            fstatat(dirFd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
-            named.st_ino == st.st_ino && unlinkat(dirFd, e->d_name, 0) == 0) {
-            ++removed;
-        }
-        close(fd);
-    }
-    closedir(d);
-    return removed;
 }

@@ -1,14 +1,16 @@
 // The text table: export of the whole planet table as fixed-width lines, and the token reader of
-// the import, which parses the whole file before the planet table is touched.
+// the import, which reads the whole table before the planet table is touched and refuses junk.
 #include "files/text_table.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "files/safe_write.h"
 #include "planets/checksum.h"
 #include "planets/planets.h"
+#include "platform/input_file.h"
 
 namespace {
 
@@ -16,79 +18,110 @@ constexpr int32_t PathSize = 4096;
 constexpr int CtrlZ = 26;
 constexpr int32_t HeaderSkip = 15;
 
-// Header, 500 lines of at most 3 + 2 * 7 characters plus CR LF, closing line.
-constexpr int32_t ExportSize = 16 + PlanetCount * 24 + 8;
+constexpr int32_t ExportSize = TextTableSize;
 
-// A character stream over the imported file that knows its line and treats Ctrl-Z as the end.
+// A byte stream over the imported input that knows its line (CR, LF and CR LF each end one), treats
+// Ctrl-Z as the end of the table, and refuses a control byte other than tab, CR and LF.
 struct TextReader {
-    std::FILE* file;
+    InputFile* in;
+    unsigned char buffer[65536];
+    int32_t at;
+    int32_t length;
+    bool ended;  // the input has no more bytes than those in the buffer
+    bool filled; // the buffer has been filled once
     int32_t line;
-    bool failed;
-    int error;
+    bool afterCr;     // the byte taken last was a CR: an LF now belongs to the same line end
+    FileResult fault; // a read error or a control byte, the first one met
 };
 
-int Peek(TextReader& r) {
-    int c = std::fgetc(r.file);
-    if (c == EOF) {
-        if (std::ferror(r.file)) {
-            r.failed = true;
-            r.error = errno != 0 ? errno : EIO;
-        }
-        return EOF;
-    }
-    std::ungetc(c, r.file);
-    return c;
+bool IsLineEnd(int c) {
+    return c == '\r' || c == '\n';
 }
 
+// Bytes that a text table cannot hold: the control bytes other than tab, CR and LF (Ctrl-Z ends the
+// table and is looked at there).
+bool IsControlByte(int c) {
+    return (c < 32 && c != '\t' && c != '\r' && c != '\n' && c != CtrlZ) || c == 127;
+}
+
+int Peek(TextReader& r) {
+    if (r.at == r.length) {
+        if (r.ended) return EOF;
+        const int64_t n = ReadInput(*r.in, r.buffer, sizeof r.buffer);
+        r.filled = true;
+        r.at = 0;
+        r.length = n < 0 ? 0 : static_cast<int32_t>(n);
+        r.ended = n < static_cast<int64_t>(sizeof r.buffer);
+        if (n < 0 && r.fault.status == FileStatus::Ok) r.fault = FailedResult(errno != 0 ? errno : EIO);
+        if (r.length == 0) return EOF;
+    }
+    return r.buffer[r.at];
+}
+
+// The end of the table as the editor reads it: the end of the input, a Ctrl-Z, or a fault.
 bool AtEnd(TextReader& r) {
-    int c = Peek(r);
-    return c == EOF || c == CtrlZ;
+    const int c = Peek(r);
+    return c == EOF || c == CtrlZ || r.fault.status != FileStatus::Ok;
 }
 
 void Advance(TextReader& r) {
-    if (std::fgetc(r.file) == '\n') ++r.line;
+    const int c = Peek(r);
+    if (c == EOF) return;
+    ++r.at;
+    if (IsControlByte(c) && r.fault.status == FileStatus::Ok) {
+        r.fault = StatusResult(FileStatus::Failed);
+        r.fault.error = EINVAL;
+        r.fault.line = r.line;
+        std::snprintf(r.fault.reason, sizeof r.fault.reason, "line %d: control byte 0x%02X", r.line, c);
+    }
+    if (c == '\r' || (c == '\n' && !r.afterCr)) ++r.line;
+    r.afterCr = c == '\r';
 }
 
 // The first line is a header: up to 15 of its characters are passed over, never its line end.
 void SkipHeader(TextReader& r) {
-    for (int32_t n = 0; n < HeaderSkip; ++n) {
-        int c = Peek(r);
-        if (c == EOF || c == CtrlZ || c == '\r' || c == '\n') return;
+    for (int32_t n = 0; n < HeaderSkip && !AtEnd(r) && !IsLineEnd(Peek(r)); ++n)
         Advance(r);
-    }
 }
 
+// Passes over the rest of the line and its line end (CR, LF or CR LF).
 void SkipRestOfLine(TextReader& r) {
-    while (!AtEnd(r)) {
-        int c = Peek(r);
+    while (!AtEnd(r) && !IsLineEnd(Peek(r)))
         Advance(r);
-        if (c == '\n') return;
-    }
+    if (AtEnd(r)) return;
+    const bool cr = Peek(r) == '\r';
+    Advance(r);
+    if (cr && !AtEnd(r) && Peek(r) == '\n') Advance(r);
 }
 
 struct Token {
     bool ok;
     bool outOfRange; // a whole number, but beyond the allowed range
+    bool missing;    // no token before the end of the line (or of the table)
     int32_t value;
     int32_t line;
     char text[24]; // the start of the token, for the message
 };
 
-// Reads one integer token; at the end of the stream the number is 0. A token that is not a whole
+// Reads one integer token, passing over blanks before it, and line ends too unless sameLine. At the
+// end of the table (or of the line, with sameLine) the token is missing. A token that is not a whole
 // number, or one beyond [low, high], is an error.
-Token ReadInteger(TextReader& r, int32_t low, int32_t high) {
-    Token t{true, false, 0, 0, ""};
-    while (!AtEnd(r) && Peek(r) <= 32)
+Token ReadInteger(TextReader& r, int32_t low, int32_t high, bool sameLine) {
+    Token t{true, false, false, 0, 0, ""};
+    while (!AtEnd(r) && Peek(r) <= 32 && !(sameLine && IsLineEnd(Peek(r))))
         Advance(r);
     t.line = r.line;
-    if (AtEnd(r)) return t;
+    if (AtEnd(r) || Peek(r) <= 32) {
+        t.missing = true;
+        return t;
+    }
     bool negative = false;
     bool digits = false;
     bool number = true;
     int64_t value = 0;
     int32_t length = 0;
     while (!AtEnd(r) && Peek(r) > 32) {
-        int c = Peek(r);
+        const int c = Peek(r);
         Advance(r);
         if (length < static_cast<int32_t>(sizeof t.text) - 1) t.text[length] = static_cast<char>(c);
         ++length;
@@ -125,7 +158,21 @@ int32_t PutColumn(char* text, int32_t length, int16_t value) {
     return length + std::snprintf(text + length, room, "%5d", value);
 }
 
-FileResult BadToken(const Token& t, int32_t low, int32_t high) {
+// A refusal of the table at a line, for a reason of the table's own (not a token).
+FileResult BadTable(int32_t line, const char* what) {
+    FileResult r = StatusResult(FileStatus::Failed);
+    r.line = line;
+    r.error = EINVAL;
+    std::snprintf(r.reason, sizeof r.reason, "line %d: %s", line, what);
+    return r;
+}
+
+FileResult BadToken(const Token& t, int32_t low, int32_t high, const char* field) {
+    if (t.missing) {
+        char what[48];
+        std::snprintf(what, sizeof what, "%s is missing", field);
+        return BadTable(t.line, what);
+    }
     FileResult r = StatusResult(FileStatus::Failed);
     r.line = t.line;
     r.error = t.outOfRange ? ERANGE : EINVAL;
@@ -140,66 +187,83 @@ FileResult BadToken(const Token& t, int32_t low, int32_t high) {
 
 } // namespace
 
+int32_t EncodeTextTable(char* text) {
+    int32_t length = std::snprintf(text, ExportSize, "ID   X    Y\r\n");
+    for (int32_t k = 1; k <= PlanetCount; ++k) {
+        length += std::snprintf(text + length, ExportSize - static_cast<size_t>(length), "%3d", k);
+        length = PutColumn(text, length, PlanetTable[k].x);
+        length = PutColumn(text, length, PlanetTable[k].y);
+        length += std::snprintf(text + length, ExportSize - static_cast<size_t>(length), "\r\n");
+    }
+    length += std::snprintf(text + length, ExportSize - static_cast<size_t>(length), "%3d\r\n", 0);
+    return length;
+}
+
 FileResult ExportTextTable(const char* name) {
     if (name == nullptr || name[0] == '\0') return StatusResult(FileStatus::EmptyName);
     char path[PathSize];
-    ResolveFileName(name, path, PathSize);
+    if (!ResolveFileName(name, path, PathSize)) return FailedResult(ENAMETOOLONG);
     char text[ExportSize];
-    int32_t length = std::snprintf(text, sizeof text, "ID   X    Y\r\n");
-    for (int32_t k = 1; k <= PlanetCount; ++k) {
-        length += std::snprintf(text + length, sizeof text - static_cast<size_t>(length), "%3d", k);
-        length = PutColumn(text, length, PlanetTable[k].x);
-        length = PutColumn(text, length, PlanetTable[k].y);
-        length += std::snprintf(text + length, sizeof text - static_cast<size_t>(length), "\r\n");
-    }
-    length += std::snprintf(text + length, sizeof text - static_cast<size_t>(length), "%3d\r\n", 0);
+    const int32_t length = EncodeTextTable(text);
     return WriteFileSafely(path, text, length);
 }
 
-FileResult ImportTextTable(const char* name) {
-    if (name == nullptr || name[0] == '\0' || !FileExists(name)) return StatusResult(FileStatus::NotFound);
-    if (FileHasSize(name, PlanetFileSize)) return StatusResult(FileStatus::WrongFormat);
-    char path[PathSize];
-    ResolveFileName(name, path, PathSize);
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return FailedResult(errno);
+namespace {
 
-    // The whole table is read here first; the planet table changes only when all of it was good.
-    TextReader r{file, 1, false, 0};
+// A table ended by Ctrl-Z is the editor's way to read a DOS file's end mark; anything but more of
+// them after it is no such mark (a picture, for one, has one among its first bytes).
+constexpr int32_t EndMarkLookAhead = 65536;
+
+// Reads the whole table from the input before the planet table is touched, which changes only when
+// all of it was good: a table without any planet line, a planet line without its x or y, a control
+// byte, a bad number or a Ctrl-Z before the end of the file is refused with its line.
+FileResult ImportFrom(InputFile& in) {
+    static TextReader r;
+    r = TextReader{};
+    r.in = &in;
+    r.line = 1;
+    r.fault = OkResult();
+    // A stream of exactly a planet file's size is one, as a plain file of that size is.
+    Peek(r);
+    if (in.stream && r.ended && r.length == PlanetFileSize) return StatusResult(FileStatus::WrongFormat);
+
     int16_t x[PlanetCount + 1];
     int16_t y[PlanetCount + 1];
     int32_t count = 0;
     FileResult result = OkResult();
     SkipHeader(r);
-    int32_t i = 1;
-    while (true) {
-        Token id = ReadInteger(r, INT32_MIN, INT32_MAX);
+    while (count < PlanetCount && result.status == FileStatus::Ok) {
+        const Token id = ReadInteger(r, INT32_MIN, INT32_MAX, false);
+        if (id.missing || (id.ok && id.value <= 0)) break;
         if (!id.ok) {
-            result = BadToken(id, INT32_MIN, INT32_MAX);
+            result = BadToken(id, INT32_MIN, INT32_MAX, "ID");
             break;
         }
-        if (id.value > 0) {
-            Token tx = ReadInteger(r, -32768, 32767);
-            if (!tx.ok) {
-                result = BadToken(tx, -32768, 32767);
-                break;
-            }
-            Token ty = ReadInteger(r, -32768, 32767);
-            if (!ty.ok) {
-                result = BadToken(ty, -32768, 32767);
-                break;
-            }
-            ++count;
-            x[i] = static_cast<int16_t>(tx.value);
-            y[i] = static_cast<int16_t>(ty.value);
-            SkipRestOfLine(r);
-            ++i;
+        const Token tx = ReadInteger(r, -32768, 32767, true);
+        if (!tx.ok || tx.missing) {
+            result = BadToken(tx, -32768, 32767, "X");
+            break;
         }
-        if (i > PlanetCount || AtEnd(r) || id.value <= 0) break;
+        const Token ty = ReadInteger(r, -32768, 32767, true);
+        if (!ty.ok || ty.missing) {
+            result = BadToken(ty, -32768, 32767, "Y");
+            break;
+        }
+        ++count;
+        x[count] = static_cast<int16_t>(tx.value);
+        y[count] = static_cast<int16_t>(ty.value);
+        SkipRestOfLine(r);
     }
-    if (r.failed && result.status == FileStatus::Ok) result = FailedResult(r.error);
-    std::fclose(file);
+    if (r.fault.status != FileStatus::Ok) return r.fault;
     if (result.status != FileStatus::Ok) return result;
+    if (Peek(r) == CtrlZ) {
+        const int32_t line = r.line;
+        for (int32_t n = 0; n < EndMarkLookAhead && Peek(r) == CtrlZ; ++n)
+            ++r.at; // Ctrl-Z is no line end: the line stays
+        if (r.fault.status != FileStatus::Ok) return r.fault;
+        if (Peek(r) != EOF) return BadTable(line, "Ctrl-Z before the end of the file");
+    }
+    if (count == 0) return BadTable(r.line, "no planet line in the table");
 
     for (int32_t k = 1; k <= count; ++k) {
         PlanetTable[k].x = x[k];
@@ -208,5 +272,34 @@ FileResult ImportTextTable(const char* name) {
     StarCount = static_cast<int16_t>(count);
     if (StarCount < 500) ParkUnusedPlanets();
     NormaliseChecksum();
-    return result;
+    return OkResult();
+}
+
+// The table at path, which is a plain file or a stream (a FIFO, a device).
+FileResult ImportFromPath(const char* path) {
+    InputFile in = OpenInputFile(path);
+    if (in.fd < 0) return FailedResultWith(in.error, InputErrorText(in.error));
+    const FileResult r =
+        !in.stream && in.size == PlanetFileSize ? StatusResult(FileStatus::WrongFormat) : ImportFrom(in);
+    CloseInputFile(in);
+    return r;
+}
+
+} // namespace
+
+FileResult ImportTextTable(const char* name) {
+    char path[PathSize];
+    if (!ResolveFileName(name, path, PathSize)) return FailedResult(ENAMETOOLONG);
+    if (path[0] == '\0' || !FileExists(name)) return StatusResult(FileStatus::NotFound);
+    if (FileHasSize(name, PlanetFileSize)) return StatusResult(FileStatus::WrongFormat);
+    return ImportFromPath(path);
+}
+
+FileResult ImportTextInput(const char* name) {
+    char path[PathSize];
+    if (!ResolveFileName(name, path, PathSize)) return FailedResult(ENAMETOOLONG);
+    struct stat st;
+    if (path[0] != '\0' && stat(path, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return ImportFromPath(path);
+    return ImportTextTable(name);
 }

@@ -2,12 +2,26 @@
 // that follows the token rules.
 #pragma once
 #include "files/planet_file.h"
+#include "planets/planets.h"
 
 // Writes the header, the 500 entry lines and the closing line (CR LF each). Empty name -> EmptyName.
 // The replace question and the directory refusal belong to the caller.
 FileResult ExportTextTable(const char* name);
 
-// NotFound (also for an empty name), WrongFormat (exactly 3000 bytes: a planet file), Failed (a bad
-// token, with its line in `line` and `reason`, or a read error). On Ok the entries are filled,
-// StarCount is set, the rest are parked and the map is normalised. On failure nothing changes.
+// The text of that export, for a writer that writes it with other files: at most TextTableSize bytes
+// (the header, 500 lines of at most 3 + 2 * 7 characters and CR LF, the closing line) into text;
+// returns its length.
+constexpr int32_t TextTableSize = 16 + PlanetCount * 24 + 8;
+int32_t EncodeTextTable(char* text);
+
+// NotFound (also for an empty name), WrongFormat (exactly 3000 bytes: a planet file), Failed (with
+// its line in `line` and `reason`: a table with no planet line, a planet line without its x or y
+// before the line's end, a bad or out-of-range number, a control byte other than tab, CR and LF, a
+// Ctrl-Z before the end of the file; or a read error). CR, LF and CR LF each end a line. On Ok the
+// entries are filled, StarCount is set, the rest are parked and the map is normalised. On failure
+// nothing changes.
 FileResult ImportTextTable(const char* name);
+
+// The same for kosmiq-map, whose inputs may be a FIFO or a device too: read as a stream
+// (platform/input_file.h), a socket refused.
+FileResult ImportTextInput(const char* name);

@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/keyscript.h"
 #include "platform/random.h"
+#include "platform/safe_file.h"
 #include "screen/graphics_start.h"
 #include "shell/command_loop.h"
 
@@ -90,18 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     StopKeyScript();
 
-    // Saves go through a temporary file ".NAME.XXXXXX" beside NAME that is renamed or removed. A typed
-    // name may begin with a dot too, but it has at most 12 characters.
+    // Saves go through a temporary file of ours beside NAME that is renamed or removed; a typed name
+    // has at most 12 characters and so never looks like one.
     DIR* dir = opendir(".");
     FUZZ_CHECK(dir != nullptr);
     while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == ".." || name[0] != '.') continue;
-        const size_t dot = name.size() >= 8 ? name.size() - 7 : 0;
-        const bool temporary = name.size() > 12 || (dot > 1 && name[dot] == '.' &&
-                                                    access(name.substr(1, dot - 1).c_str(), F_OK) == 0);
-        if (temporary) {
-            std::fprintf(stderr, "a temporary file was left behind: %s\n", name.c_str());
+        if (IsTemporaryFileName(entry->d_name)) {
+            std::fprintf(stderr, "a temporary file was left behind: %s\n", entry->d_name);
             std::abort();
         }
     }

@@ -5,6 +5,7 @@
 #include "generators/clusters.h"
 #include "generators/discs.h"
 #include "generators/iterative.h"
+#include "generators/picture.h"
 #include "generators/pointed.h"
 #include "generators/rectangular.h"
 #include "generators/rings.h"
@@ -93,4 +94,18 @@ double GenerateMap(int32_t galaxyType, int32_t radius1, int32_t radius2, int32_t
     NormaliseChecksum();
     UnsortPlanets();
     return density;
+}
+
+PictureError GeneratePictureMap(const PicturePlan& plan, int32_t& placed, double& density) {
+    Randomize();
+    // The shift to the sums moves some planets one unit further than the others, which can bring two
+    // planets up to a unit nearer: they are placed a unit further apart than asked.
+    const int32_t apart = plan.minDistance > 1 ? plan.minDistance + 1 : plan.minDistance;
+    const PictureError error = GeneratePicture(plan.field, apart, placed, density);
+    if (error != PictureError::None) return error;
+    ParkUnusedPlanets();
+    OrderPicturePlanetsForTheShift();
+    NormaliseChecksum();
+    UnsortPlanets();
+    return error;
 }

@@ -16,6 +16,7 @@ DisplayKind kind = DisplayKind::Window;
 Display* window = nullptr;
 Display* current = nullptr;
 char failure[256] = "";
+char title[160] = "";
 QuitHandler quitHandler = nullptr;
 volatile std::sig_atomic_t signalled = 0;
 const char* quitWhy = nullptr;
@@ -47,6 +48,12 @@ void SetDisplayKind(DisplayKind k) {
 }
 const char* DisplayFailureReason() {
     return failure;
+}
+void SetWindowTitle(const char* text) {
+    std::snprintf(title, sizeof title, "%s", text == nullptr ? "" : text);
+}
+const char* WindowTitle() {
+    return title[0] != '\0' ? title : DefaultWindowTitle;
 }
 void SetQuitHandler(QuitHandler handler) {
     quitHandler = handler;

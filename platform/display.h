@@ -12,6 +12,11 @@ const char* DisplayFailureReason();    // why the window could not be opened (""
 bool ConnectWindowDisplay(char* reason, int reasonSize);
 void RefreshDisplay(); // throttled present + event pump, for drawing loops that do not wait for keys
 
+// The window's title: DefaultWindowTitle unless set (before the window opens) to say more.
+constexpr const char* DefaultWindowTitle = "KOSMIQ 2.1";
+void SetWindowTitle(const char* title);
+const char* WindowTitle();
+
 // Status values handed to the quit handler.
 enum QuitStatus : int {
     QuitByUser = 0,      // window closed, or a quit signal (see InstallQuitSignals)

@@ -157,8 +157,9 @@ class Window final : public Display {
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
             while ((scale + 1) * baseW <= usable.w && (scale + 1) * baseH + 40 <= usable.h)
                 ++scale;
-        window = SDL_CreateWindow("KOSMIQ 2.1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * baseW,
-                                  scale * baseH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window =
+            SDL_CreateWindow(WindowTitle(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * baseW,
+                             scale * baseH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) return Fail(reason, reasonSize);
         renderer = SDL_CreateRenderer(window, -1, 0);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);

@@ -5,6 +5,7 @@
 #include "platform/device.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
+#include "platform/input_file.h"
 #include "platform/keyboard.h"
 #include "platform/keysource.h"
 
@@ -196,22 +197,23 @@ const char* StartDirectory() {
 }
 
 bool UseKeyScriptFile(const char* path, char* error, int errorSize) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) {
-        std::snprintf(error, size_t(errorSize), "%s: %s", path, std::strerror(errno));
+    // A FIFO is read as a stream, as a pipe is (--keys=<(...)), and refused when nothing writes to it.
+    InputFile in = OpenInputFile(path);
+    if (in.fd < 0) {
+        std::snprintf(error, size_t(errorSize), "%s: %s", path, InputErrorText(in.error));
         return false;
     }
     // Read at most one byte beyond the limit, so that an endless file (/dev/zero) is refused at once.
     std::string text;
     char buf[65536];
-    size_t n;
+    int64_t n = 0;
     while (text.size() <= size_t(MaxKeyScriptBytes) &&
-           (n = std::fread(buf, 1, std::min(sizeof buf, size_t(MaxKeyScriptBytes) + 1 - text.size()), f)) > 0)
-        text.append(buf, n);
-    const bool failed = std::ferror(f);
-    std::fclose(f);
-    if (failed) {
-        std::snprintf(error, size_t(errorSize), "%s: read error", path);
+           (n = ReadInput(in, buf, std::min(sizeof buf, size_t(MaxKeyScriptBytes) + 1 - text.size()))) > 0)
+        text.append(buf, size_t(n));
+    const int readError = errno;
+    CloseInputFile(in);
+    if (n < 0) {
+        std::snprintf(error, size_t(errorSize), "%s: %s", path, std::strerror(readError));
         return false;
     }
     if (text.size() > size_t(MaxKeyScriptBytes)) {

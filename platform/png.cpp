@@ -78,16 +78,23 @@ bool Fail(int error) {
 
 } // namespace
 
-bool WriteIndexedPng(const char* path, int32_t width, int32_t height, const uint8_t* pixels,
-                     const uint8_t* paletteRGB, int32_t colours) {
-    if (path == nullptr || path[0] == '\0') return Fail(ENOENT);
+bool EncodeIndexedPng(std::vector<uint8_t>& bytes, int32_t width, int32_t height, const uint8_t* pixels,
+                      const uint8_t* paletteRGB, int32_t colours) {
     if (width <= 0 || height <= 0 || width > 1 << 16 || height > 1 << 16 || colours < 1 || colours > 256)
         return Fail(EINVAL);
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     for (size_t i = 0; i < count; ++i)
         if (pixels[i] >= colours) return Fail(EINVAL);
-    std::vector<uint8_t> bytes;
+    bytes.clear();
     if (!Encode(bytes, width, height, pixels, paletteRGB, colours)) return Fail(ENOMEM);
+    return true;
+}
+
+bool WriteIndexedPng(const char* path, int32_t width, int32_t height, const uint8_t* pixels,
+                     const uint8_t* paletteRGB, int32_t colours) {
+    if (path == nullptr || path[0] == '\0') return Fail(ENOENT);
+    std::vector<uint8_t> bytes;
+    if (!EncodeIndexedPng(bytes, width, height, pixels, paletteRGB, colours)) return false;
     const SafeFileResult r = ReplaceFileSafely(path, bytes.data(), bytes.size());
     return r.error == 0 ? true : Fail(r.error);
 }

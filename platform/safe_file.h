@@ -11,6 +11,7 @@ enum class SafeRefusal : uint8_t {
     NotPlainFile,  // a device, a pipe or a socket: a rename would put a plain file in its place
     ReadOnly,      // no write permission bit at all: the file stays as it is, also for root
     FolderRefuses, // the folder takes no temporary file; nothing is written in place either
+    ProtectedLink, // another user's link in a shared sticky folder, which the kernel does not follow
 };
 
 struct SafeFileResult {
@@ -22,9 +23,42 @@ struct SafeFileResult {
 // that the rename replaces, old its status. A non-zero return (an errno) abandons the write.
 using BeforeReplace = int (*)(const char* target, const struct stat& old, void* context);
 
-// Writes size bytes to path through a temporary file ".NAME.XXXXXX" beside the file (flocked until it
-// is closed) and a rename. A symbolic link is written through: its target is replaced, the link stays.
-// Owner, group and mode of a replaced file are kept where the system allows it; a new file gets the
-// mode that the umask leaves of 0666. The folder is synced after the rename.
+// Writes size bytes to path through a temporary file beside the file (see IsTemporaryFileName; flocked
+// until it is closed) and a rename. A symbolic link is written through where the kernel itself follows
+// it (fs.protected_symlinks): not a link in a sticky world-writable folder whose owner is neither the
+// folder's owner nor us. Owner, group and mode of a replaced file are kept where the system allows it;
+// a new file gets the mode that the umask leaves of 0666. Before it writes, the stale temporary files
+// of that folder are removed (RemoveStaleTemporaryFiles); the folder is synced after the rename. A path
+// of PATH_MAX bytes or more is refused (ENAMETOOLONG), never cut.
 SafeFileResult ReplaceFileSafely(const char* path, const void* data, size_t size,
                                  BeforeReplace beforeReplace = nullptr, void* context = nullptr);
+
+// The same in two steps, for a command that writes several files and must leave every one as it was
+// when one of them cannot be written: each is prepared (its temporary file written and synced, the
+// callback run), and only when all are prepared are they committed (renamed over their targets).
+// A prepared file that is not committed is abandoned (its temporary file removed). At most
+// MaxPreparedFiles at a time.
+constexpr int32_t MaxPreparedFiles = 4;
+struct PreparedFile {
+    int32_t slot; // -1 when nothing is prepared
+};
+SafeFileResult PrepareFileSafely(const char* path, const void* data, size_t size, PreparedFile& prepared,
+                                 BeforeReplace beforeReplace = nullptr, void* context = nullptr);
+SafeFileResult CommitPreparedFile(PreparedFile& prepared);
+void AbandonPreparedFile(PreparedFile& prepared);
+
+// A temporary file of ours: ".NAME.kosmiq-tmp-XXXXXX", NAME the target's name (cut where the whole would
+// pass 255 bytes), XXXXXX six random letters and digits.
+bool IsTemporaryFileName(const char* name);
+
+// A temporary file unchanged for this long, and locked by no writer, belongs to no write in progress.
+constexpr int32_t StaleTemporarySeconds = 60;
+
+// Removes from dir the temporary files of ours that writes which were killed left behind: by their
+// name alone, plain files unchanged for StaleTemporarySeconds that no writer holds locked. Returns how
+// many were removed.
+int32_t RemoveStaleTemporaryFiles(const char* dir);
+
+// Removes the temporary files of the writes under way, if there are any. Safe in a signal handler: a
+// program that a signal ends calls it before it ends.
+void RemoveTemporaryFilesInProgress();

@@ -149,8 +149,11 @@ namespace {
 
 void Move(EditorState& state, int32_t stepsX, int32_t stepsY) {
     const int32_t step = MoveStep(state.zoom);
-    state.centerX += stepsX * step;
-    state.centerY += stepsY * step;
+    const int64_t x = static_cast<int64_t>(state.centerX) + static_cast<int64_t>(stepsX) * step;
+    const int64_t y = static_cast<int64_t>(state.centerY) + static_cast<int64_t>(stepsY) * step;
+    if (x < -ViewCenterLimit || x > ViewCenterLimit || y < -ViewCenterLimit || y > ViewCenterLimit) return;
+    state.centerX = static_cast<int32_t>(x);
+    state.centerY = static_cast<int32_t>(y);
 }
 
 bool ApplyExtendedViewKey(EditorState& state, int scanCode) {

@@ -61,6 +61,11 @@ struct EditorState {
     double density = 1.0;
 };
 
+// The view centre stays within -ViewCenterLimit..ViewCenterLimit on both axes: far off the field, as
+// the move keys may take it, and far enough inside 32 bits that no computation of the map view can
+// overflow. A move that would leave this range does nothing.
+constexpr int32_t ViewCenterLimit = 1000000;
+
 // Map units of one move step at a zoom level: 1000 div (zoom * zoom + 1).
 int32_t MoveStep(int32_t zoom);
 

@@ -18,13 +18,16 @@
 #include "shell/file_commands.h"
 #include "shell/recovery.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
-char finalScreenshot[4096] = "";
+std::string finalScreenshot; // a path of any length: a name too long for the system fails its write
 bool screenshotWritten = false;
+bool screenshotFailed = false;
 
 void DrawScreen(const EditorState& s) {
     DrawMapView(s.gridLevel, s.zoom, s.centerX, s.centerY, s.gridOn, s.showIds);
@@ -135,16 +138,25 @@ void RunPlainKey(EditorState& s, int key) {
 } // namespace
 
 void SetFinalScreenshot(const char* path) {
-    if (path == nullptr) path = "";
-    std::snprintf(finalScreenshot, sizeof finalScreenshot, "%s", path);
+    finalScreenshot = path == nullptr ? "" : path;
     screenshotWritten = false;
+    screenshotFailed = false;
 }
 
-void WriteFinalScreenshot() {
-    if (finalScreenshot[0] == '\0' || screenshotWritten) return;
+bool WriteFinalScreenshot() {
+    if (finalScreenshot.empty() || screenshotWritten) return !screenshotFailed;
     screenshotWritten = true;
-    if (!WriteScreenshot(finalScreenshot))
-        std::fprintf(stderr, "kosmiq: cannot write screenshot %s\n", finalScreenshot);
+    errno = 0;
+    if (!WriteScreenshot(finalScreenshot.c_str())) {
+        screenshotFailed = true;
+        std::fprintf(stderr, "kosmiq: cannot write screenshot %s: %s\n", finalScreenshot.c_str(),
+                     errno != 0 ? std::strerror(errno) : "no screen to take");
+    }
+    return !screenshotFailed;
+}
+
+bool FinalScreenshotFailed() {
+    return screenshotFailed;
 }
 
 void RunCommandLoop() {

@@ -8,5 +8,7 @@ void RunCommandLoop();
 // A PNG of the last screen is written to path as the editor ends (nullptr or "" for none).
 void SetFinalScreenshot(const char* path);
 
-// Writes the final screenshot if one was asked for; safe to call more than once, writes once.
-void WriteFinalScreenshot();
+// Writes the final screenshot if one was asked for; safe to call more than once, writes once. False
+// when it was asked for and could not be written (the reason is on standard error).
+bool WriteFinalScreenshot();
+bool FinalScreenshotFailed();

@@ -56,6 +56,16 @@ void ShowMessage(const char* lineA, const char* lineB) {
     SetColor(7);
 }
 
+// The table's own refusals in fewer words, for the narrowest prompt line.
+const struct {
+    const char* words;
+    const char* fewer;
+} FewerWords[] = {
+    {"control byte", "byte"},
+    {"no planet line in the table", "no planet line"},
+    {"Ctrl-Z before the end of the file", "early Ctrl-Z"},
+};
+
 // The reason of a failure as short as the prompt line needs it: for a bad token of a text table its
 // line and what is wrong with it ("line 7: not a number"), without the token itself.
 void ShortReason(const FileResult& result, char* out, size_t size) {
@@ -67,6 +77,14 @@ void ShortReason(const FileResult& result, char* out, size_t size) {
     if (std::strncmp(what, "line", 4) == 0) {
         const char* colon = std::strchr(what, ':');
         what = colon != nullptr ? colon + 1 : what;
+    }
+    for (const auto& f : FewerWords) {
+        const char* at = std::strstr(what, f.words);
+        if (at != nullptr) {
+            std::snprintf(out, size, "line %d: %s%s", static_cast<int>(result.line), f.fewer,
+                          at + std::strlen(f.words));
+            return;
+        }
     }
     const char* open = std::strchr(what, '\'');
     const char* close = open != nullptr ? std::strrchr(open + 1, '\'') : nullptr;

@@ -1,13 +1,13 @@
 // The entry of kosmiq: options, the game directory as working directory, the start-up load and
 // normalisation, the command loop, and the step back to the parent directory.
 #include "files/planet_file.h"
-#include "files/safe_write.h"
 #include "generators/progress.h"
 #include "planets/checksum.h"
 #include "planets/planets.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyscript.h"
+#include "platform/safe_file.h"
 #include "shell/command_loop.h"
 #include "shell/options.h"
 #include "shell/recovery.h"
@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,16 +59,13 @@ void EnterGameDirectory(const char* path) {
     if (chdir(path) != 0) RunTimeError(errno, path);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    // Over a file-size limit a write fails with EFBIG, which a save reports, instead of ending the editor.
-    std::signal(SIGXFSZ, SIG_IGN);
-    RememberStartDirectory();
+// The editor's run from its options to its end; main adds what no step below may leave to chance.
+int RunEditor(int argc, char** argv) {
     Options options;
     const int parsed = ParseOptions(argc, argv, options);
     if (parsed >= 0) return parsed;
     const int applied = ApplyOptions(options);
+    CheckQuitRequests(); // a quit signal while the options were taken in (a key script from a pipe)
     if (applied >= 0) return applied;
     SetParkProgressHook(ShowProgress);
 
@@ -81,8 +79,7 @@ int main(int argc, char** argv) {
     }
 
     RemoveStaleTemporaryFiles(".");
-    // The start-up notice waits for Return: a quit signal there ends the program with nothing written.
-    InstallStartupQuitHandling();
+    AnnounceRecoveryFiles();
     const FileResult loaded = LoadPlanetFile("start", "");
     if (loaded.status == FileStatus::Failed) RunTimeError(loaded.error, "xyplan.dat");
     NormaliseChecksum();
@@ -92,5 +89,21 @@ int main(int argc, char** argv) {
     RunCommandLoop();
 
     if (path[0] != '\0' && chdir("..") != 0) RunTimeError(errno, "..");
-    return 0;
+    return FinalScreenshotFailed() ? ExitScreenshotFailed : ExitOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Before anything else: a quit signal in the first moments ends the editor as one at the start-up
+    // notice does (status 0, nothing written), never by the signal itself.
+    InstallStartupQuitHandling();
+    // Over a file-size limit a write fails with EFBIG, which a save reports, instead of ending the editor.
+    std::signal(SIGXFSZ, SIG_IGN);
+    RememberStartDirectory();
+    try {
+        return RunEditor(argc, argv);
+    } catch (const std::bad_alloc&) {
+        LeaveOutOfMemory();
+    }
 }

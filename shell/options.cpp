@@ -68,18 +68,23 @@ const char* const helpText =
     "     read, has an unknown token or is larger than 4 MiB\n"
     "  3  the key script ran out of keys before the editor ended\n"
     "  4  a key was wanted in the headless display without a key script\n"
+    "  1  also: memory ran out, or the screen shot of --screenshot could not be\n"
+    "     written (the reason on standard error)\n"
     "  5  the editor was told to quit and the unsaved map could not be written to\n"
-    "     kosmiq-recovery.dat\n"
+    "     its recovery file\n"
     "  6  the window was lost: destroyed from outside, an X error, or the display\n"
     "     connection broke\n"
     "  other  a file or directory operation failed at start-up; the status is the\n"
     "     system's error number\n"
     "\n"
     "When the editor is ended from outside (window closed or lost, a signal, the key\n"
-    "script ran out), also after an exit save that failed, and the map has changes\n"
-    "that were never saved, it is written first to kosmiq-recovery.dat in the game\n"
-    "directory, in the planet file format. During a generation that file holds the\n"
-    "map as it was before the generation.\n";
+    "script ran out, memory ran out), also after an exit save that failed, and the\n"
+    "map has changes that were never saved, it is written first to a recovery file\n"
+    "in the game directory, in the planet file format: recover.dat, or recover1.dat\n"
+    "to recover9.dat when that is taken; with all ten there, the oldest is replaced.\n"
+    "During a generation the file holds the map as it was before the generation. At\n"
+    "start the editor names the newest recovery file (on standard error and in the\n"
+    "window title); F2, then its name and Enter, loads it.\n";
 
 int UsageError(const char* message) {
     if (message != nullptr) std::fprintf(stderr, "kosmiq: %s\n", message);

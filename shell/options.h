@@ -6,6 +6,8 @@
 enum ExitStatus : int {
     ExitOk = 0,
     ExitGraphicsFailed = 1,
+    ExitOutOfMemory = 1,      // memory ran out: a message, never an abort
+    ExitScreenshotFailed = 1, // the screen shot of --screenshot could not be written
     ExitUsage = 2,
     ExitScriptEnded = 3,
     ExitNoKeyboard = 4,

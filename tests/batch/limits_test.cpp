@@ -4,22 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::set<std::string> Names(const std::string& dir) {
-    std::set<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (const dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
-        closedir(d);
-    }
-    return names;
-}
 
 TEST(MapWriteLimits, AFileSizeLimitIsAFailedWriteThatLeavesTheOldFile) {
     TempDir dir;
@@ -49,7 +37,7 @@ TEST(MapWriteLimits, AFileSizeLimitIsAFailedWriteThatLeavesTheOldFile) {
         EXPECT_EQ(run.status, 1) << c.args[0] << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
-    EXPECT_EQ(Names(out), (std::set<std::string>{"new.dat", "new.png", "new.txt"}));
+    EXPECT_EQ(DirectoryNames(out), (std::set<std::string>{"new.dat", "new.png", "new.txt"}));
     for (const char* name : {"new.dat", "new.txt", "new.png"})
         EXPECT_EQ(FileBytes(out + "/" + name), "old") << name;
 }

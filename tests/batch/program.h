@@ -6,7 +6,9 @@
 #include "support/file_bytes.h"
 
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -36,6 +38,26 @@ class TempDir {
     std::string path;
 };
 
+// The names in a directory, "." and ".." left out.
+inline std::set<std::string> DirectoryNames(const std::string& dir) {
+    std::set<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (const dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// The argument vector of execve for the words (which must outlive it).
+inline std::vector<char*> ArgumentVector(std::vector<std::string>& words) {
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
 // Runs program with args in directory dir (stdin from input), for at most timeoutSeconds.
 inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                              const std::string& dir, const std::string& input = "",
@@ -45,10 +67,7 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
     PutFile(in, input);
     std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgumentVector(words);
     const pid_t pid = fork();
     if (pid < 0) return run;
     if (pid == 0) {

@@ -229,6 +229,35 @@ TEST_F(WriteFaults, ExportFailureReplacesTheQuestionAndImportRangeFits) {
     ExpectMessage(Shot("over"), "vga", "BAD TEXT TABLE!", "line 2: over 32767");
 }
 
+TEST_F(WriteFaults, JunkTablesAreRefusedOnThePromptLinesAndTheMapStays) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* lineB;
+    } cases[] = {
+        {"empty.txt", "", "line 1: no planet line"},
+        {"png.txt", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "line 2: early Ctrl-Z"},
+        {"nul.txt",
+         std::string("ID X Y\r\n1 1\0"
+                     "00 20\r\n",
+                     19),
+         "line 2: byte 0x00"},
+        {"short.txt", "ID X Y\r\n1 10 20\r\n2 2100", "line 3: Y is missing"},
+    };
+    std::string keys;
+    for (const auto& c : cases) {
+        PutFile(Game(c.name), c.text);
+        keys += std::string("i") + c.name + "<enter>" + ShotKey(c.name) + "k";
+    }
+    ASSERT_EQ(Run(keys + "<f3>after.dat<enter>q"), 0) << Output();
+    for (const auto& c : cases)
+        ExpectMessage(Shot(c.name), "vga", "BAD TEXT TABLE!", c.lineB);
+    // The map is the one loaded at start, normalised.
+    TableFromBytes(original);
+    NormaliseChecksum();
+    EXPECT_EQ(Bytes(Game("after.dat")), TableBytes());
+}
+
 TEST_F(WriteFaults, LinkIsWrittenThroughWithOwnerAndModeKept) {
     const std::string real = dir + "/maps";
     ASSERT_EQ(mkdir(real.c_str(), 0755), 0);
@@ -318,25 +347,27 @@ TEST_F(WriteFaults, BakIsACopyWhereNoLinkCanBeMade) {
     EXPECT_EQ(Names(other), "planets.dat");
 }
 
-TEST_F(WriteFaults, StaleTemporaryFilesAreRemovedAtStart) {
+TEST_F(WriteFaults, StaleTemporaryFilesOfOursAreRemovedAtStartAndNothingElse) {
     ClearFixedMarks(); // a save writes no marks
     const std::string partMap = TableBytes().substr(0, 1200);
-    const std::string partTable = "ID   X    Y\r\n  1 1234 23";
     struct {
         const char* name;
         std::string bytes;
         bool old;
         bool stays;
     } files[] = {
-        {".xyplan.dat.Ab12Cd", partMap, true, false}, // a killed save of xyplan.dat
-        {".map.txt.zZ09xy", partTable, true, false},  // a killed export
-        {".kosmiq-recovery.dat.QQQQQQ", "", true, false},
-        {".xyplan.dat.Fresh1", partMap, false, true}, // just made: a save may be starting
-        {".xyplan.dat.Locked", partMap, true, true},  // a save in progress holds its lock
-        {".notes.backup", "my notes", true, true},    // the name fits, the contents are no map of ours
-        {".xyplan.dat.12345", partMap, true, true},   // not the pattern
+        {".xyplan.dat.kosmiq-tmp-Ab12Cd", partMap, true, false},              // a killed save of xyplan.dat
+        {".map.txt.kosmiq-tmp-zZ09xy", "ID   X    Y\r\n  1 12", true, false}, // a killed export
+        {".shot.png.kosmiq-tmp-QQQQQQ", "\x89PNG\r\n\x1a\n", true, false},    // a killed screen shot
+        {".xyplan.dat.kosmiq-tmp-Fresh1", partMap, false, true}, // just made: a save may be starting
+        {".xyplan.dat.kosmiq-tmp-Locked", partMap, true, true},  // a save in progress holds its lock
+        // the user's own files, of the shape and contents that temporary files once had
+        {".env.backup", "KEY", true, true},
+        {".my.secret", "", true, true},
+        {".todo.notes1", std::string(12, '\0'), true, true},
+        {".zeros.bin123", std::string(3000, '\0'), true, true},
+        {".xyplan.dat.Ab12Cd", partMap, true, true}, // the old pattern: anybody's name
     };
-    int lockFd = -1;
     for (auto& f : files) {
         PutFile(Game(f.name), f.bytes);
         if (f.old) {
@@ -344,7 +375,7 @@ TEST_F(WriteFaults, StaleTemporaryFilesAreRemovedAtStart) {
             ASSERT_EQ(utimensat(AT_FDCWD, Game(f.name).c_str(), times, 0), 0);
         }
     }
-    lockFd = open(Game(".xyplan.dat.Locked").c_str(), O_RDONLY);
+    const int lockFd = open(Game(".xyplan.dat.kosmiq-tmp-Locked").c_str(), O_RDONLY);
     ASSERT_EQ(flock(lockFd, LOCK_EX), 0);
     ASSERT_EQ(Run("q"), 0) << Output();
     close(lockFd);

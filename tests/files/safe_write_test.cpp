@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "files/safe_write.h"
+#include "platform/safe_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -60,15 +61,16 @@ TEST_F(SafeWrite, TargetsThatAreNoFileToReplaceAreRefused) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-TEST_F(SafeWrite, CleanUpLeavesRecentFilesAndCountsWhatItRemoves) {
-    WriteFile(".map.dat.abcDEF", std::string(6, '\0'));
-    WriteFile("visible.abcDEF", std::string(6, '\0'));
+TEST_F(SafeWrite, CleanUpTakesOnlyStaleTemporaryFilesOfOursAndCountsThem) {
+    WriteFile(".map.dat.kosmiq-tmp-abcDEF", std::string(6, '\0'));
+    WriteFile(".map.dat.abcDEF", std::string(6, '\0')); // the old pattern: anybody's name
+    WriteFile("visible.kosmiq-tmp-abcDEF", std::string(6, '\0'));
     EXPECT_EQ(RemoveStaleTemporaryFiles("."), 0) << "a file just written may belong to a save";
     const struct timespec old[2] = {{0, UTIME_OMIT}, {1000, 0}};
-    for (const char* name : {".map.dat.abcDEF", "visible.abcDEF"})
+    for (const char* name : {".map.dat.kosmiq-tmp-abcDEF", ".map.dat.abcDEF", "visible.kosmiq-tmp-abcDEF"})
         ASSERT_EQ(utimensat(AT_FDCWD, name, old, 0), 0);
     EXPECT_EQ(RemoveStaleTemporaryFiles("."), 1);
-    EXPECT_EQ(Listing(), "visible.abcDEF ");
+    EXPECT_EQ(Listing(), ".map.dat.abcDEF visible.kosmiq-tmp-abcDEF ");
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "planets/planets.h"
 #include "temp_dir.h"
 
+using namespace std::string_literals;
+
 namespace {
 
 struct Position {
@@ -112,19 +114,18 @@ TEST_F(TextTable, ImportFollowsTheTokenRules) {
          {{10, 20}, {30, 40}, {50, 60}}},
         {"no closing line, no last line end", "ID X Y\r\n1 10 20\r\n2 30 40", {{10, 20}, {30, 40}}},
         {"rest of a line skipped", "ID X Y\r\n1 10 20 99 98\r\n2 30 40 junk\r\n", {{10, 20}, {30, 40}}},
-        {"tabs, LF only, signs", "ID X Y\n1\t-10\t+20\n\n\n2   30\n 40\n", {{-10, 20}, {30, 40}}},
+        {"tabs, LF only, signs, blank lines",
+         "ID X Y\n1\t-10\t+20\n\n \t\n2   30 40\n",
+         {{-10, 20}, {30, 40}}},
+        {"CR only", "ID X Y\r1 10 20\r2 30 40\r  0\r", {{10, 20}, {30, 40}}},
+        {"CR, LF and CR LF mixed", "ID X Y\r\n1 10 20\r2 30 40\n3 50 60\r\n", {{10, 20}, {30, 40}, {50, 60}}},
         {"more than 500 lines", many, first500},
         {"short planet line taken for the header", "  1  100  200\r\n  2  300  400\r\n", {{300, 400}}},
         {"long header: the rest is read", "ID   X    Y    12 5 6\r\n13 7 8\r\n", {{5, 6}, {7, 8}}},
-        {"first id 0", "ID   X    Y\r\n  0  10  20\r\n  1  30  40\r\n", {}},
         {"negative id ends", "ID   X    Y\r\n  1  10  20\r\n -1  30  40\r\n", {{10, 20}}},
-        {"ctrl-z ends the stream",
-         "ID X Y\r\n1 10 20\r\n\x1a"
-         "2 30 40\r\n",
-         {{10, 20}}},
-        {"missing y at the end reads 0", "ID X Y\r\n1 10 20\r\n2 30", {{10, 20}, {30, 0}}},
-        {"header only", "ID   X    Y\r\n", {}},
-        {"empty file", "", {}},
+        {"a final ctrl-z ends the table", "ID X Y\r\n1 10 20\r\n\x1a", {{10, 20}}},
+        {"ctrl-z padding", "ID X Y\r\n1 10 20\x1a\x1a\x1a", {{10, 20}}},
+        {"junk after the closing line is not read", "ID X Y\r\n1 10 20\r\n  0\r\n\x01\x00"s, {{10, 20}}},
     };
     for (const Case& c : cases) {
         WriteFile("in.txt", c.text);
@@ -145,7 +146,22 @@ TEST_F(TextTable, BadTokensAreReportedWithTheirLineAndChangeNothing) {
         {"ID X Y\r\n1 10 20\r\n2 3x 4\r\n", 3, "line 3: '3x' is not a number"},
         {"ID X Y\r\n1 10 40000\r\n", 2, "line 2: '40000' is outside -32768..32767"},
         {"ID X Y\r\n1 -32769 0\r\n", 2, "line 2: '-32769' is outside -32768..32767"},
-        {"ID X Y\r\n1 10\r\n\r\nfoo\r\n", 4, "line 4: 'foo' is not a number"},
+        {"ID X Y\r\n1 10 20\r\n\r\nfoo\r\n", 4, "line 4: 'foo' is not a number"},
+        // junk that once made a map: the target stays as it was
+        {"", 1, "line 1: no planet line in the table"},
+        {"ID   X    Y\r\n", 2, "line 2: no planet line in the table"},
+        {"ID   X    Y\r\n  0  10  20\r\n  1  30  40\r\n", 2, "line 2: no planet line in the table"},
+        {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, 2, "line 2: Ctrl-Z before the end of the file"},
+        {"ID X Y\r\n1 10 20\r\n\x1a"
+         "2 30 40\r\n",
+         3, "line 3: Ctrl-Z before the end of the file"},
+        {"ID X Y\r\n1 10 20\r\n2 2100", 3, "line 3: Y is missing"},
+        {"ID X Y\r\n1 10\r\n20\r\n", 2, "line 2: Y is missing"},
+        {"ID X Y\n1 10 20\n2\n30 40\n", 3, "line 3: X is missing"},
+        {"ID X Y\r\n1 1\0002 20\r\n"s, 2, "line 2: control byte 0x00"},
+        {"ID X Y\r\n1 10 20 \x7f\r\n", 2, "line 2: control byte 0x7F"},
+        {"ID\x01X Y\r\n1 10 20\r\n", 1, "line 1: control byte 0x01"},
+        {"ID X Y\r1 10 20\r2 30\r", 3, "line 3: Y is missing"},
         {"ID X Y\n-\n", 2, "line 2: '-' is not a number"},
         {"ID X Y\r\n1 1 1\r\n99999999999 1 1\r\n", 3,
          "line 3: '99999999999' is outside -2147483648..2147483647"},

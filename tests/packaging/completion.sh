@@ -42,7 +42,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 mkdir game
-touch game.keys xyplan.dat
+touch game.keys xyplan.dat logo.png logo.pgm logo.txt
 
 expect '--video=' kosmiq --vi
 expect 'headless' kosmiq --video = h
@@ -66,6 +66,9 @@ expect 'spiral square star starfish' kosmiq-map generate --stars 300 s
 expect 'xyplan.dat' kosmiq-map check xy
 expect '--min-distance' kosmiq-map homeworlds xyplan.dat --mi
 expect '' kosmiq-map homeworlds xyplan.dat --players 1
+expect 'picture prism' kosmiq-map generate p
+expect 'logo.pgm logo.png' kosmiq-map generate picture --image lo
+expect 'picture prism' kosmiq-map generate --image logo.png p
 
 # Every option of the editor's help is offered after "--".
 if [[ -n $kosmiq ]]; then

@@ -107,6 +107,31 @@ class Editor {
     }
     void Signal(int sig) { kill(pid, sig); }
 
+    // Waits until the editor (the program itself, not the child before it is started) holds the file
+    // open; false if it does not within the deadline.
+    bool WaitForOpen(const std::string& path) {
+        const auto deadline = Clock::now() + Patience;
+        const std::string proc = "/proc/" + std::to_string(pid), fds = proc + "/fd/";
+        char* program = realpath(KOSMIQ_BIN, nullptr);
+        const std::string editor = program != nullptr ? program : KOSMIQ_BIN;
+        std::free(program);
+        while (Clock::now() < deadline) {
+            char exe[4096];
+            const ssize_t length = readlink((proc + "/exe").c_str(), exe, sizeof exe - 1);
+            if (length <= 0 || std::string(exe, static_cast<size_t>(length)) != editor) {
+                usleep(2000);
+                continue;
+            }
+            for (int fd = 0; fd < 64; ++fd) {
+                char target[4096];
+                const ssize_t n = readlink((fds + std::to_string(fd)).c_str(), target, sizeof target - 1);
+                if (n > 0 && std::string(target, static_cast<size_t>(n)) == path) return true;
+            }
+            usleep(5000);
+        }
+        return false;
+    }
+
     // The exit status; -1 when a signal ended the editor, -2 when it had not ended by the deadline
     // (it is killed then).
     int Wait() {
@@ -202,7 +227,7 @@ TEST_F(LeavingTest, QuitSignalAtTheStartupNoticeEndsWithZeroAndWritesNothing) {
         ASSERT_TRUE(e.WaitForOutput("Hit <return> to continue!")) << e.out << e.err;
         e.Signal(sig);
         EXPECT_EQ(e.Wait(), 0) << strsignal(sig) << ": " << e.err;
-        EXPECT_FALSE(PathExists(game + "/kosmiq-recovery.dat")) << strsignal(sig);
+        EXPECT_FALSE(PathExists(game + "/recover.dat")) << strsignal(sig);
         EXPECT_FALSE(PathExists(game + "/xyplan.dat")) << strsignal(sig);
     }
 }
@@ -214,7 +239,7 @@ TEST_F(LeavingTest, SignalsAtAKeyWaitKeepTheChangedMap) {
         const std::string game = Game("game", SomeMap());
         Editor e(dir, {"--video=headless", "--seed=5", Keys("u"), "game"});
         ASSERT_EQ(e.Wait(), 3) << e.err;
-        expected = FileBytes(game + "/kosmiq-recovery.dat");
+        expected = FileBytes(game + "/recover.dat");
         ASSERT_TRUE(HasGameSums(expected));
     }
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE}) {
@@ -229,7 +254,7 @@ TEST_F(LeavingTest, SignalsAtAKeyWaitKeepTheChangedMap) {
         } else {
             EXPECT_EQ(e.Wait(), 0) << strsignal(sig) << ": " << e.err;
         }
-        EXPECT_EQ(FileBytes(game + "/kosmiq-recovery.dat"), expected) << strsignal(sig);
+        EXPECT_EQ(FileBytes(game + "/recover.dat"), expected) << strsignal(sig);
         EXPECT_EQ(FileBytes(game + "/xyplan.dat"), SomeMap()) << strsignal(sig);
     }
 }
@@ -244,7 +269,7 @@ TEST_F(LeavingTest, SignalDuringAGenerationKeepsTheMapBeforeIt) {
     ASSERT_TRUE(e.WaitForOutput(HoldLine)) << e.err;
     e.Signal(SIGTERM);
     EXPECT_EQ(e.Wait(), 0) << e.err;
-    const std::string recovered = FileBytes(game + "/kosmiq-recovery.dat");
+    const std::string recovered = FileBytes(game + "/recover.dat");
     EXPECT_EQ(recovered, before);
     EXPECT_TRUE(HasGameSums(recovered));
 }
@@ -257,7 +282,7 @@ TEST_F(LeavingTest, SignalAfterAGenerationKeepsTheGeneratedMap) {
     ASSERT_TRUE(e.WaitForOutput(HoldLine)) << e.err;
     e.Signal(SIGTERM);
     EXPECT_EQ(e.Wait(), 0) << e.err;
-    EXPECT_EQ(FileBytes(game + "/kosmiq-recovery.dat"), generated);
+    EXPECT_EQ(FileBytes(game + "/recover.dat"), generated);
 }
 
 TEST_F(LeavingTest, FailedExitSaveThenASignalKeepsTheMap) {
@@ -270,7 +295,64 @@ TEST_F(LeavingTest, FailedExitSaveThenASignalKeepsTheMap) {
     ASSERT_TRUE(e.WaitForOutput(HoldLine)) << e.err;
     e.Signal(SIGTERM);
     EXPECT_EQ(e.Wait(), 0) << e.err;
-    EXPECT_EQ(FileBytes(game + "/kosmiq-recovery.dat"), placeholder);
+    EXPECT_EQ(FileBytes(game + "/recover.dat"), placeholder);
+}
+
+TEST_F(LeavingTest, QuitSignalInTheFirstMomentsEndsWithZeroNotByTheSignal) {
+    // The key script comes from a FIFO whose writer writes nothing yet: the editor waits there,
+    // while it reads its options, before any map is opened.
+    const std::string fifo = dir + "/keys.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    Editor e(dir, {"--video=headless", "--keys=" + fifo, "game"});
+    ASSERT_TRUE(e.WaitForOpen(fifo));
+    e.Signal(SIGTERM);
+    EXPECT_EQ(e.Wait(), 0) << e.err;
+    close(writer);
+    EXPECT_NE(e.err.find("leaving before a map was opened"), std::string::npos) << e.err;
+    EXPECT_FALSE(PathExists(dir + "/game"));
+}
+
+TEST_F(LeavingTest, RecoveryFilesNeverReplaceAnEarlierOneWhileFewerThanTenAreThere) {
+    const char* const names[] = {"recover.dat",  "recover1.dat", "recover2.dat", "recover3.dat",
+                                 "recover4.dat", "recover5.dat", "recover6.dat", "recover7.dat",
+                                 "recover8.dat", "recover9.dat"};
+    const std::string game = Game("game", SomeMap());
+    std::vector<std::string> maps; // the unsaved map of each run, a shuffle of its own seed
+    for (int run = 0; run < 11; ++run) {
+        Editor e(dir, {"--video=headless", "--seed=" + std::to_string(run + 1), Keys("u"), "game"});
+        ASSERT_EQ(e.Wait(), 3) << e.err;
+        // At start the editor names the newest recovery file of the earlier runs.
+        const std::string newest = run == 0 ? "" : run <= 10 ? names[run - 1] : names[0];
+        if (run == 1) {
+            EXPECT_NE(e.err.find("kosmiq: recover.dat holds the unsaved map of an earlier run; F2, then "
+                                 "recover.dat and Enter, loads it"),
+                      std::string::npos)
+                << e.err;
+        } else if (run > 1) {
+            EXPECT_NE(e.err.find(std::to_string(run) + " recovery files hold unsaved maps of earlier runs"),
+                      std::string::npos)
+                << e.err;
+            EXPECT_NE(e.err.find("the newest is " + newest + "; F2, then " + newest), std::string::npos)
+                << e.err;
+        }
+        const std::string written = run < 10 ? names[run] : names[0]; // the 11th replaces the oldest
+        EXPECT_NE(e.err.find("the unsaved map was written to " + written), std::string::npos) << e.err;
+        maps.push_back(FileBytes(game + "/" + written));
+        ASSERT_EQ(maps.back().size(), 3000u);
+        for (size_t earlier = 0; earlier + 1 < maps.size(); ++earlier)
+            ASSERT_NE(maps.back(), maps[earlier]) << "runs " << earlier << " and " << run;
+    }
+    EXPECT_EQ(FileBytes(game + "/recover.dat"), maps[10]);
+    for (int i = 1; i < 10; ++i)
+        EXPECT_EQ(FileBytes(game + "/" + names[i]), maps[static_cast<size_t>(i)]) << names[i];
+    EXPECT_EQ(FileBytes(game + "/xyplan.dat"), SomeMap());
+
+    // The longest of the names fits F2's twelve characters: the map comes back as it was kept.
+    Editor e(dir, {"--video=headless", Keys("<F2>recover9.dat<enter>x"), "game"});
+    EXPECT_EQ(e.Wait(), 0) << e.err;
+    EXPECT_EQ(FileBytes(game + "/xyplan.dat"), maps[9]);
 }
 
 TEST_F(LeavingTest, KeyScriptsBeyondFourMebibytesAreRefused) {
@@ -395,7 +477,7 @@ class XServer {
     Window Find(Window w) {
         char* title = nullptr;
         if (XFetchName(display, w, &title) && title != nullptr) {
-            const bool found = std::strcmp(title, "KOSMIQ 2.1") == 0;
+            const bool found = std::strncmp(title, "KOSMIQ 2.1", 10) == 0;
             XFree(title);
             if (found) return w;
         }
@@ -463,7 +545,7 @@ TEST_F(WindowLeavingTest, LostWindowOrDisplayKeepsTheChangedMap) {
         const std::string game = Game("game", SomeMap());
         Editor e(dir, {"--video=headless", "--seed=5", Keys("u"), "game"});
         ASSERT_EQ(e.Wait(), 3) << e.err;
-        expected = FileBytes(game + "/kosmiq-recovery.dat");
+        expected = FileBytes(game + "/recover.dat");
     }
     enum Way { KillClient, DestroyWindow, CloseWindow, ServerEnds };
     const struct {
@@ -508,7 +590,7 @@ TEST_F(WindowLeavingTest, LostWindowOrDisplayKeepsTheChangedMap) {
         }
         if (server.display) XSync(server.display, False);
         EXPECT_EQ(e.Wait(), c.status) << c.what << ": " << e.err;
-        EXPECT_EQ(FileBytes(game + "/kosmiq-recovery.dat"), expected) << c.what;
+        EXPECT_EQ(FileBytes(game + "/recover.dat"), expected) << c.what;
         EXPECT_EQ(FileBytes(game + "/xyplan.dat"), SomeMap()) << c.what;
     }
 }
@@ -529,7 +611,7 @@ TEST_F(WindowLeavingTest, WindowClosedDuringAGenerationKeepsTheMapBeforeIt) {
     XSendEvent(server.display, w, False, NoEventMask, &event);
     XSync(server.display, False);
     EXPECT_EQ(e.Wait(), 0) << e.err;
-    EXPECT_EQ(FileBytes(game + "/kosmiq-recovery.dat"), before);
+    EXPECT_EQ(FileBytes(game + "/recover.dat"), before);
 }
 
 TEST_F(WindowLeavingTest, WindowNoSmallerThanThePictureAndSmoothBelowIt) {
@@ -576,6 +658,21 @@ TEST_F(WindowLeavingTest, WindowNoSmallerThanThePictureAndSmoothBelowIt) {
         e.Input("\n");
         EXPECT_EQ(e.Wait(), 3) << e.err;
     }
+}
+
+TEST_F(WindowLeavingTest, TheWindowTitleNamesTheNewestRecoveryFile) {
+    const std::string game = Game("game", SomeMap());
+    PutFile(game + "/recover.dat", SomeMap());
+    Editor e(dir, {"--video=window", Keys("<hold>"), "game"}, OnServer());
+    ASSERT_TRUE(e.WaitForOutput(HoldLine)) << e.err;
+    const Window w = server.EditorWindow();
+    ASSERT_NE(w, 0u);
+    char* title = nullptr;
+    ASSERT_TRUE(XFetchName(server.display, w, &title) && title != nullptr);
+    EXPECT_STREQ(title, "KOSMIQ 2.1 - unsaved map of an earlier run in recover.dat (F2 loads it)");
+    XFree(title);
+    e.Input("\n");
+    EXPECT_EQ(e.Wait(), 3) << e.err;
 }
 
 } // namespace

@@ -169,7 +169,7 @@ TEST_F(StartupTest, MissingDirectoryIsCreatedAndPlaceholderSavedNormalised) {
     EXPECT_EQ(x, 2995);
     EXPECT_EQ(y, 3003);
     EXPECT_FALSE(PathExists(dir + "/xyplan.dat"));
-    EXPECT_FALSE(PathExists(dir + "/game/kosmiq-recovery.dat"));
+    EXPECT_FALSE(PathExists(dir + "/game/recover.dat"));
 }
 
 TEST_F(StartupTest, DirectoryThatCannotBeMadeEndsWithItsErrorNumber) {
@@ -219,7 +219,7 @@ TEST_F(StartupTest, QuitSavesNothing) {
     const RunResult r = Run({"--video=headless", Keys("uq"), "game"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(FileBytes(dir + "/game/xyplan.dat"), SomeMap());
-    EXPECT_FALSE(PathExists(dir + "/game/kosmiq-recovery.dat")); // 'q' is a deliberate dismissal
+    EXPECT_FALSE(PathExists(dir + "/game/recover.dat")); // 'q' is a deliberate dismissal
 }
 
 TEST_F(StartupTest, ExhaustedScriptKeepsUnsavedMapInRecoveryFile) {
@@ -227,9 +227,9 @@ TEST_F(StartupTest, ExhaustedScriptKeepsUnsavedMapInRecoveryFile) {
     PutFile(dir + "/game/xyplan.dat", SomeMap());
     const RunResult r = Run({"--video=headless", Keys("u"), "game"}); // shuffled, then no key left
     EXPECT_EQ(r.status, 3);
-    EXPECT_NE(r.err.find("kosmiq-recovery.dat"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("recover.dat"), std::string::npos) << r.err;
     EXPECT_EQ(FileBytes(dir + "/game/xyplan.dat"), SomeMap());
-    const std::string recovered = FileBytes(dir + "/game/kosmiq-recovery.dat");
+    const std::string recovered = FileBytes(dir + "/game/recover.dat");
     ASSERT_EQ(recovered.size(), 3000u);
     EXPECT_NE(recovered, SomeMap());
 }
@@ -244,7 +244,7 @@ TEST_F(StartupTest, ExhaustedScriptWithoutChangesWritesNoRecovery) {
     const RunResult r = Run(
         {"--video=headless", Keys("+-gXQ<f1> <f10> "), "game"}); // upper case and extended keys never end it
     EXPECT_EQ(r.status, 3);
-    EXPECT_FALSE(PathExists(dir + "/game/kosmiq-recovery.dat"));
+    EXPECT_FALSE(PathExists(dir + "/game/recover.dat"));
     EXPECT_EQ(FileBytes(dir + "/game/xyplan.dat"), map);
 }
 
@@ -257,14 +257,14 @@ TEST_F(StartupTest, FailedExitSaveStaysInTheEditor) {
     struct stat st;
     ASSERT_EQ(stat((dir + "/game/xyplan.dat").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(FileBytes(dir + "/game/kosmiq-recovery.dat").size(), 3000u);
+    EXPECT_EQ(FileBytes(dir + "/game/recover.dat").size(), 3000u);
 }
 
 TEST_F(StartupTest, SigtermWhileWaitingForAKeyWritesRecovery) {
     const RunResult r = Run({"--video=window", "game"}, "\n", 200, "offscreen");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("kosmiq-recovery.dat"), std::string::npos) << r.err;
-    EXPECT_EQ(FileBytes(dir + "/game/kosmiq-recovery.dat").size(), 3000u);
+    EXPECT_NE(r.err.find("recover.dat"), std::string::npos) << r.err;
+    EXPECT_EQ(FileBytes(dir + "/game/recover.dat").size(), 3000u);
     EXPECT_FALSE(PathExists(dir + "/game/xyplan.dat"));
 }
 
@@ -332,6 +332,69 @@ TEST_F(StartupTest, KeyScriptWithUnknownTokenIsRefusedBeforeStart) {
     EXPECT_EQ(r.out, "");
 }
 
+TEST_F(StartupTest, AScreenshotThatCannotBeWrittenFailsTheRunWithItsReason) {
+    mkdir((dir + "/game").c_str(), 0755);
+    PutFile(dir + "/game/xyplan.dat", SomeMap());
+    const struct {
+        const char* keys;
+        std::string shot;
+        int status; // a run that would end otherwise keeps its own status
+        const char* reason;
+    } cases[] = {
+        {"q", dir + "/none/shot.png", 1, "No such file or directory"},
+        {"q", dir + "/" + std::string(300, 's') + ".png", 1, "name too long"},
+        {"", dir + "/none/shot.png", 3, "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = Run({"--video=headless", Keys(c.keys), "--screenshot=" + c.shot, "game"});
+        EXPECT_EQ(r.status, c.status) << c.keys << ": " << r.err;
+        EXPECT_NE(r.err.find("kosmiq: cannot write screenshot " + c.shot + ": "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Run({"--video=headless", Keys("q"), "--screenshot=" + dir + "/shot.png", "game"}).status, 0);
+    EXPECT_EQ(FileBytes(dir + "/shot.png").substr(1, 3), "PNG");
+}
+
+TEST_F(StartupTest, AMoveBeyondTheViewCentresRangeDoesNothing) {
+    mkdir((dir + "/game").c_str(), 0755);
+    PutFile(dir + "/game/xyplan.dat", SomeMap());
+    // At zoom 0 a step is 1000: 998 steps take the centre from 2000 to 1000000, the end of its range.
+    const std::string right(997, '6');
+    const std::string keys = "-" + right + "<shot:before.png>6<shot:edge.png>" + std::string(3000, '6') +
+                             "999<Right><shot:beyond.png>" + std::string(998, '4') + "<shot:back.png>q";
+    const RunResult r = Run({"--video=headless", Keys(keys), "game"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string before = FileBytes(dir + "/before.png"), edge = FileBytes(dir + "/edge.png");
+    ASSERT_FALSE(edge.empty());
+    EXPECT_NE(before, edge) << "the last step within the range is taken";
+    EXPECT_EQ(FileBytes(dir + "/beyond.png"), edge) << "no step beyond it, nor a diagonal one";
+    // Back by as many steps as were taken: the view at start, after the zoom.
+    const RunResult start = Run({"--video=headless", Keys("-<shot:start.png>q"), "game"});
+    ASSERT_EQ(start.status, 0) << start.err;
+    EXPECT_EQ(FileBytes(dir + "/back.png"), FileBytes(dir + "/start.png"));
+}
+
+TEST_F(StartupTest, OutOfMemoryIsAMessageAndStatusOneNeverAnAbort) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+#endif
+    // A key script of four million keys needs more memory than the limit leaves; a short one does not.
+    PutFile(dir + "/big.txt", std::string(4000000, 'u') + "q");
+    PutFile(dir + "/small.txt", "q");
+    const std::string command =
+        "cd '" + dir + "' && ulimit -v 50000 && '" KOSMIQ_BIN "' --video=headless --keys=";
+    int w = std::system((command + "big.txt game </dev/null >/dev/null 2>err.txt").c_str());
+    ASSERT_TRUE(WIFEXITED(w)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(w), 1);
+    EXPECT_NE(FileBytes(dir + "/err.txt").find("kosmiq: out of memory"), std::string::npos)
+        << FileBytes(dir + "/err.txt");
+    EXPECT_FALSE(PathExists(dir + "/game"));
+    w = std::system((command + "small.txt game </dev/null >/dev/null 2>err.txt").c_str());
+    EXPECT_TRUE(WIFEXITED(w) && WEXITSTATUS(w) == 0) << FileBytes(dir + "/err.txt");
+}
+
 TEST_F(StartupTest, HelpAndVersion) {
     RunResult r = Run({"--version"});
     EXPECT_EQ(r.status, 0);
@@ -340,7 +403,7 @@ TEST_F(StartupTest, HelpAndVersion) {
     EXPECT_EQ(r.status, 0);
     for (const char* word :
          {"--video=", "--driver=", "--keys=", "--screenshot=", "--seed=", "--help", "--version",
-          "KOSMIQ_VIDEO", "exit status", "<Enter>", "<shot:FILE>", "kosmiq-recovery.dat"})
+          "KOSMIQ_VIDEO", "exit status", "<Enter>", "<shot:FILE>", "recover.dat"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     const RunResult h = Run({"-h"});
     EXPECT_EQ(h.status, 0);

@@ -1,0 +1,143 @@
+// The picture shape of kosmiq-map generate: its options, the picture read as densities and laid onto
+// the map, and what the host is told when the picture does not serve.
+#include "batch/generate_picture.h"
+
+#include "batch/convert.h"
+#include "batch/options.h"
+#include "files/planet_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+const char* const PictureOptionList = "--image FILE --invert --gamma G --rect X1,Y1,X2,Y2 --min-distance D";
+
+void PrintPictureHelp(std::FILE* out) {
+    std::fputs(
+        "     picture               --image FILE (no type of the editor's menu)\n"
+        "\n"
+        "A map from a picture: generate picture puts the planets where the picture is bright, each\n"
+        "whole position with a probability proportional to the brightness there: white 1, black 0,\n"
+        "grey the stored value over its largest (0..255 as 0..1 for 8 bits), colour its luminance,\n"
+        "transparency multiplied in. PNG of every bit depth and colour type, PGM (P2, P5) and PBM (P1,\n"
+        "P4; 1 is black) are read, at most 16777216 pixels (4096 x 4096) and 256 MiB. The picture is\n"
+        "fitted into the field 1000..3000 keeping its aspect ratio, its top at the top of the map; the\n"
+        "planets stand on distinct positions and are then parked, shifted to the game's sums (the map\n"
+        "moves as a whole, so a picture off the centre moves to it) and shuffled as for every shape.\n"
+        "  --image FILE       the picture; '-' reads it from standard input\n"
+        "  --invert           for a dark drawing on a light ground: density 1 - brightness\n"
+        "  --gamma G          density = brightness^G (before transparency), G above 0 (default 1);\n"
+        "                     above 1 crowds the planets into the brightest parts\n"
+        "  --rect X1,Y1,X2,Y2 fit the picture into this rectangle instead (whole numbers 1..3999,\n"
+        "                     keeping its aspect ratio, centred), before the shift to the sums\n"
+        "  --min-distance D   every two planets at least D apart, 0..4000 (default 0: distinct)\n"
+        "Refused with exit status 1 and nothing written: a picture that cannot be read, a damaged or\n"
+        "too large one, one smaller than 2 x 2 or without a bright pixel, and one without room for\n"
+        "the stars: fewer bright positions than stars, or with --min-distance no position left at\n"
+        "the distance for the next planet (the planets are placed in the seed's random order, so\n"
+        "another seed may fit them; --until-stable goes on to the next seed).\n",
+        out);
+}
+
+bool TakePictureOption(const char* command, int code, const char* value, PictureRequest& request,
+                       bool& usage) {
+    static const char* const names[] = {"--image", "--invert", "--gamma", "--rect", "--min-distance"};
+    if (code < OptPictureImage || code > OptPictureMinDistance) {
+        usage = false;
+        return false;
+    }
+    bool ok = true;
+    switch (code) {
+    case OptPictureImage:
+        ok = value[0] != '\0';
+        if (!ok) UsageError(command, "--image needs a file name ('-' for standard input)");
+        request.image = value;
+        break;
+    case OptPictureInvert:
+        request.tone.invert = true;
+        break;
+    case OptPictureGamma:
+        ok = ParsePositive(command, "--gamma", value, request.tone.gamma);
+        break;
+    case OptPictureRect: {
+        int32_t r[4];
+        ok = ParseRectangle(command, "--rect", value, r);
+        // Inside the field, off its edges x = 0 and x = 4000, where the parked entries stand.
+        if (ok && (r[0] < 1 || r[1] < 1 || r[2] > 3999 || r[3] > 3999)) {
+            UsageError(command, "--rect %s reaches outside the field's 1..3999", value);
+            ok = false;
+        }
+        if (ok) request.rect = PictureRect{r[0], r[1], r[2], r[3]};
+        break;
+    }
+    case OptPictureMinDistance:
+        ok = ParseNumber(command, "--min-distance", value, 0, MaxMinDistance, request.minDistance);
+        break;
+    }
+    if (request.given == nullptr) request.given = names[code - OptPictureImage];
+    usage = !ok;
+    return ok;
+}
+
+bool PreparePicture(const char* command, const PictureRequest& request, PicturePlan& plan) {
+    const bool standardInput = std::strcmp(request.image, "-") == 0;
+    const char* shown = standardInput ? "standard input" : request.image;
+    // Names as the editor takes them ('\\' a separator, letter case matched where no exact name is).
+    char path[4096];
+    if (standardInput)
+        std::snprintf(path, sizeof path, "-");
+    else if (!ResolveName(command, request.image, path, sizeof path))
+        return false;
+    DensityGrid picture;
+    const ImageResult read = ReadDensityImage(path, request.tone, picture);
+    switch (read.error) {
+    case ImageError::None:
+        break;
+    case ImageError::CannotOpen:
+    case ImageError::ReadFailed:
+        Complain(command, "%s: cannot read the picture: %s", shown, read.detail);
+        return false;
+    case ImageError::UnknownFormat:
+        Complain(command, "%s: %s", shown, read.detail);
+        return false;
+    case ImageError::Damaged:
+        Complain(command, "%s: a damaged picture: %s", shown, read.detail);
+        return false;
+    case ImageError::TooLarge:
+        Complain(command,
+                 "%s: too large a picture: %s; at most %lld pixels (4096 x 4096) and %lld MiB are read",
+                 shown, read.detail, static_cast<long long>(MaxImagePixels),
+                 static_cast<long long>(MaxImageBytes >> 20));
+        return false;
+    }
+    switch (LayPicture(picture, request.rect, plan.field)) {
+    case PictureError::None:
+        break;
+    case PictureError::TooSmall:
+        Complain(command, "%s: a picture of %d x %d pixels; the picture shape needs at least 2 x 2", shown,
+                 static_cast<int>(picture.width), static_cast<int>(picture.height));
+        return false;
+    case PictureError::NoBrightPixel:
+    case PictureError::NoRoom:
+        Complain(command, "%s: no pixel of the picture is bright, so no planet can stand anywhere%s", shown,
+                 request.tone.invert ? " (with --invert: no pixel is dark)"
+                                     : " (--invert takes a dark drawing on a light ground)");
+        return false;
+    }
+    plan.minDistance = request.minDistance;
+    return true;
+}
+
+void ComplainNoRoom(const char* command, const PicturePlan& plan, int32_t stars, int32_t placed,
+                    uint64_t seed) {
+    if (plan.minDistance <= 1)
+        Complain(command,
+                 "the picture's bright part has room for only %d of the %d planets (one per position); "
+                 "nothing written: ask for fewer --stars, or a larger --rect or bright part",
+                 static_cast<int>(placed), static_cast<int>(stars));
+    else
+        Complain(command,
+                 "room for only %d of the %d planets at --min-distance %d with seed %llu; nothing written: "
+                 "another seed (--until-stable tries many), fewer --stars or a smaller --min-distance",
+                 static_cast<int>(placed), static_cast<int>(stars), static_cast<int>(plan.minDistance),
+                 static_cast<unsigned long long>(seed));
+}
