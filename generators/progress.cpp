@@ -4,8 +4,6 @@
 #include "planets/arith.h"
 
 void StorePlanet(int32_t k, int32_t x, int32_t y) {
-    Planet& p = CurrentMap().PlanetTable[k];
-    p.x = Low16(x);
-    p.y = Low16(y);
-    p.fixed = 0;
+    PlacePlanet(k, Low16(x), Low16(y));
+    CurrentMap().PlanetTable[k].fixed = 0;
 }

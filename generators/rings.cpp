@@ -71,7 +71,6 @@ bool InAnyRing(int32_t x, int32_t y, int32_t rings, int32_t radius, bool filled)
 }
 
 void PlaceOnRing(int32_t first, int32_t count, int32_t cx, int32_t cy, int32_t radius, int32_t spread) {
-    MapContext& map = CurrentMap();
     if (count <= 0) return;
     const double step = 2 * Pi / count;
     const int32_t last = first + count - 1;
@@ -90,8 +89,7 @@ void PlaceOnRing(int32_t first, int32_t count, int32_t cx, int32_t cy, int32_t r
                 checked = true;
                 if (SomeDistanceIsFree(i, i * step, cx, cy, radius, spread)) continue;
                 NearestFreePosition(i, x, y);
-                map.PlanetTable[i].x = Low16(x);
-                map.PlanetTable[i].y = Low16(y);
+                PlacePlanet(i, Low16(x), Low16(y));
                 ShowProgress(static_cast<int16_t>(i));
                 break;
             }

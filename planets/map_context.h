@@ -1,8 +1,8 @@
 // The map context: one map and all that works on it changes, in one plain record, as an
-// immediate-mode library keeps its one context. The table and its count of stars, the keys of the
-// shuffle, the random generator, the seams through which a generation reports to its caller, and what
-// the map files remember of the map. The whole-table operations, the generators and the file
-// operations keep their free-function form and work on the current context of their thread: a program
+// immediate-mode library keeps its one context. The table and its count of stars, the index of its
+// positions, the keys of the shuffle, the random generator, the seams through which a generation reports to
+// its caller, and what the map files remember of the map. The whole-table operations, the generators and the
+// file operations keep their free-function form and work on the current context of their thread: a program
 // makes one context (the editor) or one per thread (kosmiq-map), and maps made side by side never meet.
 #pragma once
 #include <cstdint>
@@ -39,6 +39,7 @@ struct MapFileMemory {
 struct MapContext {
     Planet PlanetTable[PlanetCount + 1] = {}; // entries 1..500; entry 0 is never used
     int16_t StarCount = 0;
+    PositionIndex Positions = {};          // the entries by position while a map is generated
     double SortKeys[PlanetCount + 1] = {}; // one key per entry, drawn anew by every shuffle
     RandomGenerator random;
     GenerationCallbacks callbacks;
