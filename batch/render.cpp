@@ -12,7 +12,6 @@
 #include "platform/graphics.h"
 #include "platform/png.h"
 #include "screen/editor_state.h"
-#include "screen/graphics_start.h"
 #include "screen/map_view.h"
 
 #include <cerrno>
@@ -93,10 +92,11 @@ bool TakeMapViewOption(const char* command, int code, const char* value, MapPict
 }
 
 bool DrawMapPicture(const MapPicture& picture, std::vector<uint8_t>& png) {
-    // The editor's own start-up, on the headless framebuffer: the same adapter, mode and drawing.
-    SetDisplayKind(DisplayKind::Headless);
-    ChooseGraphicsDriver(picture.driver, picture.mode);
-    StartGraphics();
+    // The editor's screen on the headless framebuffer: the same adapter, mode and drawing.
+    if (!StartFramebuffer(picture.driver, picture.mode)) {
+        errno = ENODEV;
+        return false;
+    }
     DrawMapView(picture.gridLevel, picture.zoom, picture.centerX, picture.centerY, picture.gridOn,
                 picture.showIds);
     // The square from (0, 0) with its frame, which the view draws at Round(H * 7 / 8).

@@ -18,7 +18,8 @@ void FillDiagonal() {
 
 void BM_FullRedraw(benchmark::State& state) {
     SetDisplayKind(DisplayKind::Headless);
-    StartGraphics();
+    char failure[512];
+    if (!StartGraphics(failure, sizeof failure)) state.SkipWithError(failure);
     FillDiagonal();
     const int32_t zoom = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
@@ -33,8 +34,9 @@ BENCHMARK(BM_FullRedraw)->Arg(1)->Arg(3)->Arg(-1);
 void BM_StartupToFirstFrame(benchmark::State& state) {
     SetDisplayKind(DisplayKind::Headless);
     FillDiagonal();
+    char failure[512];
     for (auto _ : state) {
-        StartGraphics();
+        StartGraphics(failure, sizeof failure);
         DrawMapView(2, 1, 2000, 2000, true, true);
         DrawBanner();
         benchmark::DoNotOptimize(FrameBuffer()[0]);

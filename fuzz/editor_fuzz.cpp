@@ -25,13 +25,6 @@
 
 namespace {
 
-struct Ended {};
-
-// The editor's quit requests (the script ran out) end the run here instead of ending the process.
-void EndTheRun(int, const char*) {
-    throw Ended{};
-}
-
 std::string scratch;
 
 // A map with planets all over the field, some of them marked.
@@ -62,7 +55,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     CurrentMap().callbacks = ProgressLineCallbacks(); // the editor's progress line
     scratch = ScratchDirectory("editor");
     SetDisplayKind(DisplayKind::Headless);
-    SetQuitHandler(EndTheRun);
     return 0;
 }
 
@@ -83,16 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const char* const adapters[] = {"vga", "ega", "cga", "herc", "att", "pc3270"};
     int driver = 0, mode = 0;
     FUZZ_CHECK(DriverFromName(adapters[size % 6], &driver, &mode));
-    ChooseGraphicsDriver(driver, mode);
+    SetDetectedDriver(driver, mode);
     SetRunSeed(1);
     FUZZ_CHECK(LoadPlanetFile(LoadMode::Start, "").status == FileStatus::Ok);
     NormaliseChecksum();
-    try {
-        RunCommandLoop();
-    } catch (const Ended&) {
-        RestoreCrtMode();
-        CloseGraph();
-    }
+    // The run ends as the editor's does when its script runs out: an unsaved map goes to a recovery
+    // file in the game directory.
+    RunCommandLoop("");
     StopKeyScript();
 
     // Saves go through a temporary file of ours beside NAME that is renamed or removed; a typed name

@@ -49,12 +49,12 @@ bool OpenCurrentDisplay(int width, int height); // false: the reason is kept for
 void CloseCurrentDisplay();
 void DisplayModeChanged(int width, int height);
 void HideCurrentDisplay();
-// Handles pending window events and quit requests (may call the quit handler); presents when due.
+// Handles pending window events and quit requests (may throw one); presents when due.
 void ServiceDisplay(bool presentNow);
 // Waits up to ms for window input (keys go to the key queue), then services as above.
 void WaitForDisplayInput(int ms);
-// Calls the quit handler; exits with the status if it returns.
-[[noreturn]] void CallQuitHandler(int status, const char* why);
+// Throws the quit request with its status.
+[[noreturn]] void ThrowQuitRequest(int status, const char* why);
 bool DisplayDeliversKeys(); // the window does; headless has no keyboard
 
 // keyboard.cpp: the key queue that the window fills

@@ -1,6 +1,7 @@
 // The graphics device: its life cycle (InitGraph .. CloseGraph), its state, and the drawing operations on
 // its indexed-colour framebuffer. Everything is clipped to the screen.
 #include "platform/device.h"
+#include "platform/display.h"
 #include "platform/graphics.h"
 
 #include <algorithm>
@@ -179,6 +180,17 @@ void InitGraph(int& driver, int& mode, const char* /*path: every driver is built
     }
     Device.active = true;
     Device.result = grOk;
+}
+
+bool StartFramebuffer(int driver, int mode) {
+    SetDisplayKind(DisplayKind::Headless);
+    SetDetectedDriver(driver, mode);
+    int detect = Detect, detected = 0;
+    InitGraph(detect, detected, "");
+    if (GraphResult() != grOk) return false;
+    SetGraphMode(detected);
+    SetBkColor(0);
+    return true;
 }
 
 void SetGraphMode(int mode) {

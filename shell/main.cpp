@@ -84,11 +84,10 @@ void EnterGameDirectory(const char* path) {
     if (chdir(path) != 0) RunTimeError(errno, path);
 }
 
-// The editor's run from its options to its end; main adds what no step below may leave to chance.
-int RunEditor(int argc, char** argv) {
-    Options options;
-    const int parsed = ParseOptions(argc, argv, options);
-    if (parsed >= 0) return parsed;
+// From the options to the map in the table: the options applied, the game directory entered, the map
+// loaded (or the placeholder after its notice) and normalised. Returns -1 to go on, or the status to end
+// with at once.
+int OpenTheMap(const Options& options) {
     const int applied = ApplyOptions(options);
     CheckQuitRequests(); // a quit signal while the options were taken in (a key script from a pipe)
     if (applied >= 0) return applied;
@@ -97,7 +96,7 @@ int RunEditor(int argc, char** argv) {
     if (path[0] != '\0') {
         if (FileExists(path)) {
             WriteRefusal();
-            return 0;
+            return ExitOk;
         }
         EnterGameDirectory(path);
     }
@@ -109,12 +108,30 @@ int RunEditor(int argc, char** argv) {
     if (loaded.placeholder) ShowPlaceholderNotice(loaded);
     NormaliseChecksum();
     CheckQuitRequests(); // a signal during the load: nothing of the user's has changed yet
+    return -1;
+}
+
+// The editor's run from its options to its end; main adds what no step below may leave to chance.
+int RunEditor(int argc, char** argv) {
+    Options options;
+    const int parsed = ParseOptions(argc, argv, options);
+    if (parsed >= 0) return parsed;
+    // A quit request before the map is opened ends the editor at once: nothing has changed yet.
+    try {
+        const int opened = OpenTheMap(options);
+        if (opened >= 0) return opened;
+    } catch (const QuitRequest& request) {
+        return LeaveBeforeTheMap(request);
+    } catch (const std::bad_alloc&) {
+        return LeaveBeforeTheMap({ExitOutOfMemory, "out of memory"});
+    }
 
     InstallQuitHandling();
-    RunCommandLoop();
-
-    if (path[0] != '\0' && chdir("..") != 0) RunTimeError(errno, "..");
-    return FinalScreenshotFailed() ? ExitScreenshotFailed : ExitOk;
+    const LoopEnd end = RunCommandLoop(options.screenshot.c_str());
+    // Ended from outside, the editor leaves where it stands.
+    if (end.onRequest) return end.status;
+    if (options.path[0] != '\0' && chdir("..") != 0) RunTimeError(errno, "..");
+    return end.status;
 }
 
 } // namespace
@@ -130,12 +147,17 @@ int main(int argc, char** argv) {
     MapContext* map = CreateMapContext();
     SetCurrentMap(map);
     map->callbacks = ProgressLineCallbacks();
-    int status = 0;
+    int status = ExitOk;
     try {
         status = RunEditor(argc, argv);
     } catch (const std::bad_alloc&) {
-        LeaveOutOfMemory();
+        std::fputs("kosmiq: out of memory; leaving before a map was opened\n", stderr);
+        status = ExitOutOfMemory;
+    } catch (const QuitRequest& request) {
+        // Every quit request is met where the run can take it; one that got past ends with its status.
+        status = request.status;
     }
     DestroyMapContext(map);
+    std::fflush(stdout);
     return status;
 }

@@ -3,12 +3,12 @@
 #include "shell/options.h"
 
 #include "planets/map_context.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/drivers.h"
 #include "platform/graphics.h"
 #include "platform/keyscript.h"
 #include "screen/graphics_start.h"
-#include "shell/command_loop.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -209,16 +209,17 @@ int ApplyOptions(const Options& options) {
         int driver = 0;
         int mode = 0;
         DriverFromName(options.driver.c_str(), &driver, &mode);
-        ChooseGraphicsDriver(driver, mode);
+        SetDetectedDriver(driver, mode);
     }
     if (options.haveSeed) SetRunSeed(options.seed);
-    SetFinalScreenshot(options.screenshot.c_str());
     SetDisplayKind(options.headless ? DisplayKind::Headless : DisplayKind::Window);
     // Without a display the editor could only wait for keys nobody can press: it ends here, before
     // the start-up notice would ask for Return and before the game directory is made.
     char reason[256];
     if (!options.headless && !ConnectWindowDisplay(reason, sizeof reason)) {
-        WriteGraphicsFailure(reason);
+        char line[600];
+        DescribeGraphicsFailure(reason, line, sizeof line);
+        ConsoleWriteLine(line);
         return ExitGraphicsFailed;
     }
     return -1;

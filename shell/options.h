@@ -29,7 +29,8 @@ struct Options {
 // at once (after --help, --version or a usage error, whose messages it has written).
 int ParseOptions(int argc, char** argv, Options& options);
 
-// Applies the options to the display, keyboard, random generator and command loop. Returns -1 to
+// Applies the options to the display, keyboard and random generator (the screenshot is the command
+// loop's). Returns -1 to
 // go on, or the exit status after a refused key script or when no window can be opened (no
 // display), whose messages it has written.
 int ApplyOptions(const Options& options);

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     const uint64_t seed = argc == 3 ? std::strtoull(argv[2], nullptr, 10) : 1;
     MapContext map; // the one map the picture is made of
     SetCurrentMap(&map);
-    StartHeadlessGraphics("cga");
+    if (!StartHeadlessGraphics("cga")) return 1;
 
     Picture sheet = BlankPicture(Gap + Columns * (CellWidth + Gap), Gap + Rows * (CellHeight + Gap), 0);
     for (int32_t type = 1; type <= 20; ++type) {

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     }
     MapContext map; // the one map the picture is made of
     SetCurrentMap(&map);
-    StartHeadlessGraphics("vga");
+    if (!StartHeadlessGraphics("vga")) return 1;
     DrawIcon(size);
     if (!WritePicture(CopyScreen(0, 0, size, size), argv[2])) {
         std::perror(argv[2]);

@@ -21,7 +21,6 @@
 #include "platform/keyscript.h"
 #include "support/file_bytes.h"
 #include "support/program.h"
-#include "support/quit.h"
 
 inline std::string MakeTempDir() {
     char pattern[] = "/tmp/kosmiq-commands-XXXXXX";
@@ -105,7 +104,6 @@ class InTempDir : public ::testing::Test {
         dir = MakeTempDir();
         ASSERT_EQ(chdir(dir.c_str()), 0);
         SetDisplayKind(DisplayKind::Headless);
-        SetQuitHandler(ThrowWhenKeysRunOut);
         int driver = 0, mode = 0;
         InitGraph(driver, mode, "");
         ASSERT_EQ(GraphResult(), grOk);

@@ -21,7 +21,10 @@ TEST_F(GalleryShape, IsTheEditorsMapSquareForEveryType) {
         CurrentMap().StarCount = PlanetCount;
         SetRunSeed(1);
         Keys(("t" + std::to_string(type) + "<Enter>n--").c_str());
-        EXPECT_THROW(RunCommandLoop(), KeysRanOut);
+        EditorState state;
+        const CommandsEnd end = RunCommands(state); // till the script runs out, the screen as it stands then
+        EXPECT_TRUE(end.onRequest);
+        EXPECT_EQ(end.request.status, QuitScriptEnded);
         const std::vector<int> editor = Pixels(0, 0, s, s);
 
         DrawShapeView(ShapeAtDefaults(type), 1);

@@ -92,7 +92,7 @@ TEST_F(Editing, FixClearsAnyMarkALoadedFileCarried) {
 TEST_F(Editing, FixWaitsForAKey) {
     Keys("3<enter>");
     EXPECT_THROW(ToggleFixedMark(2, 0, 300, 200, 1000, 500, 4, 1, 2000, 2000, true, true, true, 1.0),
-                 KeysRanOut);
+                 QuitRequest);
 }
 
 } // namespace

@@ -89,7 +89,10 @@ TEST_F(CommandLoop, KeysActOnlyWhereTheirConditionHolds) {
         SCOPED_TRACE(c.keys);
         FillTable();
         Keys(c.keys);
-        EXPECT_THROW(RunCommandLoop(), KeysRanOut);
+        EditorState s;
+        const CommandsEnd end = RunCommands(s); // till the script runs out, the screen as it stands then
+        EXPECT_TRUE(end.onRequest);
+        EXPECT_EQ(end.request.status, QuitScriptEnded);
         EXPECT_EQ(Prompting(), c.prompting);
         EXPECT_EQ(TableChanged(), c.generated);
         if (c.typeName[0] != '\0') {
