@@ -56,24 +56,20 @@ std::string BeforeBracket(const char* name) {
     return Simplified(bracket == nullptr ? name : std::string(name, bracket).c_str());
 }
 
-// The shape and its parameters as the editor holds them, and the editor's star count.
-struct Shape {
-    EditorState state;
-    int32_t stars = 500; // the editor's StarCount after a start without xyplan.dat
-};
-
-// "--radius1 1100 --amount 5" etc.: the options a type takes, with its defaults.
-std::string TypeOptions(int32_t type) {
-    const EditorState s = ShapeAtDefaults(type);
+// "--radius1 1100 --amount 5" etc.: the options a shape takes, with the values the type menu starts
+// them at; the picture's own options.
+std::string ShapeOptions(const ShapeRow& shape) {
+    if (shape.generate == nullptr) return PictureOptionList;
+    const EditorState s = ShapeAtStart(shape);
     std::string text;
     char piece[48];
-    for (const ShapeParameter& p : ShapeParameters) {
-        if (!TypeTakesParameter(type, p.key)) continue;
-        std::snprintf(piece, sizeof piece, "%s--%s %d", text.empty() ? "" : " ", p.name,
-                      static_cast<int>(s.*p.field));
+    for (int32_t p = 0; p < ParameterCount; ++p) {
+        if (!ShapeTakes(shape, static_cast<Parameter>(p))) continue;
+        std::snprintf(piece, sizeof piece, "%s--%s %d", text.empty() ? "" : " ", Parameters[p].name,
+                      static_cast<int>(ShapeValuesOf(s).*Parameters[p].value));
         text += piece;
     }
-    if (TypeTakesEmpty(type)) text += s.empty ? " --empty" : " --filled";
+    if (shape.takesEmpty) text += s.empty ? " --empty" : " --filled";
     return text;
 }
 
@@ -108,8 +104,8 @@ struct GenerateOptions {
     // Values as given; applied over the type's defaults once the type is known.
     bool haveStars = false;
     int32_t stars = 0;
-    bool haveParameter[5] = {};
-    int32_t parameter[5] = {};
+    bool haveParameter[ParameterCount] = {};
+    int32_t parameter[ParameterCount] = {};
     int emptyGiven = 0; // 0 not given, 1 --empty, -1 --filled
     PictureRequest picture;
 };
@@ -181,38 +177,45 @@ uint64_t FreshSeed() {
 
 } // namespace
 
-void MakeMap(const EditorState& shape, int32_t stars, uint64_t seed) {
-    MapContext& map = CurrentMap();
-    map.StarCount = static_cast<int16_t>(stars);
-    SetRunSeed(seed);
-    GenerateMap(shape.galaxyType, shape.radius1, shape.radius2, shape.length1, shape.length2, shape.amount,
-                !shape.empty);
-    NormaliseChecksum(); // 'x' normalises again before it saves
+MapRecipe RecipeOf(const EditorState& state, int32_t stars) {
+    MapRecipe recipe;
+    recipe.shape = ShapeOfType(state.galaxyType);
+    recipe.values = ShapeValuesOf(state);
+    recipe.stars = stars;
+    return recipe;
 }
 
-bool MakePictureMap(const PicturePlan& plan, int32_t stars, uint64_t seed, int32_t& placed) {
+bool MakeRecipeMap(const MapRecipe& recipe, uint64_t seed, int32_t& placed) {
     MapContext& map = CurrentMap();
     const int16_t before = map.StarCount;
-    map.StarCount = static_cast<int16_t>(stars);
+    map.StarCount = static_cast<int16_t>(recipe.stars);
     SetRunSeed(seed);
-    double density = 0;
-    if (GeneratePictureMap(plan, placed, density) != PictureError::None) {
-        map.StarCount = before;
-        return false;
+    placed = recipe.stars;
+    if (recipe.picture != nullptr) {
+        double density = 0;
+        if (GeneratePictureMap(*recipe.picture, placed, density) != PictureError::None) {
+            map.StarCount = before;
+            return false;
+        }
+    } else if (recipe.shape != nullptr) {
+        GenerateShapeMap(*recipe.shape, recipe.values);
     }
-    NormaliseChecksum(); // as for every shape
+    NormaliseChecksum(); // 'x' normalises again before it saves
     return true;
 }
 
-bool MakeStableMap(const EditorState& shape, int32_t stars, bool hide, uint64_t first, int32_t tries,
-                   std::FILE* progress, uint64_t& seed, HidePlan* hidden, const PicturePlan* picture) {
+void MakeMap(const EditorState& shape, int32_t stars, uint64_t seed) {
+    int32_t placed = 0;
+    MakeRecipeMap(RecipeOf(shape, stars), seed, placed);
+}
+
+bool MakeStableMap(const MapRecipe& recipe, bool hide, uint64_t first, int32_t tries, std::FILE* progress,
+                   uint64_t& seed, HidePlan* hidden) {
     for (int32_t t = 0; t < tries; ++t) {
         seed = first + static_cast<uint64_t>(t);
         const unsigned long long shown = seed;
         int32_t placed = 0;
-        if (picture == nullptr) {
-            MakeMap(shape, stars, seed);
-        } else if (!MakePictureMap(*picture, stars, seed, placed)) {
+        if (!MakeRecipeMap(recipe, seed, placed)) {
             if (progress != nullptr)
                 std::fprintf(
                     progress, "kosmiq-map generate: try %d of %d: seed %llu: room for only %d planets\n",
@@ -242,34 +245,48 @@ bool MakeStableMap(const EditorState& shape, int32_t stars, bool hide, uint64_t 
     return false;
 }
 
-int32_t GalaxyTypeFromWord(const char* word, char* why, size_t size) {
+std::string CommandLineWord(const ShapeRow& shape) {
+    // The name before its bracket where no other shape shares it, else the whole name.
+    const std::string before = BeforeBracket(shape.name);
+    int32_t sharing = 0;
+    for (const ShapeRow& other : AllShapes())
+        if (BeforeBracket(other.name) == before) ++sharing;
+    std::string word = sharing == 1 ? before : Simplified(shape.name);
+    for (char& c : word)
+        if (c == ' ') c = '-';
+    return word;
+}
+
+const ShapeRow* ShapeFromWord(const char* word, char* why, size_t size) {
+    const int32_t menu = MenuShapeCount();
     if (word[0] >= '0' && word[0] <= '9') {
         char* end = nullptr;
         const long n = std::strtol(word, &end, 10);
-        if (*end == '\0' && n >= GalaxyTypeRange.low && n <= GalaxyTypeRange.high)
-            return static_cast<int32_t>(n);
-        std::snprintf(why, size, "TYPE takes a number %s or a shape's name", GalaxyTypeRange.text);
-        return 0;
+        if (*end == '\0' && n >= 1 && n <= menu) return ShapeOfType(static_cast<int32_t>(n));
+        std::snprintf(why, size, "TYPE takes a number (1..%d) or a shape's name", static_cast<int>(menu));
+        return nullptr;
     }
     const std::string wanted = Simplified(word);
-    for (int32_t t = GalaxyTypeRange.low; t <= GalaxyTypeRange.high; ++t)
-        if (!wanted.empty() && Simplified(GalaxyTypeName(t)) == wanted) return t;
-    int32_t found = 0;
+    for (const ShapeRow& shape : AllShapes())
+        if (!wanted.empty() && Simplified(shape.name) == wanted) return &shape;
+    const ShapeRow* found = nullptr;
+    int32_t count = 0;
     std::string candidates;
-    for (int32_t t = GalaxyTypeRange.low; t <= GalaxyTypeRange.high; ++t) {
-        if (wanted.empty() || BeforeBracket(GalaxyTypeName(t)) != wanted) continue;
-        found = found == 0 ? t : -1;
+    for (const ShapeRow& shape : AllShapes()) {
+        if (wanted.empty() || BeforeBracket(shape.name) != wanted) continue;
+        found = &shape;
+        ++count;
         char piece[48];
         std::snprintf(piece, sizeof piece, "%s%d \"%s\"", candidates.empty() ? "" : " or ",
-                      static_cast<int>(t), GalaxyTypeName(t));
+                      static_cast<int>(shape.menuNumber), shape.name);
         candidates += piece;
     }
-    if (found > 0) return found;
-    if (found < 0)
+    if (count == 1) return found;
+    if (count > 1)
         std::snprintf(why, size, "'%s' could be %s", word, candidates.c_str());
     else
         std::snprintf(why, size, "no shape is called '%s' (kosmiq-map help generate lists them)", word);
-    return 0;
+    return nullptr;
 }
 
 int RunGenerate(int argc, char** argv) {
@@ -313,10 +330,10 @@ int RunGenerate(int argc, char** argv) {
         case OptLength2:
         case OptAmount: {
             const int i = code - OptRadius1;
-            const ShapeParameter& p = ShapeParameters[i];
+            const ParameterInfo& p = Parameters[i];
             char name[16];
             std::snprintf(name, sizeof name, "--%s", p.name);
-            if (!ParseNumber(command, name, optarg, p.range->low, p.range->high, o.parameter[i]))
+            if (!ParseNumber(command, name, optarg, p.range.low, p.range.high, o.parameter[i]))
                 return MapExitUsage;
             o.haveParameter[i] = true;
             break;
@@ -362,40 +379,46 @@ int RunGenerate(int argc, char** argv) {
     }
     const char* word = OneOperand(command, "TYPE", argc, argv);
     if (word == nullptr) return MapExitUsage;
-    // The picture is no type of the editor's menu: type 0 takes none of the shapes' parameters.
-    const bool isPicture = Simplified(word) == "picture";
     char why[200];
-    const int32_t type = isPicture ? 0 : GalaxyTypeFromWord(word, why, sizeof why);
-    if (type == 0 && !isPicture) return UsageError(command, "%s", why);
-    const char* const typeName = isPicture ? "picture" : GalaxyTypeName(type);
-    const std::string takes = isPicture ? PictureOptionList : TypeOptions(type);
+    const ShapeRow* shape = ShapeFromWord(word, why, sizeof why);
+    if (shape == nullptr) return UsageError(command, "%s", why);
+    // The picture is no type of the editor's menu, and takes none of the shapes' parameters.
+    const bool isPicture = shape->generate == nullptr;
+    const std::string takes = ShapeOptions(*shape);
     if (!isPicture && o.picture.given != nullptr)
-        return UsageError(command, "%s takes no %s; it takes: %s", typeName, o.picture.given, takes.c_str());
+        return UsageError(command, "%s takes no %s; it takes: %s", shape->name, o.picture.given,
+                          takes.c_str());
     if (isPicture && o.picture.image == nullptr) return UsageError(command, "picture needs --image FILE");
     if (o.haveTries && !o.untilStable)
         return UsageError(command, "--tries counts the seeds of --until-stable");
     if (o.output[0] == '\0') return UsageError(command, "-o needs a file name");
 
-    // The editor's way: the type's defaults over the current values, then the values typed in.
-    Shape shape;
-    shape.state = ShapeAtDefaults(type);
-    if (o.haveStars) shape.stars = o.stars;
-    for (int i = 0; i < 5; ++i) {
+    // The editor's way: the type's defaults over the current values, then the values typed in; a type
+    // takes exactly the values its generator uses.
+    EditorState state = ShapeAtStart(*shape);
+    for (int32_t i = 0; i < ParameterCount; ++i) {
         if (!o.haveParameter[i]) continue;
-        if (!TypeTakesParameter(type, ShapeParameters[i].key))
-            return UsageError(command, "%s takes no --%s; it takes: %s", typeName, ShapeParameters[i].name,
+        if (!ShapeTakes(*shape, static_cast<Parameter>(i)))
+            return UsageError(command, "%s takes no --%s; it takes: %s", shape->name, Parameters[i].name,
                               takes.c_str());
-        shape.state.*ShapeParameters[i].field = o.parameter[i];
+        ParameterOf(state, static_cast<Parameter>(i)) = o.parameter[i];
     }
     if (o.emptyGiven != 0) {
-        if (!TypeTakesEmpty(type))
-            return UsageError(command, "%s takes no --%s; it takes: %s", typeName,
+        if (!shape->takesEmpty)
+            return UsageError(command, "%s takes no --%s; it takes: %s", shape->name,
                               o.emptyGiven > 0 ? "empty" : "filled", takes.c_str());
-        shape.state.empty = o.emptyGiven > 0;
+        state.empty = o.emptyGiven > 0;
     }
+    MapRecipe recipe;
+    recipe.shape = shape;
+    recipe.values = ShapeValuesOf(state);
+    recipe.stars = o.haveStars ? o.stars : 500; // the editor's StarCount after a start without xyplan.dat
 
     PicturePlan plan;
-    if (isPicture && !PreparePicture(command, o.picture, plan)) return MapExitFinding;
+    if (isPicture) {
+        if (!PreparePicture(command, o.picture, plan)) return MapExitFinding;
+        recipe.picture = &plan;
+    }
 
     const uint64_t first = o.haveSeed ? o.seed : FreshSeed();
     // The seeds tried are first .. first + tries - 1: none may wrap round to 0.
@@ -411,10 +434,8 @@ int RunGenerate(int argc, char** argv) {
     HidePlan hidden{true, 0, 0, 0, 0, 0};
     int32_t placed = 0;
     if (!o.untilStable) {
-        if (!isPicture) {
-            MakeMap(shape.state, shape.stars, seed);
-        } else if (!MakePictureMap(plan, shape.stars, seed, placed)) {
-            ComplainNoRoom(command, plan, shape.stars, placed, seed);
+        if (!MakeRecipeMap(recipe, seed, placed)) {
+            ComplainNoRoom(command, plan, recipe.stars, placed, seed);
             return MapExitFinding;
         }
         if (o.hide) hidden = HideUnusedPlanets();
@@ -422,25 +443,24 @@ int RunGenerate(int argc, char** argv) {
             Complain(command, "the unused entries cannot be hidden with the sums exact; nothing written");
             return MapExitFinding;
         }
-    } else if (!MakeStableMap(shape.state, shape.stars, o.hide, first, o.tries, stderr, seed, &hidden,
-                              isPicture ? &plan : nullptr)) {
+    } else if (!MakeStableMap(recipe, o.hide, first, o.tries, stderr, seed, &hidden)) {
         Complain(command, "no stable map in %d tries (seeds %llu to %llu); nothing written",
                  static_cast<int>(o.tries), static_cast<unsigned long long>(first),
                  static_cast<unsigned long long>(seed));
         // The last try made again to say what failed it: no room, or the crowding of its map.
-        if (isPicture && !MakePictureMap(plan, shape.stars, seed, placed)) {
-            ComplainNoRoom(command, plan, shape.stars, placed, seed);
+        if (isPicture && !MakeRecipeMap(recipe, seed, placed)) {
+            ComplainNoRoom(command, plan, recipe.stars, placed, seed);
             return MapExitFinding;
         }
         if (isPicture && o.hide) HideUnusedPlanets();
         char what[160];
         DescribeUnstable(what, sizeof what);
         Complain(command, "seed %llu: %s", static_cast<unsigned long long>(seed), what);
-        if (!o.hide && shape.stars < 500)
+        if (!o.hide && recipe.stars < 500)
             Complain(command,
                      "the %d unused entries stand at x = 0 and x = 4000, where the game shows them; "
                      "--hide-unused moves them out of its sight",
-                     static_cast<int>(500 - shape.stars));
+                     static_cast<int>(500 - recipe.stars));
         return MapExitFinding;
     }
     if (hidden.moved > 0)
@@ -502,10 +522,28 @@ void PrintGenerateHelp(std::FILE* out) {
         "                     stability test; without it the parked column at x = 4000 of a map\n"
         "                     under 500 stars is seen by the game and crowds one ship screen\n"
         "\n"
-        "An option a type does not take is refused. The types, with their options and defaults:\n",
+        "A type takes exactly the values its shape is made from; any other is refused.\n"
+        "The types, each with its options at the values the type menu starts them at,\n"
+        "and what each value is for that shape:\n",
         out);
-    for (int32_t t = GalaxyTypeRange.low; t <= GalaxyTypeRange.high; ++t)
-        std::fprintf(out, "  %2d %-21s %s\n", static_cast<int>(t), GalaxyTypeName(t), TypeOptions(t).c_str());
+    for (const ShapeRow& shape : AllShapes()) {
+        if (shape.generate == nullptr) continue; // the picture, below
+        const EditorState start = ShapeAtStart(shape);
+        const ShapeValues values = ShapeValuesOf(start);
+        if (shape.menuNumber > 0)
+            std::fprintf(out, "  %2d %s\n", static_cast<int>(shape.menuNumber), shape.name);
+        else
+            std::fprintf(out, "     %s (no type of the editor's menu)\n", shape.name);
+        char option[32];
+        for (int32_t p = 0; p < ParameterCount; ++p) {
+            if (!ShapeTakes(shape, static_cast<Parameter>(p))) continue;
+            std::snprintf(option, sizeof option, "--%s %d", Parameters[p].name,
+                          static_cast<int>(values.*Parameters[p].value));
+            std::fprintf(out, "        %-16s %s\n", option, shape.meaning[p]);
+        }
+        if (shape.takesEmpty)
+            std::fprintf(out, "        %-16s %s\n", start.empty ? "--empty" : "--filled", shape.emptyMeaning);
+    }
     PrintPictureHelp(out);
     std::fputs("\n"
                "exit status: 0 written; 1 no stable map in K tries, a picture refused, or a file not\n"

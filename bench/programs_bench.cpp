@@ -26,7 +26,7 @@ std::string Temporary(const char* name) {
 struct Maps {
     std::string square = Temporary("square.dat"), field = Temporary("field.dat");
     Maps() {
-        MakeMap(ShapeAtDefaults(Square), 500, 7);
+        MakeMap(ShapeAtDefaults(TypeNamed("square (standard)")), 500, 7);
         unsigned char bytes[PlanetFileSize];
         EncodePlanetRecords(bytes);
         WriteFileSafely(square.c_str(), bytes, PlanetFileSize);

@@ -65,27 +65,13 @@ void RunExtendedKey(EditorState& s, int scanCode) {
     }
 }
 
-// Asks for a shape parameter when the current type has it.
+// Asks for a shape parameter when the current type's key prompts for it.
 void AskParameter(EditorState& s, char key) {
-    if (!TypeTakesParameter(s.galaxyType, key)) return;
-    switch (key) {
-    case 'r':
-        s.radius1 = AskRadius();
-        break;
-    case 'a':
-        s.radius2 = AskRadius();
-        break;
-    case 'l':
-        s.length1 = AskLength();
-        break;
-    case 'h':
-        s.length2 = AskLength();
-        break;
-    case 'm':
-        s.amount = AskAmount();
-        break;
-    default:
-        break;
+    const ShapeRow* shape = ShapeOfType(s.galaxyType);
+    for (int32_t p = 0; p < ParameterCount && shape != nullptr; ++p) {
+        const Parameter parameter = static_cast<Parameter>(p);
+        if (Parameters[p].key == key && ShapePrompts(*shape, parameter))
+            ParameterOf(s, parameter) = AskParameterValue(parameter);
     }
 }
 

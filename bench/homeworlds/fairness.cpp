@@ -82,7 +82,7 @@ int main() {
             circleRegion += o.circleRegion;
             oursWhereFound += o.oursRegion;
         }
-        std::printf("| %d %s | %.0f | %.1f |", type, GalaxyTypeName(type), oursLeast, oursRegion);
+        std::printf("| %d %s | %.0f | %.1f |", type, ShapeOfType(type)->name, oursLeast, oursRegion);
         if (found > 0) {
             std::printf(" %.0f | %.1f | %d of %d |\n", circleLeast / found, circleRegion / found, found,
                         Seeds);

@@ -69,9 +69,9 @@ TEST(HomeworldsCommand, TheConfigurationLineNamesDistinctPlanetsInUse) {
         int32_t type, stars, players;
         bool hide;
     } cases[] = {
-        {Spiral, 300, 11, false}, // the parked entries at x = 0 and 4000 are never chosen
-        {Clusters, 500, 5, false},
-        {EqualDistanceRings, 150, 2, true},
+        {TypeNamed("spiral"), 300, 11, false}, // the parked entries at x = 0 and 4000 are never chosen
+        {TypeNamed("clusters"), 500, 5, false},
+        {TypeNamed("rings (equal dist.)"), 150, 2, true},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -96,7 +96,7 @@ TEST(HomeworldsCommand, TheConfigurationLineNamesDistinctPlanetsInUse) {
 
 TEST(HomeworldsCommand, AssigningItsOwnAnswerGivesItsNumbersAndItsTable) {
     TempDir dir;
-    WriteShape(dir, "map.dat", Spiral, 500, false);
+    WriteShape(dir, "map.dat", TypeNamed("spiral"), 500, false);
     const ProgramRun found = RunMap({"homeworlds", "map.dat", "--seed", "4"}, dir.path);
     ASSERT_EQ(found.status, 0) << found.err;
     const std::vector<std::string> ours = Lines(found.out);
@@ -163,7 +163,7 @@ TEST(HomeworldsCommand, RefusesTooFewPlanetsAndADistanceThatCannotBeKept) {
 
 TEST(HomeworldsCommand, UsageErrors) {
     TempDir dir;
-    WriteShape(dir, "map.dat", Square, 100, true);
+    WriteShape(dir, "map.dat", TypeNamed("square (standard)"), 100, true);
     const std::vector<std::vector<std::string>> cases = {
         {"homeworlds"},
         {"homeworlds", "map.dat", "--players", "1"},
@@ -246,7 +246,7 @@ TEST(HomeworldsCommand, TheCircleGivesEachPointTheNearestPlanet) {
 
 TEST(HomeworldsCommand, JsonHoldsTheSameFindings) {
     TempDir dir;
-    WriteShape(dir, "map.dat", Wheel, 500, false);
+    WriteShape(dir, "map.dat", TypeNamed("wheel"), 500, false);
     const ProgramRun text = RunMap({"homeworlds", "map.dat", "--players", "6"}, dir.path);
     const ProgramRun json = RunMap({"homeworlds", "map.dat", "--players", "6", "--json"}, dir.path);
     ASSERT_EQ(json.status, 0) << json.err;
@@ -289,7 +289,7 @@ TEST(HomeworldsCommand, JsonHoldsTheSameFindings) {
 
 TEST(HomeworldsCommand, ThePictureShowsThePlayersInGame) {
     TempDir dir;
-    WriteShape(dir, "map.dat", RandomRings, 300, true);
+    WriteShape(dir, "map.dat", TypeNamed("rings (random)"), 300, true);
     const ProgramRun run = RunMap({"homeworlds", "map.dat", "--players", "4", "--png", "fair.png"}, dir.path);
     ASSERT_EQ(run.status, 0) << run.err;
     PngPicture png;

@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "generators/shapes.h"
 #include "planets/map_context.h"
 #include "screen/headless.h"
 #include "shell/command_loop.h"
@@ -98,6 +99,25 @@ TEST_F(CommandLoop, KeysActOnlyWhereTheirConditionHolds) {
         if (c.typeName[0] != '\0') {
             const std::string line = TypeLine();
             EXPECT_EQ(line, ExpectedCells({{9, "T"}, {7, "ype: "}, {15, c.typeName}}, line.size()));
+        }
+    }
+}
+
+TEST_F(CommandLoop, ParameterKeysPromptForTheValuesTheShapeIsMadeOf) {
+    // The values each shape takes are the ones that change its map (tests/generators/shapes_test); the
+    // prism's 'r' has always prompted too, for a radius the prism does not use.
+    for (const ShapeRow& shape : AllShapes()) {
+        if (shape.menuNumber == 0) continue;
+        for (int32_t p = 0; p < ParameterCount; ++p) {
+            const Parameter parameter = static_cast<Parameter>(p);
+            SCOPED_TRACE(std::string(shape.name) + ", key " + Parameters[p].key);
+            FillTable();
+            const std::string keys = "t" + std::to_string(shape.menuNumber) + "<enter>" + Parameters[p].key;
+            Keys(keys.c_str());
+            EditorState s;
+            EXPECT_TRUE(RunCommands(s).onRequest);
+            const bool prism = std::string(shape.name) == "prism" && parameter == Parameter::Radius1;
+            EXPECT_EQ(Prompting(), ShapeTakes(shape, parameter) || prism);
         }
     }
 }
