@@ -132,11 +132,12 @@ if(KOSMIQ_TESTS)
         add_test(NAME packaging.man_${page}
             COMMAND sh ${check_dir}/man_warnings.sh ${packaging_dir}/man/${page}.1 ${program})
     endforeach()
-    # The help and the manual page of each program fit 80 columns. kosmiq-map joins the list once
-    # its help and page are made to fit.
+    # The help and the manual page of each program fit 80 columns.
     set(width_checks "")
-    foreach(program kosmiq mapcheck)
-        list(APPEND width_checks $<TARGET_FILE:${program}> ${packaging_dir}/man/${program}.1)
+    foreach(program kosmiq mapcheck kosmiq-map)
+        if(TARGET ${program})
+            list(APPEND width_checks $<TARGET_FILE:${program}> ${packaging_dir}/man/${program}.1)
+        endif()
     endforeach()
     add_test(NAME packaging.widths COMMAND bash ${check_dir}/widths.sh ${width_checks})
     add_test(NAME packaging.desktop_entry COMMAND desktop-file-validate ${packaging_dir}/kosmiq.desktop)
