@@ -40,6 +40,11 @@ install-deb: deb
 gallery: build
 	cmake --build $(BUILD) --target gallery
 
+# The instructions of whole programs (callgrind), beside the floor: the README's table of start-up costs.
+.PHONY: bench-instructions
+bench-instructions: build
+	sh bench/instructions.sh $(BUILD)
+
 # mapcheck's sweep held against the literal sweep on 12,000 generated maps (make test takes a few thousand).
 .PHONY: mapcheck-differential
 mapcheck-differential: build

@@ -555,7 +555,9 @@ bool StartText() {
 }
 
 void Write(Image& image, int32_t x, int32_t y, const char* text, int32_t c) {
-    ClearDevice();
+    // Only the band the text takes is cleared: the whole screen would cost more than the counts.
+    SetFillStyle(SolidFill, 0);
+    Bar(0, 0, GetMaxX(), TextHeight(text) - 1);
     SetColor(15);
     OutTextXY(0, 0, text);
     const int32_t w = std::min(TextWidth(text), GetMaxX() + 1), h = TextHeight(text);
@@ -627,8 +629,12 @@ bool DrawPicture(std::vector<uint8_t>& png, const char* file, const Findings& f)
             seen = seen || SamePoints(v, view);
         if (!seen) views.push_back(view);
     }
-    // Each pixel shows the most planets a reader shows in the ship screen centred at its middle.
+    // Each pixel shows the most planets a reader shows in the ship screen centred at its middle. The
+    // windows of one pixel row are counted at once, for every origin from the first pixel's to the
+    // last one's; a pixel takes the count of its own.
     std::vector<MapPoint> row;
+    const int32_t firstX = MapLow + Unit / 2 - ScreenWidth / 2, origins = (MapPixels - 1) * Unit + 1;
+    std::vector<int32_t> counts(static_cast<size_t>(origins));
     for (int32_t py = 0; py < MapPixels; ++py) {
         const int32_t cy = MapHigh - py * Unit - Unit / 2;
         const int32_t y0 = cy - ScreenHeight / 2;
@@ -639,11 +645,10 @@ bool DrawPicture(std::vector<uint8_t>& png, const char* file, const Findings& f)
             for (const MapPoint& p : view)
                 if (p.y >= y0 && p.y < y0 + ScreenHeight) row.push_back(p);
             if (row.empty()) continue;
+            CountEveryWindow(row.data(), static_cast<int32_t>(row.size()), firstX, y0, origins, 1,
+                             counts.data());
             for (int32_t px = 0; px < MapPixels; ++px) {
-                const int32_t cx = MapLow + px * Unit + Unit / 2;
-                int32_t count = 0;
-                CountEveryWindow(row.data(), static_cast<int32_t>(row.size()), cx - ScreenWidth / 2, y0, 1, 1,
-                                 &count);
+                const int32_t count = counts[static_cast<size_t>(px * Unit)];
                 const int32_t colour = count > MaxPerScreen ? Warning : count;
                 if (colour > image.pixels[static_cast<size_t>(py) * Width + px]) image.Set(px, py, colour);
             }

@@ -2,6 +2,7 @@
 // where it puts them, whether the planets they show are stable, and the hiding of the unused entries.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "planets/planets.h"
 
@@ -76,6 +77,12 @@ struct ScreenVerdict {
     int32_t centerX; // that window's centre, in the reader's coordinates
     int32_t centerY;
 };
+
+// The reader's planets on the global PlanetTable, in record order, where the reader puts them (planets
+// is set to their number). In a wrap-around game (wrap not nullptr) the planets of a reader that wraps
+// near the rectangle's low edges come again beyond its high edges, so that a window across an edge
+// holds what the ship screen there shows.
+std::vector<Spot> ReaderSpots(Reader reader, const WrapRectangle* wrap, int32_t& planets);
 
 // The check of one reader's planets on the global PlanetTable; in a wrap-around game (wrap not
 // nullptr, at least a ship screen wide and high) a reader that wraps sees across the rectangle's edges.

@@ -1,20 +1,15 @@
 // Speed of kosmiq-map generate picture, the whole program as a host runs it: a 1024 x 1024 picture
 // read, laid onto the field and drawn into a map of 500 stars, parked, shifted, shuffled and written.
+#include "bench/programs/run_program.h"
 #include "platform/png.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -40,24 +35,7 @@ std::string WriteBenchPicture() {
 // Runs kosmiq-map with args, its output to /dev/null; its exit status, and the CPU seconds it took.
 int RunKosmiqMap(std::vector<std::string> args, double& cpuSeconds) {
     args.insert(args.begin(), KOSMIQ_MAP_BIN);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) return -1;
-    int status = 0;
-    struct rusage usage {};
-    while (wait4(pid, &status, 0, &usage) < 0) {}
-    cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                 double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunProgram(args, cpuSeconds);
 }
 
 void BM_GeneratePictureCommand(benchmark::State& state) {
@@ -71,9 +49,9 @@ void BM_GeneratePictureCommand(benchmark::State& state) {
     double cpu = 0;
     for (auto _ : state) {
         double seconds = 0;
-        if (RunKosmiqMap(
-                {"generate", "picture", "--image", picture, "--seed", std::to_string(seed++), "-o", map},
-                seconds) != 0) {
+        if (RunKosmiqMap({"generate", "picture", "--image", picture, "--seed", std::to_string(seed++), "-o",
+                          map, "--force"},
+                         seconds) != 0) {
             state.SkipWithError("kosmiq-map generate picture failed");
             break;
         }

@@ -22,6 +22,14 @@ double GenerateMap(int32_t galaxyType, int32_t radius1, int32_t radius2, int32_t
     if (galaxyType < 1 || galaxyType > 19) return 0; // no such shape: the map stays as it is
     Randomize();
     double density = 0;
+    // The duplicate tests look at the index of positions while the generator writes the table. It is
+    // dropped before the whole-table operations, and however the generator ends (in a test a quit
+    // request from the progress line ends it with an exception).
+    struct IndexedPositions {
+        IndexedPositions() { IndexPositions(); }
+        ~IndexedPositions() { ForgetPositions(); }
+    };
+    const IndexedPositions indexed;
     switch (galaxyType) {
     case 1:
         density = GenerateSquare(Low16(length1));
@@ -81,6 +89,7 @@ double GenerateMap(int32_t galaxyType, int32_t radius1, int32_t radius2, int32_t
         density = GenerateIterSquares(length1);
         break;
     }
+    ForgetPositions();
     ParkUnusedPlanets();
     NormaliseChecksum();
     UnsortPlanets();

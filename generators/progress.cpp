@@ -16,8 +16,7 @@ void SetProgressObserver(ProgressObserver observer) {
 }
 
 void StorePlanet(int32_t k, int32_t x, int32_t y) {
-    PlanetTable[k].x = Low16(x);
-    PlanetTable[k].y = Low16(y);
+    PlacePlanet(k, Low16(x), Low16(y));
     PlanetTable[k].fixed = 0;
 }
 

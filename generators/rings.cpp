@@ -90,8 +90,7 @@ void PlaceOnRing(int32_t first, int32_t count, int32_t cx, int32_t cy, int32_t r
                 checked = true;
                 if (SomeDistanceIsFree(i, i * step, cx, cy, radius, spread)) continue;
                 NearestFreePosition(i, x, y);
-                PlanetTable[i].x = Low16(x);
-                PlanetTable[i].y = Low16(y);
+                PlacePlanet(i, Low16(x), Low16(y));
                 ShowProgress(static_cast<int16_t>(i));
                 break;
             }

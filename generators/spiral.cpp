@@ -18,8 +18,7 @@ double GenerateSpiral(int16_t radiusX, int16_t radiusY, int16_t quarterTurns) {
         const double phi = std::abs(static_cast<double>(dx) / radiusX) * (quarterTurns * Pi) / 2;
         const int32_t turnedX = Trunc(dx * std::cos(phi) - dy * std::sin(phi));
         const int32_t turnedY = Trunc(dx * std::sin(phi) + dy * std::cos(phi));
-        PlanetTable[k].y = Low16(turnedY + 2000);
-        PlanetTable[k].x = Low16(turnedX + 2000);
+        PlacePlanet(k, Low16(turnedX + 2000), Low16(turnedY + 2000));
     }
     return ((2000.0 / radiusX) * (2000.0 / radiusY) / Pi) * StarCount / 500;
 }

@@ -65,8 +65,7 @@ void FillTriangle(int32_t first, int32_t count, int32_t ax, int32_t ay, int32_t 
         }
         const int32_t x = Round(cosP * rx - sinP * ry) + ax;
         const int32_t y = Round(sinP * rx + cosP * ry) + ay;
-        PlanetTable[i].x = Low16(x);
-        PlanetTable[i].y = Low16(y);
+        PlacePlanet(i, Low16(x), Low16(y));
         if (PositionIsFree(Low16(x), Low16(y), static_cast<int16_t>(i))) {
             PlanetTable[i].fixed = 0;
             ShowProgress(static_cast<int16_t>(i));

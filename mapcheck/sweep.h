@@ -56,9 +56,11 @@ struct SweepResult {
 // column, in increasing order, up to the column of the crowded window when there is one.
 using SweepProgress = void (*)(int32_t x0, void* context);
 
-// byX: n >= 1 positions sorted with CompareXY, any 16-bit coordinates; e: their extent. The windows
-// x0 <= x < x0 + 330, y0 <= y < y0 + 290 are taken column by column (x0 = e.minX .. LastColumn(e)),
-// each column row by row (y0 = e.minY .. LastRow(e)). progress may be null.
+// byX: n >= 1 positions sorted with CompareXY, any 16-bit coordinates; e: their extent, or any box
+// around them (its least corner at or below every position's coordinates, its greatest at or above;
+// it names the window origins: a caller that wants fewer columns or rows makes the box greater). The
+// windows x0 <= x < x0 + 330, y0 <= y < y0 + 290 are taken column by column (x0 = e.minX ..
+// LastColumn(e)), each column row by row (y0 = e.minY .. LastRow(e)). progress may be null.
 SweepResult SweepShipScreens(const MapPoint* byX, int32_t n, const MapExtent& e, SweepProgress progress,
                              void* context);
 

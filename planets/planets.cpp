@@ -3,10 +3,33 @@
 
 Planet PlanetTable[PlanetCount + 1];
 int16_t StarCount = 0;
+PositionIndex Positions;
 
 namespace {
 ProgressHook parkHook = nullptr;
+
+// The bucket of a position: both words through a multiplicative hash, so that the lattices of the
+// regular shapes spread over the buckets.
+int16_t BucketOf(int16_t x, int16_t y) {
+    const uint32_t key = static_cast<uint32_t>(static_cast<uint16_t>(x)) << 16 | static_cast<uint16_t>(y);
+    return static_cast<int16_t>((key * 2654435761u) >> 22);
 }
+static_assert(PositionBuckets == 1 << 10, "BucketOf keeps 10 bits");
+
+void Link(int32_t k, int16_t b) {
+    Positions.bucket[k] = b;
+    Positions.next[k] = Positions.first[b];
+    Positions.first[b] = static_cast<int16_t>(k);
+}
+
+void Unlink(int32_t k) {
+    int16_t* at = &Positions.first[Positions.bucket[k]];
+    while (*at != k)
+        at = &Positions.next[*at];
+    *at = Positions.next[k];
+}
+
+} // namespace
 
 bool IsAbsent(const Planet& p) {
     return p.x == 0 || p.x == 4000;
@@ -14,11 +37,40 @@ bool IsAbsent(const Planet& p) {
 
 bool PositionIsFree(int16_t x, int16_t y, int16_t n) {
     if (n <= 1) return true;
+    if (Positions.inUse) {
+        for (int32_t k = Positions.first[BucketOf(x, y)]; k != 0; k = Positions.next[k])
+            if (k < n && PlanetTable[k].x == x && PlanetTable[k].y == y) return false;
+        return true;
+    }
     bool taken = false;
     for (int32_t k = 1; k <= n - 1 && k <= PlanetCount; ++k) {
         if (PlanetTable[k].x == x && PlanetTable[k].y == y) taken = true;
     }
     return !taken;
+}
+
+void IndexPositions() {
+    for (int16_t& f : Positions.first)
+        f = 0;
+    for (int32_t k = 1; k <= PlanetCount; ++k)
+        Link(k, BucketOf(PlanetTable[k].x, PlanetTable[k].y));
+    Positions.inUse = true;
+}
+
+void ForgetPositions() {
+    Positions.inUse = false;
+}
+
+void PlacePlanet(int32_t k, int16_t x, int16_t y) {
+    if (Positions.inUse) {
+        const int16_t b = BucketOf(x, y);
+        if (b != Positions.bucket[k]) {
+            Unlink(k);
+            Link(k, b);
+        }
+    }
+    PlanetTable[k].x = x;
+    PlanetTable[k].y = y;
 }
 
 void SetParkProgressHook(ProgressHook hook) {

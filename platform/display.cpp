@@ -13,6 +13,7 @@
 namespace {
 
 DisplayKind kind = DisplayKind::Window;
+Display* window = nullptr;
 Display* current = nullptr;
 char failure[256] = "";
 char title[160] = "";
@@ -37,6 +38,10 @@ bool Due() {
 }
 
 } // namespace
+
+void UseWindowDisplay(Display* d) {
+    window = d;
+}
 
 void SetDisplayKind(DisplayKind k) {
     kind = k;
@@ -91,7 +96,11 @@ void CallQuitHandler(int status, const char* why) {
 bool OpenCurrentDisplay(int width, int height) {
     CloseCurrentDisplay();
     failure[0] = '\0';
-    Display* d = kind == DisplayKind::Window ? WindowDisplay() : HeadlessDisplay();
+    Display* d = kind == DisplayKind::Window ? window : HeadlessDisplay();
+    if (d == nullptr) {
+        std::snprintf(failure, sizeof failure, "no window display in this program");
+        return false;
+    }
     if (!d->Open(width, height, failure, sizeof failure)) return false;
     current = d;
     ClearKeyQueue();

@@ -6,7 +6,9 @@ void SetDisplayKind(DisplayKind kind); // before InitGraph; default Window
 const char* DisplayFailureReason();    // why the window could not be opened ("" if none)
 // Connects to the display of the window ahead of it (the window then opens on that connection): X11
 // or Wayland, or the video driver that SDL_VIDEODRIVER names. false + the reason ("no display
-// (DISPLAY is not set)") when there is none.
+// (DISPLAY is not set)") when there is none. It is part of the window's own library (kosmiq_window,
+// SDL2 and X11), and makes the window the display of DisplayKind::Window: a program that never calls
+// it draws headless only and links no display library.
 bool ConnectWindowDisplay(char* reason, int reasonSize);
 void RefreshDisplay(); // throttled present + event pump, for drawing loops that do not wait for keys
 

@@ -23,7 +23,9 @@ class Display {
 };
 
 Display* HeadlessDisplay();
-Display* WindowDisplay();
+// The display that DisplayKind::Window opens. The window lives in a library of its own (only the
+// editor links SDL and X11): ConnectWindowDisplay hands it over; until then no window can open.
+void UseWindowDisplay(Display* window);
 
 // Set by a display when the user closes it (or it fails); the next key wait or refresh calls the quit
 // handler.

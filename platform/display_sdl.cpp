@@ -292,12 +292,9 @@ class Window final : public Display {
 
 } // namespace
 
-Display* WindowDisplay() {
-    static Window display;
-    return &display;
-}
-
 bool ConnectWindowDisplay(char* reason, int reasonSize) {
+    static Window display;
+    UseWindowDisplay(&display);
     reason[0] = '\0';
     return StartVideo(reason, reasonSize);
 }

@@ -235,12 +235,18 @@ TEST(MapWrites, OutOfMemoryIsAMessageNeverAnAbort) {
     TempDir dir;
     ASSERT_EQ(RunMap({"generate", "circle", "--seed", "1", "-o", dir / "map.dat"}, dir.path).status, 0);
     PutFile(dir / "map.png", "old");
-    // Room for the program and the map, not for a picture 16 times as wide and high.
-    const ProgramRun run =
-        RunProgram("/bin/sh",
-                   {"-c", "ulimit -v 50000 && exec \"$0\" \"$@\"", KOSMIQ_MAP_BIN, "render", dir / "map.dat",
-                    "-o", dir / "map.png", "--scale", "16", "--force"},
-                   dir.path);
+    // Room for the program and the map (a picture at scale 1 is written), not for a picture 16 times
+    // as wide and high (some 45 MB).
+    const std::string limit = "ulimit -v 25000 && exec \"$0\" \"$@\"";
+    EXPECT_EQ(RunProgram("/bin/sh",
+                         {"-c", limit, KOSMIQ_MAP_BIN, "render", dir / "map.dat", "-o", dir / "small.png"},
+                         dir.path)
+                  .status,
+              0);
+    const ProgramRun run = RunProgram("/bin/sh",
+                                      {"-c", limit, KOSMIQ_MAP_BIN, "render", dir / "map.dat", "-o",
+                                       dir / "map.png", "--scale", "16", "--force"},
+                                      dir.path);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("kosmiq-map render: out of memory"), std::string::npos) << run.err;
     EXPECT_EQ(FileBytes(dir / "map.png"), "old");

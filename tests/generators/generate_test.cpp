@@ -275,3 +275,35 @@ TEST_F(GenerateTest, EveryShapeFinishesAtTheEndsOfEveryRange) {
         }
     }
 }
+
+// The index of positions changes no byte: every shape at its defaults and at the ends of its ranges,
+// generated once with the duplicate test scanning the table and once with it looking at the index.
+TEST_F(GenerateTest, TheIndexOfPositionsChangesNoByte) {
+    struct Parameters {
+        int32_t r1, r2, l1, l2, amount;
+    };
+    const Parameters cases[] = {{300, 200, 1000, 500, 4}, {1100, 700, 2000, 1000, 8},
+                                {51, 51, 100, 100, 2},    {2000, 2000, 3999, 3999, 50},
+                                {51, 2000, 3999, 100, 2}, {2000, 51, 100, 3999, 50}};
+    for (int type = 1; type <= 19; type++) {
+        for (const Parameters& p : cases) {
+            for (int stars : {11, 250, 500}) {
+                Planet scanned[PlanetCount + 1];
+                for (bool indexed : {false, true}) {
+                    SetRunSeed(static_cast<uint64_t>(type * 1000 + stars));
+                    Randomize();
+                    MarkTableUnwritten();
+                    StarCount = static_cast<int16_t>(stars);
+                    if (indexed) IndexPositions();
+                    RunGenerator(type, p.r1, p.r2, p.l1, p.l2, p.amount, stars != 250);
+                    ForgetPositions();
+                    if (!indexed) std::copy(PlanetTable, PlanetTable + PlanetCount + 1, scanned);
+                }
+                for (int i = 0; i <= PlanetCount; i++)
+                    ASSERT_TRUE(PlanetTable[i].x == scanned[i].x && PlanetTable[i].y == scanned[i].y &&
+                                PlanetTable[i].fixed == scanned[i].fixed)
+                        << "type " << type << " r1 " << p.r1 << " stars " << stars << " entry " << i;
+            }
+        }
+    }
+}

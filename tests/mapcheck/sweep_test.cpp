@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -107,6 +108,32 @@ TEST(Sweep, TheWholeSixteenBitRange) {
     EXPECT_EQ(Describe(r), "stable 0 at 0,0, best 7 at 32767,32767");
     EXPECT_EQ(columns, std::vector<int32_t>{32767});
     EXPECT_EQ(CompareSweeps(points), "");
+}
+
+// A box around the positions in place of their extent names other window origins: the sweep takes the
+// same windows as the literal one, from the box's least corner to its greatest less a window.
+TEST(Sweep, ABoxAroundThePositions) {
+    std::mt19937 random(11);
+    auto between = [&](int32_t low, int32_t high) {
+        return std::uniform_int_distribution<int32_t>(low, high)(random);
+    };
+    for (int kind = 0; kind < MapKinds; ++kind) {
+        for (uint32_t seed = 0; seed < 12; ++seed) {
+            std::vector<MapPoint> points = MakeMap(static_cast<MapKind>(kind), seed);
+            std::sort(points.begin(), points.end(), CompareXY);
+            const MapExtent e = ExtentOf(points.data(), MapRecords);
+            const MapExtent box{e.minX - between(0, 700), e.maxX + between(0, 900), e.minY - between(0, 700),
+                                e.maxY + between(0, 900)};
+            std::vector<int32_t> fastColumns, literalColumns;
+            auto record = [](int32_t x0, void* c) { static_cast<std::vector<int32_t>*>(c)->push_back(x0); };
+            const SweepResult fast = SweepShipScreens(points.data(), MapRecords, box, record, &fastColumns);
+            const SweepResult literal =
+                LiteralSweepShipScreens(points.data(), MapRecords, box, record, &literalColumns);
+            ASSERT_EQ(Describe(fast), Describe(literal))
+                << KindName(static_cast<MapKind>(kind)) << " " << seed;
+            ASSERT_EQ(fastColumns, literalColumns) << KindName(static_cast<MapKind>(kind)) << " " << seed;
+        }
+    }
 }
 
 // The whole output of the program, taken literally: the range test, the progress line, the verdict.

@@ -1,6 +1,8 @@
 // The planet table operations: duplicate test, parking, clearing of marks.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "planets/planets.h"
 
 namespace {
@@ -27,6 +29,46 @@ TEST(PositionIsFree, LooksOnlyAtEntriesBeforeN) {
     EXPECT_FALSE(PositionIsFree(8, 9, 3));
     EXPECT_TRUE(PositionIsFree(5, 8, 3));
     EXPECT_FALSE(PositionIsFree(100, 100, 500));
+}
+
+// The answer of the plain scan of entries 1..n-1.
+bool ScannedFree(int16_t x, int16_t y, int16_t n) {
+    for (int32_t k = 1; k < n && k <= PlanetCount; ++k)
+        if (PlanetTable[k].x == x && PlanetTable[k].y == y) return false;
+    return true;
+}
+
+TEST(PositionIsFree, TheIndexAnswersAsTheScanWhileEntriesAreOverwritten) {
+    // Positions crowded into a few values (many entries on one position, many positions in one bucket),
+    // and spread over the whole range of the words; entries written again and again, some onto
+    // themselves; every n from below 1 to beyond 500.
+    std::mt19937 random(3);
+    for (int32_t round = 0; round < 40; ++round) {
+        const int32_t spread = round % 4 == 0 ? 65536 : round % 4 == 1 ? 3 : 40;
+        auto value = [&] {
+            return static_cast<int16_t>(static_cast<int32_t>(random() % spread) - spread / 2);
+        };
+        for (int32_t k = 1; k <= PlanetCount; ++k)
+            PlanetTable[k] = {value(), value(), 0};
+        IndexPositions();
+        for (int32_t step = 0; step < 3000; ++step) {
+            const int32_t k = 1 + static_cast<int32_t>(random() % PlanetCount);
+            if (random() % 3 == 0) {
+                const Planet p = PlanetTable[1 + random() % PlanetCount];
+                PlacePlanet(k, p.x, p.y);
+            } else {
+                PlacePlanet(k, value(), value());
+            }
+            const Planet& q = PlanetTable[1 + random() % PlanetCount];
+            const int16_t x = random() % 2 == 0 ? q.x : value(), y = random() % 2 == 0 ? q.y : value();
+            const int16_t n = static_cast<int16_t>(static_cast<int32_t>(random() % 510) - 4);
+            ASSERT_EQ(PositionIsFree(x, y, n), ScannedFree(x, y, n)) << round << " " << step;
+        }
+        ForgetPositions();
+        // Without the index a direct write counts at once.
+        PlanetTable[7] = {12345, -12345, 0};
+        EXPECT_FALSE(PositionIsFree(12345, -12345, 8));
+    }
 }
 
 TEST(IsAbsent, OnlyTheTwoEdgeLines) {

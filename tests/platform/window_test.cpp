@@ -18,6 +18,8 @@ class Window : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        char reason[256];
+        ASSERT_TRUE(ConnectWindowDisplay(reason, sizeof reason)) << reason;
         SetDisplayKind(DisplayKind::Window);
         SetQuitHandler(ThrowQuit);
         int d = Detect, m = 0;
@@ -132,6 +134,8 @@ TEST(WindowFailure, NoDisplayIsRefusedNotTakenOffscreen) {
 
 TEST(WindowFailure, ReportsWhyNoWindowOpened) {
     setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+    char reason[256];
+    EXPECT_FALSE(ConnectWindowDisplay(reason, sizeof reason));
     SetDisplayKind(DisplayKind::Window);
     int d = Detect, m = 0;
     InitGraph(d, m, "");

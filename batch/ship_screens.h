@@ -1,0 +1,19 @@
+// The ship-screen test of the spots one reader shows: whether a window of 330 by 290 holds more than 50
+// of them, and the window a report names. Exact, and cheap: the sweep runs only where a crowd can be.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "batch/game_view.h"
+
+// True when some window holds more than 50 of the spots (any coordinates, in any order).
+bool SpotsCrowded(const std::vector<Spot>& spots);
+
+// The verdict on the spots, with the window a report names. The spots fall into groups, two spots in
+// one group where one window can hold both (so all the spots of a window are in one group). Each group
+// takes the windows whose origins lie from its least to its greatest coordinates, in the order of x0,
+// then y0; a group that reaches over more than 16-bit positions hold is taken in pieces, each from its
+// own least coordinates (see SplitIntoPieces in the code). The window named is the first crowded one
+// in that order over all groups, else the fullest (of equal ones, the first in that order); a spot
+// alone names the window with its origin on the spot. planets is copied into the verdict.
+ScreenVerdict CheckSpots(const std::vector<Spot>& spots, int32_t planets);

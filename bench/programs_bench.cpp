@@ -1,0 +1,101 @@
+// Whole programs, started as a host's script starts them (standard output and error to /dev/null, the
+// files they write replaced with --force run after run), side by side with the floor: a program that
+// only reads the 3000-byte file and exits, with the C++ run-time shared and linked in. The wall time
+// of each run, start-up and exit included.
+#include "batch/generate.h"
+#include "bench/mapcheck/bench_maps.h"
+#include "bench/programs/run_program.h"
+#include "files/planet_file.h"
+#include "files/safe_write.h"
+#include "planets/planets.h"
+#include "screen/editor_state.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string Temporary(const char* name) {
+    return "/tmp/kosmiq-bench-" + std::to_string(getpid()) + "-" + name;
+}
+
+// The planet files the programs read: a full map of 500 planets (the square at its defaults, as the
+// check benchmark's) and mapcheck's uniform map over the field.
+struct Maps {
+    std::string square = Temporary("square.dat"), field = Temporary("field.dat");
+    Maps() {
+        MakeMap(ShapeAtDefaults(Square), 500, 7);
+        unsigned char bytes[PlanetFileSize];
+        EncodePlanetRecords(bytes);
+        WriteFileSafely(square.c_str(), bytes, PlanetFileSize);
+        const std::vector<MapPoint> points = MakeBenchMap(BenchMap::Field);
+        for (size_t k = 0; k < points.size(); ++k)
+            PlanetTable[k + 1] = Planet{points[k].x, points[k].y, 0};
+        EncodePlanetRecords(bytes);
+        WriteFileSafely(field.c_str(), bytes, PlanetFileSize);
+    }
+    ~Maps() {
+        for (const std::string& path :
+             {square, field, Temporary("check.png"), Temporary("render.png"), Temporary("ball.dat")})
+            std::remove(path.c_str());
+    }
+};
+
+const Maps& TheMaps() {
+    static const Maps maps;
+    return maps;
+}
+
+void BM_Program(benchmark::State& state, std::vector<std::string> (*words)()) {
+    const std::vector<std::string> command = words();
+    double cpu = 0;
+    for (auto _ : state)
+        if (RunProgram(command, cpu) < 0) state.SkipWithError("the program could not be started");
+}
+
+std::vector<std::string> FloorShared() {
+    return {KOSMIQ_FLOOR_BIN, TheMaps().square};
+}
+std::vector<std::string> FloorStatic() {
+    return {KOSMIQ_FLOOR_STATIC_BIN, TheMaps().square};
+}
+std::vector<std::string> Version() {
+    return {KOSMIQ_MAP_BIN, "--version"};
+}
+std::vector<std::string> Check() {
+    return {KOSMIQ_MAP_BIN, "check", TheMaps().square};
+}
+std::vector<std::string> CheckPng() {
+    return {KOSMIQ_MAP_BIN, "check", "--png", Temporary("check.png"), "--force", TheMaps().square};
+}
+std::vector<std::string> Render() {
+    return {KOSMIQ_MAP_BIN, "render", TheMaps().square, "-o", Temporary("render.png"), "--force"};
+}
+std::vector<std::string> Generate() {
+    return {KOSMIQ_MAP_BIN, "generate", "ball", "--seed", "1", "-o", Temporary("ball.dat"), "--force"};
+}
+std::vector<std::string> Mapcheck() {
+    return {MAPCHECK_BIN, TheMaps().field};
+}
+
+BENCHMARK_CAPTURE(BM_Program, floor_shared_libstdcxx, FloorShared)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Program, floor_static_libstdcxx, FloorStatic)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Program, kosmiq_map_version, Version)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Program, kosmiq_map_check_500, Check)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Program, kosmiq_map_check_png_500, CheckPng)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Program, kosmiq_map_render_500, Render)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Program, kosmiq_map_generate_ball, Generate)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Program, mapcheck_field, Mapcheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
