@@ -13,12 +13,12 @@ enum class OutputKind : uint8_t { PlanetFile, TextTable, Picture };
 struct CommandFile {
     const char* option; // how the command line names it: "-o", "--text", "--png"; "FILE" for an operand
     const char* name;   // as given
-    bool output;        //
+    bool output;        // an output (else an input)
     bool standard;      // "-": standard input or standard output
     char path[CommandPathSize]; // the file as the editor's name matching finds it ("" when standard)
     OutputKind kind;            // outputs only
-    const void* data;           // outputs only: the bytes to write, set before WriteOutputs
-    int32_t size;
+    const void* data;           // outputs only: the bytes WriteOutputs writes (nothing while nullptr)
+    int32_t size;               // their count
 };
 
 constexpr int32_t MaxCommandInputs = 2;
@@ -34,6 +34,7 @@ struct CommandFiles {
     int refused;        // the exit status after AddInput or AddOutput refused a name
 };
 
+// Whether the name is "-".
 bool IsStandardStream(const char* name);
 
 // Adds a file named on the command line; nullptr after naming the refusal on stderr, its exit status in

@@ -55,9 +55,10 @@ add_custom_target(gallery
     COMMAND make_gallery ${PROJECT_BINARY_DIR}/gallery.png 1
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/gallery.png ${PROJECT_SOURCE_DIR}/docs/gallery.png
     COMMAND make_picture_example ${example_picture}
-    COMMAND kosmiq-map generate picture --image ${example_picture} --seed 1 -o ${PROJECT_BINARY_DIR}/picture-example.dat
+    COMMAND kosmiq-map generate picture --image ${example_picture} --seed 1 --quiet --force
+        -o ${PROJECT_BINARY_DIR}/picture-example.dat
     COMMAND kosmiq-map render ${PROJECT_BINARY_DIR}/picture-example.dat -o ${PROJECT_SOURCE_DIR}/docs/picture-map.png
-        --scale 2
+        --zoom 1 --scale 2 --force
     DEPENDS make_gallery make_picture_example kosmiq-map
     COMMENT "Drawing the gallery of shapes into gallery.png and docs/gallery.png, the picture example into docs/")
 
