@@ -432,11 +432,16 @@ bool IsText(const unsigned char* bytes, int32_t n) {
 } // namespace
 
 GameFileRead ReadGameFile(const char* path) {
+    // A FIFO or a device is read as a stream (refused when nothing writes to it), never waited for.
+    InputFile in = OpenInputFile(path);
+    return ReadGameInput(in);
+}
+
+GameFileRead ReadGameInput(InputFile& input) {
     GameFileRead result{GameFileStatus::Failed, 0, -1};
-    // A FIFO or a device is read as a stream (refused when nothing writes to it), never waited for;
-    // a stream longer than 1 MiB is no planet file of any reader.
+    // A stream longer than 1 MiB is no planet file of any reader.
     unsigned char bytes[PlanetFileSize];
-    const InputStart in = ReadStartOfInput(path, bytes, sizeof bytes, 1 << 20);
+    const InputStart in = ReadStartOfOpenInput(input, bytes, sizeof bytes, 1 << 20);
     if (in.error != 0) {
         result.error = in.error;
         return result;

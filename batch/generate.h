@@ -20,12 +20,13 @@ void MakeMap(const EditorState& shape, int32_t stars, uint64_t seed);
 bool MakePictureMap(const PicturePlan& plan, int32_t stars, uint64_t seed, int32_t& placed);
 
 // generate --until-stable: MakeMap with the seeds first, first + 1, ... (at most tries of them), with
-// hide the unused entries hidden, until the game sees the map stable; one line per try to progress
-// (none when nullptr). True with that map in the table and its seed in seed; false with the last seed
-// tried in seed. The last try's hiding goes to hidden (when not nullptr). With a picture, MakePictureMap
-// makes the maps, and a seed without room is a failed try.
+// hide the unused entries hidden, until the game sees the map stable; every try is reported to reporter
+// (none when nullptr) as it ends. True with that map in the table and its seed in seed; false with the
+// last seed tried in seed. The last try's hiding goes to hidden (when not nullptr). With a picture,
+// MakePictureMap makes the maps, and a seed without room is a failed try.
+struct TryReporter;
 bool MakeStableMap(const EditorState& shape, int32_t stars, bool hide, uint64_t first, int32_t tries,
-                   std::FILE* progress, uint64_t& seed, HidePlan* hidden = nullptr,
+                   const TryReporter* reporter, uint64_t& seed, HidePlan* hidden = nullptr,
                    const PicturePlan* picture = nullptr);
 
 // The galaxy type named by word: a number 1..19, or the shape's name as the type menu spells it,

@@ -260,9 +260,13 @@ FileResult LoadPlanetInput(const char* name) {
     if (name == nullptr || !ResolveFileName(name, path, PathSize) || path[0] == '\0' ||
         stat(path, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
         return LoadPlanetFile("norm", name);
-    StarCount = 500;
     SetCurrentFileName(name);
     InputFile in = OpenInputFile(path);
+    return LoadPlanetFromInput(in);
+}
+
+FileResult LoadPlanetFromInput(InputFile& in) {
+    StarCount = 500;
     if (in.fd < 0) return FailedResultWith(in.error, InputErrorText(in.error));
     // One byte beyond a planet file tells a longer stream, which is no planet file.
     unsigned char bytes[PlanetFileSize + 1];

@@ -38,6 +38,9 @@ FileResult LoadPlanetFile(const char* mode, const char* name);
 // kosmiq-map's load: as LoadPlanetFile("norm", name), and a FIFO or a device is read as a stream
 // (platform/input_file.h: refused when nothing writes to it), a socket refused.
 FileResult LoadPlanetInput(const char* name);
+// The same from an input that is open (standard input, say): a planet file is exactly 3000 bytes.
+struct InputFile;
+FileResult LoadPlanetFromInput(InputFile& in);
 
 // mode "end": saves "xyplan.dat"; any other mode: saves `name` (empty -> EmptyName, nothing written).
 // Clears the fixed marks first. The old file stays intact when the write fails.
