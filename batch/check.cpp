@@ -12,6 +12,7 @@
 #include "batch/convert.h"
 #include "batch/game_view.h"
 #include "batch/options.h"
+#include "batch/outputs.h"
 #include "files/planet_file.h"
 #include "mapcheck/sweep.h"
 #include "planets/checksum.h"
@@ -596,7 +597,7 @@ bool SamePoints(const std::vector<MapPoint>& a, const std::vector<MapPoint>& b) 
     return true;
 }
 
-bool WritePicture(const char* path, const char* file, const Findings& f) {
+bool DrawPicture(std::vector<uint8_t>& png, const char* file, const Findings& f) {
     MapContext& map = CurrentMap();
     using namespace picture;
     Image image{std::vector<uint8_t>(static_cast<size_t>(Width) * Height, Back), 0, MapPixels};
@@ -741,7 +742,7 @@ bool WritePicture(const char* path, const char* file, const Findings& f) {
 
     uint8_t palette[3 * Colours];
     FillPalette(palette);
-    return WriteIndexedPng(path, Width, Height, image.pixels.data(), palette, Colours);
+    return EncodeIndexedPng(png, Width, Height, image.pixels.data(), palette, Colours);
 }
 
 bool ParseWrap(const char* text, WrapRectangle& wrap) {
@@ -771,14 +772,17 @@ int RunCheck(int argc, char** argv) {
         {"png", required_argument, nullptr, 'p'},
         {"wrap", optional_argument, nullptr, 'w'},
         {"players", required_argument, nullptr, 'n'},
+        {"force", no_argument, nullptr, 'f'},
+        {"help", no_argument, nullptr, 'h'},
         {nullptr, 0, nullptr, 0},
     };
     bool json = false;
     const char* png = nullptr;
+    CommandFiles files{};
     Findings f{};
     f.players = DefaultPlayers;
     ResetOptionParsing();
-    for (int c; (c = getopt_long(argc, argv, ":", Options, nullptr)) != -1;) {
+    for (int c; (c = NextOption(Command, argc, argv, ":fh", Options)) != -1;) {
         switch (c) {
         case 'j':
             json = true;
@@ -796,32 +800,44 @@ int RunCheck(int argc, char** argv) {
         case 'n':
             if (!ParseNumber(Command, "--players", optarg, 1, MostPlayers, f.players)) return MapExitUsage;
             break;
+        case 'f':
+            files.force = true;
+            break;
+        case 'h':
+            PrintCheckHelp(stdout);
+            return MapExitOk;
         default:
-            return OptionError(Command, c, argv);
+            return MapExitUsage;
         }
     }
     const char* file = OneOperand(Command, "planet file", argc, argv);
     if (file == nullptr) return MapExitUsage;
-
     // Names as the editor takes them ('\\' a separator, letter case matched where no exact name is).
-    char inPath[4096], pngPath[4096];
-    if (!ResolveName(Command, file, inPath, sizeof inPath) ||
-        (png != nullptr && !ResolveName(Command, png, pngPath, sizeof pngPath)))
-        return MapExitFinding;
-    if (!ReadGameMapFile(Command, file, inPath, f.size)) return MapExitFinding;
+    const int taken = TakeReportFiles(Command, files, file, png, json);
+    if (taken >= 0) return taken;
+    if (!ReadGameMapFile(Command, file, files.inputs[0].path, f.size)) return MapExitFinding;
+    const char* shown = ShownName(files.inputs[0]);
     Gather(f);
     if (json)
         PrintJson(file, f);
     else
-        PrintReport(file, f);
+        PrintReport(shown, f);
     std::fflush(stdout);
     int status = MapExitOk;
-    if (png != nullptr && !WritePicture(pngPath, file, f)) {
-        Complain(Command, "%s: %s", png, std::strerror(errno));
-        status = MapExitFinding;
+    std::vector<uint8_t> picture;
+    if (png != nullptr) {
+        CommandFile& out = files.outputs[0];
+        if (!DrawPicture(picture, shown, f)) {
+            Complain(Command, "%s: cannot write the picture: %s", ShownName(out), std::strerror(errno));
+            status = MapExitFinding;
+        } else {
+            out.data = picture.data();
+            out.size = static_cast<int32_t>(picture.size());
+            if (!WriteOutputs(Command, files)) status = MapExitFinding;
+        }
     }
     if (!f.problems.empty()) {
-        Complain(Command, "%s: not fit for the game: %s", file, Joined(f.problems).c_str());
+        Complain(Command, "%s: not fit for the game: %s", shown, Joined(f.problems).c_str());
         status = MapExitFinding;
     }
     return status;
@@ -852,7 +868,7 @@ void PrintReaderRules(std::FILE* out) {
 
 void PrintCheckHelp(std::FILE* out) {
     std::fputs("usage: kosmiq-map check FILE [--players N] [--wrap[=X1,Y1,X2,Y2]] [--json]\n"
-               "                             [--png PICTURE]\n"
+               "                             [--png PICTURE [--force]]\n"
                "\n"
                "Reports what the game will make of the planet file FILE. The game's readers\n"
                "differ (signed, unsigned: how they read the two 16-bit words of a record;\n"
@@ -869,7 +885,7 @@ void PrintCheckHelp(std::FILE* out) {
                "table (text, not records) is refused with the editor's \"WRONG FORMAT! Use I!\":\n"
                "'kosmiq-map import' makes a planet file of it. File names are taken as the\n"
                "editor takes them ('\\' is a directory separator; letter case is matched where\n"
-               "no file has the exact name).\n"
+               "no file has the exact name); FILE '-' is standard input.\n"
                "\n"
                "The report gives the planets in use; the records each reader shows, and how many\n"
                "of them are no planets in use; the entries parked at x = 0 and x = 4000 and how\n"
@@ -908,10 +924,13 @@ void PrintCheckHelp(std::FILE* out) {
                "                     in the ship screen centred there, dark violet (0) to\n"
                "                     yellow (50), red above 50; the planets on the picture as\n"
                "                     white dots; the first crowded screen (or else the\n"
-               "                     fullest) outlined in magenta; a legend\n"
+               "                     fullest) outlined in magenta; a legend. '-' is\n"
+               "                     standard output, and the report goes to stderr then\n"
+               "  -f, --force        replace PICTURE where it exists\n"
                "  --wrap[=X1,Y1,X2,Y2]\n"
                "                     a wrap-around game whose rectangle is X1 <= x < X2 and\n"
                "                     Y1 <= y < Y2, at least 330 by 290; without a value\n"
-               "                     1000,1000,3000,3000\n",
+               "                     1000,1000,3000,3000\n"
+               "  -h, --help         this help\n",
                out);
 }

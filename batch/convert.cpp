@@ -5,6 +5,7 @@
 #include "batch/commands.h"
 #include "batch/game_view.h"
 #include "batch/options.h"
+#include "batch/outputs.h"
 #include "files/file_message.h"
 #include "files/planet_file.h"
 #include "files/text_table.h"
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 #include <getopt.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -41,7 +44,7 @@ struct ConvertOptions {
 
 // Returns -1 to go on, else the exit status.
 int ParseConvert(const char* command, const char* inputWhat, int argc, char** argv, ConvertOptions& o,
-                 bool takesForce, void (*help)(std::FILE*)) {
+                 void (*help)(std::FILE*)) {
     static const struct option longOptions[] = {
         {"output", required_argument, nullptr, 'o'},
         {"force", no_argument, nullptr, 'f'},
@@ -49,40 +52,39 @@ int ParseConvert(const char* command, const char* inputWhat, int argc, char** ar
         {nullptr, 0, nullptr, 0},
     };
     ResetOptionParsing();
-    for (int code;
-         (code = getopt_long(argc, argv, takesForce ? ":o:f" : ":o:", longOptions, nullptr)) != -1;) {
+    for (int code; (code = NextOption(command, argc, argv, ":o:fh", longOptions)) != -1;) {
         switch (code) {
         case 'o':
             o.output = optarg;
             break;
         case 'f':
-            if (!takesForce) return UsageError(command, "unknown option --force");
             o.force = true;
             break;
         case 'h':
             help(stdout);
             return MapExitOk;
         default:
-            return OptionError(command, code, argv);
+            return MapExitUsage;
         }
     }
     o.input = OneOperand(command, inputWhat, argc, argv);
     if (o.input == nullptr) return MapExitUsage;
-    if (o.output == nullptr) return UsageError(command, "-o FILE names the file to write");
+    if (o.output == nullptr)
+        return UsageError(command, "-o FILE names the file to write ('-o -' standard output)");
     return -1;
 }
 
-} // namespace
-
-bool ReportWrite(const char* command, const char* name, const FileResult& r) {
-    const FileMessage m = DescribeFileResult(r, FileAction::Write, name);
-    if (!m.failed) return true;
-    if (r.status == FileStatus::EmptyName)
-        Complain(command, "%s %s", m.headline, m.reason);
-    else
-        Complain(command, "%s: %s", m.headline, m.reason);
-    return false;
+// The input and the output of export and import, held to the rules of outputs: -1 to go on, else the
+// exit status.
+int TakeConvertFiles(const char* command, const ConvertOptions& o, OutputKind kind, CommandFiles& files) {
+    files.force = o.force;
+    if (AddInput(command, files, "FILE", o.input) == nullptr ||
+        AddOutput(command, files, "-o", o.output, kind) == nullptr)
+        return files.refused;
+    return CheckOutputs(command, files);
 }
+
+} // namespace
 
 bool ResolveName(const char* command, const char* name, char* path, int32_t size) {
     if (ResolveFileName(name, path, size)) return true;
@@ -95,11 +97,21 @@ bool LoadMapFile(const char* command, const char* name) {
     std::snprintf(explain, sizeof explain,
                   "(a planet file has %d bytes; text tables go to 'kosmiq-map import')",
                   static_cast<int>(PlanetFileSize));
-    return ReadOutcome(command, name, LoadPlanetInput(name), FileAction::Load, explain);
+    if (!IsStandardStream(name))
+        return ReadOutcome(command, name, LoadPlanetInput(name), FileAction::Load, explain);
+    InputFile in = InputFromDescriptor(STDIN_FILENO);
+    return ReadOutcome(command, "standard input", LoadPlanetFromInput(in), FileAction::Load, explain);
 }
 
 bool ReadGameMapFile(const char* command, const char* name, const char* path, int64_t& size) {
-    const GameFileRead read = ReadGameFile(path);
+    GameFileRead read;
+    if (IsStandardStream(name)) {
+        InputFile in = InputFromDescriptor(STDIN_FILENO);
+        read = ReadGameInput(in);
+        name = "standard input";
+    } else {
+        read = ReadGameFile(path);
+    }
     size = read.size;
     switch (read.status) {
     case GameFileStatus::Ok:
@@ -121,47 +133,40 @@ bool ReadGameMapFile(const char* command, const char* name, const char* path, in
     return false;
 }
 
-bool SaveMapFile(const char* command, const char* name) {
-    return ReportWrite(command, name, SavePlanetFile(SaveMode::Named, name));
-}
-
-bool SaveTextTable(const char* command, const char* name) {
-    if (CheckExportTarget(name) == ExportTarget::Directory) {
-        Complain(command, "%s: THIS IS A DIRECTORY! (file not saved)", name);
-        return false;
-    }
-    return ReportWrite(command, name, ExportTextTable(name));
-}
-
 int RunExport(int argc, char** argv) {
     const char* const command = "export";
     ConvertOptions o;
-    const int parsed = ParseConvert(command, "the map FILE", argc, argv, o, true, PrintExportHelp);
+    const int parsed = ParseConvert(command, "the map FILE", argc, argv, o, PrintExportHelp);
     if (parsed >= 0) return parsed;
+    CommandFiles files{};
+    const int checked = TakeConvertFiles(command, o, OutputKind::TextTable, files);
+    if (checked >= 0) return checked;
     if (!LoadMapFile(command, o.input)) return MapExitFinding;
-    // The editor asks before it replaces a file; here the answer is --force.
-    if (!o.force && CheckExportTarget(o.output) == ExportTarget::ExistingFile) {
-        Complain(command, "%s: FILE ALREADY EXISTS! (not replaced; --force replaces it)", o.output);
-        return MapExitFinding;
-    }
-    return SaveTextTable(command, o.output) ? MapExitOk : MapExitFinding;
+    std::vector<char> text(TextTableSize);
+    files.outputs[0].data = text.data();
+    files.outputs[0].size = EncodeTextTable(text.data());
+    return WriteOutputs(command, files) ? MapExitOk : MapExitFinding;
 }
 
 void PrintExportHelp(std::FILE* out) {
     std::fputs("usage: kosmiq-map export FILE -o TXT [--force]\n"
                "\n"
-               "Writes the planet file FILE as the editor's text table (its key 'e'): the header\n"
-               "\"ID   X    Y\", one line per entry 1..500 (number in 3 columns, x and y in 5 each), the\n"
-               "closing line \"  0\", every line ending in CR LF. The coordinates are written as the\n"
-               "file holds them, parked entries included; a coordinate that fills or overruns its\n"
-               "column (below -999 or above 9999) is preceded by one space, so the table reads back.\n"
+               "Writes the planet file FILE as the editor's text table (its key 'e'): the\n"
+               "header \"ID   X    Y\", one line per entry 1..500 (number in 3 columns, x and y\n"
+               "in 5 each), the closing line \"  0\", every line ending in CR LF. The\n"
+               "coordinates are written as the file holds them, parked entries included; a\n"
+               "coordinate that fills or overruns its column (below -999 or above 9999) is\n"
+               "preceded by one space, so the table reads back. FILE '-' is standard input.\n"
                "\n"
                "options:\n"
-               "  -o, --output TXT   the text table to write (written through a temporary file)\n"
-               "  -f, --force        replace TXT when it exists (the editor asks \"replace? [y/n]\")\n"
+               "  -o, --output TXT   the text table to write; '-' is standard output\n"
+               "  -f, --force        replace TXT when it exists (the editor asks \"replace?\n"
+               "                     [y/n]\"); TXT is never FILE\n"
+               "  -h, --help         this help\n"
                "\n"
-               "messages (the editor's): FILE NOT FOUND, WRONG FORMAT! Use I! (FILE is not a planet\n"
-               "file of 3000 bytes), FILE ALREADY EXISTS!, THIS IS A DIRECTORY!, NOT SAVED: TXT\n"
+               "messages (the editor's): FILE NOT FOUND, WRONG FORMAT! Use I! (FILE is not a\n"
+               "planet file of 3000 bytes), FILE ALREADY EXISTS!, THIS IS A DIRECTORY!,\n"
+               "NOT SAVED: TXT\n"
                "exit status: 0 written; 1 nothing written, the reason on stderr; 2 usage.\n",
                out);
 }
@@ -169,36 +174,56 @@ void PrintExportHelp(std::FILE* out) {
 int RunImport(int argc, char** argv) {
     const char* const command = "import";
     ConvertOptions o;
-    const int parsed = ParseConvert(command, "the text table TXT", argc, argv, o, false, PrintImportHelp);
+    const int parsed = ParseConvert(command, "the text table TXT", argc, argv, o, PrintImportHelp);
     if (parsed >= 0) return parsed;
+    CommandFiles files{};
+    const int checked = TakeConvertFiles(command, o, OutputKind::PlanetFile, files);
+    if (checked >= 0) return checked;
     char explain[80];
     std::snprintf(explain, sizeof explain, "(%d bytes is a planet file, not a text table)",
                   static_cast<int>(PlanetFileSize));
-    if (!ReadOutcome(command, o.input, ImportTextInput(o.input), FileAction::Import, explain))
+    FileResult read;
+    if (files.inputs[0].standard) {
+        InputFile in = InputFromDescriptor(STDIN_FILENO);
+        read = ImportTextFromInput(in);
+    } else {
+        read = ImportTextInput(o.input);
+    }
+    if (!ReadOutcome(command, ShownName(files.inputs[0]), read, FileAction::Import, explain))
         return MapExitFinding;
-    return SaveMapFile(command, o.output) ? MapExitOk : MapExitFinding;
+    // The planet file as the editor's F3 writes it: the fixed marks are 0 after the import's normalisation.
+    unsigned char map[PlanetFileSize];
+    EncodePlanetRecords(map);
+    files.outputs[0].data = map;
+    files.outputs[0].size = PlanetFileSize;
+    return WriteOutputs(command, files) ? MapExitOk : MapExitFinding;
 }
 
 void PrintImportHelp(std::FILE* out) {
-    std::fputs("usage: kosmiq-map import TXT -o FILE\n"
+    std::fputs("usage: kosmiq-map import TXT -o FILE [--force]\n"
                "\n"
-               "Reads the text table TXT as the editor's key 'i' does and writes the map as the planet\n"
-               "file FILE (as F3 writes it). The first 15 characters of the first line are the header;\n"
-               "then every line is read as three whole numbers ID, X and Y, the rest of the line is\n"
-               "skipped. The planets are stored in the order of their lines, whatever their IDs; a line\n"
-               "with an ID of 0 or less, the end of the file, a final Ctrl-Z or the 500th planet ends\n"
-               "the table. CR, LF and CR LF each end a line. The entries after the last planet are\n"
-               "parked at x = 0 and x = 4000 and the map is shifted so that its coordinate sums are the\n"
-               "game's (the editor's normalisation). A table with no planet line, a planet line that\n"
-               "ends before its X or Y, a control byte other than tab, CR or LF, or a Ctrl-Z with more\n"
-               "than Ctrl-Z after it is refused with its line and the reason, and FILE stays as it was.\n"
-               "TXT may be a FIFO or a device, read as a stream.\n"
+               "Reads the text table TXT as the editor's key 'i' does and writes the map as\n"
+               "the planet file FILE (as F3 writes it). The first 15 characters of the first\n"
+               "line are the header; then every line is read as three whole numbers ID, X\n"
+               "and Y, the rest of the line is skipped. The planets are stored in the order\n"
+               "of their lines, whatever their IDs; a line with an ID of 0 or less, the end\n"
+               "of the file, a final Ctrl-Z or the 500th planet ends the table. CR, LF and\n"
+               "CR LF each end a line. The entries after the last planet are parked at x = 0\n"
+               "and x = 4000 and the map is shifted so that its coordinate sums are the\n"
+               "game's (the editor's normalisation). A table with no planet line, a planet\n"
+               "line that ends before its X or Y, a control byte other than tab, CR or LF,\n"
+               "or a Ctrl-Z with more than Ctrl-Z after it is refused with its line and the\n"
+               "reason, and FILE stays as it was. TXT may be a FIFO or a device, read as a\n"
+               "stream; TXT '-' is standard input.\n"
                "\n"
                "options:\n"
-               "  -o, --output FILE  the planet file to write (replaced through a temporary file)\n"
+               "  -o, --output FILE  the planet file to write; '-' is standard output\n"
+               "  -f, --force        replace FILE when it exists; FILE is never TXT\n"
+               "  -h, --help         this help\n"
                "\n"
-               "messages (the editor's): FILE NOT FOUND, WRONG FORMAT! Use F2! (TXT has 3000 bytes: a\n"
-               "planet file), BAD TEXT TABLE! (with the line and the reason), NOT SAVED: FILE\n"
+               "messages (the editor's): FILE NOT FOUND, WRONG FORMAT! Use F2! (TXT has 3000\n"
+               "bytes: a planet file), BAD TEXT TABLE! (with the line and the reason),\n"
+               "FILE ALREADY EXISTS!, NOT SAVED: FILE\n"
                "exit status: 0 written; 1 nothing written, the reason on stderr; 2 usage.\n",
                out);
 }

@@ -8,25 +8,12 @@
 // refused, never cut.
 bool ResolveName(const char* command, const char* name, char* path, int32_t size);
 
-// The outcome of a write in the editor's words on stderr: "NOT SAVED: NAME: reason", or "NO FILE NAME!".
-// True when the write went well.
-struct FileResult;
-bool ReportWrite(const char* command, const char* name, const FileResult& result);
-
-// Loads a planet file into the table as the editor's F2 does. False after naming the failure
-// ("FILE NOT FOUND", "WRONG FORMAT! Use I!", "CANNOT READ FILE!") on stderr.
+// Loads a planet file into the table as the editor's F2 does ("-": from standard input). False after
+// naming the failure ("FILE NOT FOUND", "WRONG FORMAT! Use I!", "CANNOT READ FILE!") on stderr.
 bool LoadMapFile(const char* command, const char* name);
 
-// Saves the table as the editor's F3 does (fixed marks cleared, written through a temporary file).
-// False after naming the failure on stderr.
-bool SaveMapFile(const char* command, const char* name);
-
-// Writes the table as the editor's text table; a directory is refused as the editor refuses it.
-// False after naming the failure on stderr.
-bool SaveTextTable(const char* command, const char* name);
-
-// Reads the planet file at path (the resolved name) as the game's readers take it, for check and hide
-// (batch/game_view.h). False after naming the refusal on stderr: a text table ("WRONG FORMAT! Use I!",
-// as the editor's F2 says), a file shorter than 3000 bytes, or a file that cannot be read. size is the
-// file's size in bytes.
+// Reads the planet file at path (the resolved name; name "-" is standard input) as the game's readers
+// take it, for check and hide (batch/game_view.h). False after naming the refusal on stderr: a text table
+// ("WRONG FORMAT! Use I!", as the editor's F2 says), a file shorter than 3000 bytes, or a file that cannot be
+// read. size is the file's size in bytes.
 bool ReadGameMapFile(const char* command, const char* name, const char* path, int64_t& size);

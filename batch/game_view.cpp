@@ -16,6 +16,7 @@
 #include "mapcheck/sweep.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
+#include "platform/input_file.h"
 
 // The rules, as the readers' code has them. The format notes say nothing of the sign of a word: it
 // makes no difference to a range of positive numbers.
@@ -438,10 +439,15 @@ bool IsText(const unsigned char* bytes, int32_t n) {
 } // namespace
 
 GameFileRead ReadGameFile(const char* path) {
+    // A FIFO or a device is read as a stream (refused when nothing writes to it), never waited for.
+    InputFile in = OpenInputFile(path);
+    return ReadGameInput(in);
+}
+
+GameFileRead ReadGameInput(InputFile& input) {
     GameFileRead result{GameFileStatus::Failed, 0, -1};
-    // A FIFO or a device is read as a stream (refused when nothing writes to it), never waited for;
-    // a stream longer than 1 MiB is no planet file of any reader.
-    const PlanetFileBytes file = ReadPlanetFileBytes(path, 1 << 20);
+    // A stream longer than 1 MiB is no planet file of any reader.
+    const PlanetFileBytes file = ReadPlanetInputBytes(input, 1 << 20);
     if (file.error != 0) {
         result.error = file.error;
         return result;

@@ -133,3 +133,6 @@ struct GameFileRead {
     int64_t size; // the file's size in bytes (when it could be measured)
 };
 GameFileRead ReadGameFile(const char* path);
+// The same from an input that is open: standard input.
+struct InputFile;
+GameFileRead ReadGameInput(InputFile& in);

@@ -8,15 +8,18 @@
 #include "batch/game_view.h"
 #include "batch/generate_picture.h"
 #include "batch/options.h"
+#include "batch/outputs.h"
 #include "batch/render.h"
+#include "batch/try_progress.h"
 #include "files/planet_file.h"
-#include "files/safe_write.h"
 #include "files/text_table.h"
 #include "generators/generate.h"
+#include "generators/shapes.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
 #include "screen/editor_state.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -30,7 +33,6 @@ namespace {
 
 constexpr int32_t DefaultTries = 100;
 constexpr int32_t MaxTries = 1000000;
-constexpr int32_t PathSize = 4096;
 
 // Lower case; blanks, '-' and '_' as one blank between words; brackets and points dropped.
 std::string Simplified(const char* text) {
@@ -54,6 +56,16 @@ std::string Simplified(const char* text) {
 std::string BeforeBracket(const char* name) {
     const char* bracket = std::strchr(name, '(');
     return Simplified(bracket == nullptr ? name : std::string(name, bracket).c_str());
+}
+
+// The shapes' words as the command line takes them (CommandLineWord), as a slip is held against them.
+std::vector<std::string> NearestShapes(const std::string& wanted) {
+    std::vector<std::string> names;
+    for (const ShapeRow& shape : AllShapes())
+        names.push_back(CommandLineWord(shape));
+    std::string typed = wanted;
+    std::replace(typed.begin(), typed.end(), ' ', '-');
+    return NearestWords(typed, names);
 }
 
 // "--radius1 1100 --amount 5" etc.: the options a shape takes, with the values the type menu starts
@@ -88,7 +100,6 @@ enum GenerateCode : int {
     OptUntilStable,
     OptTries,
     OptHideUnused,
-    OptHelp,
 };
 
 struct GenerateOptions {
@@ -101,6 +112,9 @@ struct GenerateOptions {
     bool haveTries = false;
     int32_t tries = DefaultTries;
     bool hide = false;
+    bool force = false;
+    bool quiet = false;
+    bool verbose = false;
     // Values as given; applied over the type's defaults once the type is known.
     bool haveStars = false;
     int32_t stars = 0;
@@ -125,49 +139,36 @@ void DescribeUnstable(char* out, size_t size) {
     std::snprintf(out, size, "crowded");
 }
 
-// The map file, and the text table and the picture when asked for, written as one: when one cannot be
-// written, none is replaced, so that no file of this run stands beside files of another. False after
-// naming the failure on stderr.
-bool WriteOutputs(const char* command, const GenerateOptions& o) {
-    enum { MapFile, TextFile, PictureFile };
-    FileToWrite files[3];
-    int32_t kinds[3];
-    int32_t count = 0;
-    char mapPath[PathSize], textPath[PathSize];
+// The map file, and the text table and the picture when asked for, written as one (WriteOutputs):
+// when one cannot be written, none is replaced, so that no file of this run stands beside files of
+// another. False after naming the failure on stderr.
+bool WriteMapOutputs(const char* command, CommandFiles& files) {
     unsigned char map[PlanetFileSize];
     EncodePlanetRecords(map);
-    if (!ResolveName(command, o.output, mapPath, sizeof mapPath)) return false;
-    files[count] = {mapPath, map, PlanetFileSize};
-    kinds[count++] = MapFile;
-    static char text[TextTableSize];
-    if (o.text != nullptr) {
-        if (!ResolveName(command, o.text, textPath, sizeof textPath)) return false;
-        if (CheckExportTarget(textPath) == ExportTarget::Directory) {
-            Complain(command, "%s: THIS IS A DIRECTORY! (file not saved)", o.text);
-            return false;
-        }
-        files[count] = {textPath, text, EncodeTextTable(text)};
-        kinds[count++] = TextFile;
-    }
+    std::vector<char> text(TextTableSize);
     std::vector<uint8_t> png;
-    if (o.png != nullptr) {
-        if (!DrawMapPicture(MapPicture{}, png)) {
-            Complain(command, "%s: cannot write the picture: %s", o.png, std::strerror(errno));
-            return false;
+    for (int32_t i = 0; i < files.outputCount; ++i) {
+        CommandFile& f = files.outputs[i];
+        switch (f.kind) {
+        case OutputKind::PlanetFile:
+            f.data = map;
+            f.size = PlanetFileSize;
+            break;
+        case OutputKind::TextTable:
+            f.data = text.data();
+            f.size = EncodeTextTable(text.data());
+            break;
+        case OutputKind::Picture:
+            if (!DrawMapPicture(MapPicture{}, png)) {
+                Complain(command, "%s: cannot write the picture: %s", ShownName(f), std::strerror(errno));
+                return false;
+            }
+            f.data = png.data();
+            f.size = static_cast<int32_t>(png.size());
+            break;
         }
-        files[count] = {o.png, png.data(), static_cast<int32_t>(png.size())};
-        kinds[count++] = PictureFile;
     }
-    int32_t failed = 0;
-    const FileResult r = WriteFilesSafely(files, count, failed);
-    if (r.status == FileStatus::Ok) return true;
-    const char* name = kinds[failed] == MapFile ? o.output : kinds[failed] == TextFile ? o.text : o.png;
-    if (kinds[failed] == PictureFile)
-        Complain(command, "%s: cannot write the picture: %s", name, r.reason);
-    else
-        ReportWrite(command, name, r);
-    if (count > 1) Complain(command, "no file of this run was written");
-    return false;
+    return WriteOutputs(command, files);
 }
 
 uint64_t FreshSeed() {
@@ -209,38 +210,27 @@ void MakeMap(const EditorState& shape, int32_t stars, uint64_t seed) {
     MakeRecipeMap(RecipeOf(shape, stars), seed, placed);
 }
 
-bool MakeStableMap(const MapRecipe& recipe, bool hide, uint64_t first, int32_t tries, std::FILE* progress,
-                   uint64_t& seed, HidePlan* hidden) {
+bool MakeStableMap(const MapRecipe& recipe, bool hide, uint64_t first, int32_t tries,
+                   const TryReporter* reporter, uint64_t& seed, HidePlan* hidden) {
+    const auto report = [reporter](uint64_t tried, TryOutcome outcome, int32_t placed) {
+        if (reporter != nullptr) reporter->tried(reporter->context, TriedSeed{tried, outcome, placed});
+    };
     for (int32_t t = 0; t < tries; ++t) {
         seed = first + static_cast<uint64_t>(t);
-        const unsigned long long shown = seed;
         int32_t placed = 0;
         if (!MakeRecipeMap(recipe, seed, placed)) {
-            if (progress != nullptr)
-                std::fprintf(
-                    progress, "kosmiq-map generate: try %d of %d: seed %llu: room for only %d planets\n",
-                    static_cast<int>(t + 1), static_cast<int>(tries), shown, static_cast<int>(placed));
+            report(seed, TryOutcome::NoRoom, placed);
             continue;
         }
         const HidePlan plan = hide ? HideUnusedPlanets() : HidePlan{true, 0, 0, 0, 0, 0};
         if (hidden != nullptr) *hidden = plan;
         if (!plan.ok) {
-            if (progress != nullptr)
-                std::fprintf(
-                    progress,
-                    "kosmiq-map generate: try %d of %d: seed %llu: the unused entries cannot be hidden\n",
-                    static_cast<int>(t + 1), static_cast<int>(tries), shown);
+            report(seed, TryOutcome::CannotHide, 0);
             continue;
         }
-        if (GameSeesStableMap()) {
-            if (progress != nullptr)
-                std::fprintf(progress, "kosmiq-map generate: try %d of %d: seed %llu makes a stable map\n",
-                             static_cast<int>(t + 1), static_cast<int>(tries), shown);
-            return true;
-        }
-        if (progress != nullptr)
-            std::fprintf(progress, "kosmiq-map generate: try %d of %d: seed %llu unstable\n",
-                         static_cast<int>(t + 1), static_cast<int>(tries), shown);
+        const bool stable = GameSeesStableMap();
+        report(seed, stable ? TryOutcome::Stable : TryOutcome::Unstable, 0);
+        if (stable) return true;
     }
     return false;
 }
@@ -252,8 +242,7 @@ std::string CommandLineWord(const ShapeRow& shape) {
     for (const ShapeRow& other : AllShapes())
         if (BeforeBracket(other.name) == before) ++sharing;
     std::string word = sharing == 1 ? before : Simplified(shape.name);
-    for (char& c : word)
-        if (c == ' ') c = '-';
+    std::replace(word.begin(), word.end(), ' ', '-');
     return word;
 }
 
@@ -285,7 +274,9 @@ const ShapeRow* ShapeFromWord(const char* word, char* why, size_t size) {
     if (count > 1)
         std::snprintf(why, size, "'%s' could be %s", word, candidates.c_str());
     else
-        std::snprintf(why, size, "no shape is called '%s' (kosmiq-map help generate lists them)", word);
+        std::snprintf(why, size, "no shape is called '%s'%s%s (kosmiq-map help generate lists them)", word,
+                      wanted.empty() ? "" : "; ",
+                      wanted.empty() ? "" : DidYouMean(NearestShapes(wanted)).c_str());
     return nullptr;
 }
 
@@ -312,13 +303,18 @@ int RunGenerate(int argc, char** argv) {
         {"gamma", required_argument, nullptr, OptPictureGamma},
         {"rect", required_argument, nullptr, OptPictureRect},
         {"min-distance", required_argument, nullptr, OptPictureMinDistance},
-        {"help", no_argument, nullptr, OptHelp},
+        {"force", no_argument, nullptr, 'f'},
+        {"quiet", no_argument, nullptr, 'q'},
+        {"verbose", no_argument, nullptr, 'v'},
+        {"help", no_argument, nullptr, 'h'},
         {nullptr, 0, nullptr, 0},
     };
     GenerateOptions o;
     ResetOptionParsing();
-    for (int code; (code = getopt_long(argc, argv, ":o:", longOptions, nullptr)) != -1;) {
+    for (int code; (code = NextOption(command, argc, argv, ":o:fqvh", longOptions)) != -1;) {
         switch (code) {
+        case OptionRefused:
+            return MapExitUsage;
         case OptStars:
             if (!ParseNumber(command, "--stars", optarg, StarCountRange.low, StarCountRange.high, o.stars))
                 return MapExitUsage;
@@ -367,13 +363,22 @@ int RunGenerate(int argc, char** argv) {
         case OptHideUnused:
             o.hide = true;
             break;
-        case OptHelp:
+        case 'f':
+            o.force = true;
+            break;
+        case 'q':
+            o.quiet = true;
+            break;
+        case 'v':
+            o.verbose = true;
+            break;
+        case 'h':
             PrintGenerateHelp(stdout);
             return MapExitOk;
         default: {
             bool usage = false;
-            if (TakePictureOption(command, code, optarg, o.picture, usage)) break;
-            return usage ? MapExitUsage : OptionError(command, code, argv);
+            if (!TakePictureOption(command, code, optarg, o.picture, usage)) return MapExitUsage;
+            break;
         }
         }
     }
@@ -391,7 +396,7 @@ int RunGenerate(int argc, char** argv) {
     if (isPicture && o.picture.image == nullptr) return UsageError(command, "picture needs --image FILE");
     if (o.haveTries && !o.untilStable)
         return UsageError(command, "--tries counts the seeds of --until-stable");
-    if (o.output[0] == '\0') return UsageError(command, "-o needs a file name");
+    if (o.quiet && o.verbose) return UsageError(command, "--quiet and --verbose exclude each other");
 
     // The editor's way: the type's defaults over the current values, then the values typed in; a type
     // takes exactly the values its generator uses.
@@ -414,6 +419,18 @@ int RunGenerate(int argc, char** argv) {
     recipe.values = ShapeValuesOf(state);
     recipe.stars = o.haveStars ? o.stars : 500; // the editor's StarCount after a start without xyplan.dat
 
+    // Every file of the run is looked at before any work is done.
+    CommandFiles files{};
+    files.force = o.force;
+    if ((isPicture && AddInput(command, files, "--image", o.picture.image) == nullptr) ||
+        AddOutput(command, files, "-o", o.output, OutputKind::PlanetFile) == nullptr ||
+        (o.text != nullptr &&
+         AddOutput(command, files, "--text", o.text, OutputKind::TextTable) == nullptr) ||
+        (o.png != nullptr && AddOutput(command, files, "--png", o.png, OutputKind::Picture) == nullptr))
+        return files.refused;
+    const int checked = CheckOutputs(command, files);
+    if (checked >= 0) return checked;
+
     PicturePlan plan;
     if (isPicture) {
         if (!PreparePicture(command, o.picture, plan)) return MapExitFinding;
@@ -433,6 +450,9 @@ int RunGenerate(int argc, char** argv) {
     uint64_t seed = first;
     HidePlan hidden{true, 0, 0, 0, 0, 0};
     int32_t placed = 0;
+    TryDisplay display;
+    const TryReporter reporter =
+        StartTryDisplay(display, TryDisplayStyleFor(stderr, o.verbose, o.quiet), stderr, o.tries);
     if (!o.untilStable) {
         if (!MakeRecipeMap(recipe, seed, placed)) {
             ComplainNoRoom(command, plan, recipe.stars, placed, seed);
@@ -440,10 +460,13 @@ int RunGenerate(int argc, char** argv) {
         }
         if (o.hide) hidden = HideUnusedPlanets();
         if (!hidden.ok) {
-            Complain(command, "the unused entries cannot be hidden with the sums exact; nothing written");
+            Complain(command,
+                     "seed %llu: the unused entries cannot be hidden with the sums exact; nothing written",
+                     static_cast<unsigned long long>(seed));
             return MapExitFinding;
         }
-    } else if (!MakeStableMap(recipe, o.hide, first, o.tries, stderr, seed, &hidden)) {
+    } else if (!MakeStableMap(recipe, o.hide, first, o.tries, &reporter, seed, &hidden)) {
+        EndTryDisplay(display);
         Complain(command, "no stable map in %d tries (seeds %llu to %llu); nothing written",
                  static_cast<int>(o.tries), static_cast<unsigned long long>(first),
                  static_cast<unsigned long long>(seed));
@@ -463,69 +486,90 @@ int RunGenerate(int argc, char** argv) {
                      static_cast<int>(500 - recipe.stars));
         return MapExitFinding;
     }
-    if (hidden.moved > 0)
+    EndTryDisplay(display);
+    // The seed that made the map, so that it can be made again, before anything can fail.
+    if (!o.quiet) std::fprintf(stderr, "seed %llu\n", static_cast<unsigned long long>(seed));
+    if (hidden.moved > 0 && !o.quiet)
         Complain(command,
                  "the planets in use shifted by %+d in x and %+d in y in all (%d of them moved), as the "
                  "hidden entries alone cannot make the sums",
                  static_cast<int>(hidden.shiftX), static_cast<int>(hidden.shiftY),
                  static_cast<int>(hidden.moved));
-    if (!WriteOutputs(command, o)) return MapExitFinding;
-    if (o.untilStable) std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
-    return MapExitOk;
+    return WriteMapOutputs(command, files) ? MapExitOk : MapExitFinding;
 }
 
 void PrintGenerateHelp(std::FILE* out) {
-    std::fputs(
-        "usage: kosmiq-map generate TYPE [--stars N] [--radius1 R] [--radius2 R] [--length1 L]\n"
-        "                                [--length2 L] [--amount A] [--filled | --empty] [--seed N]\n"
-        "                                [-o FILE] [--text TXT] [--png PNG]\n"
-        "                                [--until-stable [--tries K]] [--hide-unused]\n"
-        "       kosmiq-map generate picture --image FILE [--invert] [--gamma G] [--rect X1,Y1,X2,Y2]\n"
-        "                                [--min-distance D] [--stars N] [--seed N] [-o FILE] ...\n"
-        "\n"
-        "Makes a map of the shape TYPE exactly as the editor does: the type's starting parameters,\n"
-        "the values given here in place of the editor's prompts, the generation, the parking of the\n"
-        "entries above N at x = 0 and x = 4000, the shift to the game's coordinate sums, the shuffle\n"
-        "of the planet numbers, and the second shift of the exit key 'x'. With the same seed the\n"
-        "file is byte for byte the xyplan.dat that 'kosmiq --seed=N' writes after t, the parameter\n"
-        "keys, n and x. No display is needed.\n"
-        "\n"
-        "TYPE is a number 1..19 or the shape's name as the type menu spells it, in any letter case;\n"
-        "blanks, '-' and '_' are alike and brackets and points may be left out, so \"rings (equal\n"
-        "dist.)\", rings-equal-dist and RINGS_EQUAL_DIST are one shape; the name before its bracket\n"
-        "is enough where no other shape shares it (square; not rings).\n"
-        "\n"
-        "options:\n"
-        "  --stars N          planets in use, 11..500 (default 500)\n"
-        "  --radius1 R, --radius2 R\n"
-        "                     radii, 51..2000\n"
-        "  --length1 L, --length2 L\n"
-        "                     lengths, 100..3999\n"
-        "  --amount A         rings, arms, clusters, fields: 2..50\n"
-        "  --filled, --empty  the shape's inside filled or left empty (rings, chessboard, clusters\n"
-        "                     in a circle)\n"
-        "  --seed N           the run's seed, a whole number from 0 up, as the editor's --seed=N;\n"
-        "                     without it a seed is drawn at random\n"
-        "  -o, --output FILE  the planet file to write (default xyplan.dat), through a temporary file\n"
-        "  --text TXT         write the editor's text table of the map too\n"
-        "  --png PNG          write a picture of the map: the editor's map view at its start, as\n"
-        "                     'kosmiq-map render' draws it\n"
-        "  --until-stable     try the seeds N, N+1, ... until the game sees the map stable (no ship\n"
-        "                     screen of 330 x 290 holds more than 50 of the planets any of the\n"
-        "                     game's readers shows); progress on stderr, and \"seed S\" on stdout\n"
-        "                     for the seed that made the map ('kosmiq --seed=S' makes it again)\n"
-        "  --tries K          the number of seeds --until-stable tries, 1..1000000 (default 100);\n"
-        "                     seeds past 18446744073709551615, the largest, are refused\n"
-        "  --hide-unused      put the unused entries where no reader shows them on the map\n"
-        "                     (as 'kosmiq-map hide': at (0, 0) but the fewest carriers of the\n"
-        "                     sums, which the host kit alone shows, far off the map), before the\n"
-        "                     stability test; without it the parked column at x = 4000 of a map\n"
-        "                     under 500 stars is seen by the game and crowds one ship screen\n"
-        "\n"
-        "A type takes exactly the values its shape is made from; any other is refused.\n"
-        "The types, each with its options at the values the type menu starts them at,\n"
-        "and what each value is for that shape:\n",
-        out);
+    std::fputs("usage: kosmiq-map generate TYPE [--stars N] [--radius1 R] [--radius2 R]\n"
+               "           [--length1 L] [--length2 L] [--amount A] [--filled | --empty]\n"
+               "           [--seed N] [-o FILE] [--text TXT] [--png PNG] [--force]\n"
+               "           [--until-stable [--tries K]] [--hide-unused] [--quiet | --verbose]\n"
+               "       kosmiq-map generate picture --image FILE [--invert] [--gamma G]\n"
+               "           [--rect X1,Y1,X2,Y2] [--min-distance D] [--stars N] [--seed N] ...\n"
+               "\n"
+               "Makes a map of the shape TYPE exactly as the editor does: the type's starting\n"
+               "parameters, the values given here in place of the editor's prompts, the\n"
+               "generation, the parking of the entries above N at x = 0 and x = 4000, the\n"
+               "shift to the game's coordinate sums, the shuffle of the planet numbers, and\n"
+               "the second shift of the exit key 'x'. With the same seed the file is byte for\n"
+               "byte the xyplan.dat that 'kosmiq --seed=N' writes after t, the parameter\n"
+               "keys, n and x. No display is needed. The seed that made the map is written to\n"
+               "stderr as \"seed S\": --seed S (or 'kosmiq --seed=S') makes the map again.\n"
+               "\n",
+               out);
+    std::fprintf(out,
+                 "TYPE is a number 1..%d or the shape's name as the type menu spells it, in any\n"
+                 "letter case; blanks, '-' and '_' are alike and brackets and points may be\n"
+                 "left out, so \"rings (equal dist.)\", rings-equal-dist and RINGS_EQUAL_DIST are\n"
+                 "one shape; the name before its bracket is enough where no other shape shares\n"
+                 "it (square; not rings).\n"
+                 "\n",
+                 static_cast<int>(MenuShapeCount()));
+    std::fputs("options:\n"
+               "  --stars N          planets in use, 11..500 (default 500)\n"
+               "  --radius1 R, --radius2 R\n"
+               "                     radii, 51..2000\n"
+               "  --length1 L, --length2 L\n"
+               "                     lengths, 100..3999\n"
+               "  --amount A         rings, arms, clusters, fields: 2..50\n"
+               "  --filled, --empty  the shape's inside filled or left empty (rings,\n"
+               "                     chessboard, clusters in a circle)\n"
+               "  --seed N           the run's seed, a whole number from 0 up, as the\n"
+               "                     editor's --seed=N; without it a seed is drawn at random\n"
+               "  -o, --output FILE  the planet file to write (default xyplan.dat)\n"
+               "  --text TXT         write the editor's text table of the map too\n"
+               "  --png PNG          write a picture of the map too, as 'kosmiq-map render'\n"
+               "                     draws it: a view that holds every planet in use\n"
+               "  -f, --force        replace FILE, TXT and PNG where they exist\n"
+               "  --until-stable     try the seeds N, N+1, ... until the game sees the map\n"
+               "                     stable: no ship screen of 330 x 290 holds more than 50\n"
+               "                     of the planets any of the game's readers shows\n"
+               "  --tries K          the number of seeds --until-stable tries, 1..1000000\n"
+               "                     (default 100); seeds past 18446744073709551615, the\n"
+               "                     largest, are refused\n"
+               "  --hide-unused      put the unused entries where no reader shows them on the\n"
+               "                     map (as 'kosmiq-map hide': at (0, 0) but the fewest\n"
+               "                     carriers of the sums, which the host kit alone shows, far\n"
+               "                     off the map), before the stability test; without it the\n"
+               "                     parked column at x = 4000 of a map under 500 stars is\n"
+               "                     seen by the game and crowds one ship screen\n"
+               "  -q, --quiet        nothing on stderr but errors, not even the seed\n"
+               "  -v, --verbose      a line on stderr for every seed --until-stable tries\n"
+               "  -h, --help         this help\n"
+               "\n"
+               "While --until-stable tries, a terminal shows one line that rewrites itself:\n"
+               "the try and the seed, the maps a second, and the most time the tries left\n"
+               "take; off a terminal nothing is written per try (--verbose writes a line).\n"
+               "\n"
+               "A file that exists is replaced only with --force (also one whose name differs\n"
+               "only in letter case: XYPLAN.DAT for xyplan.dat); no two outputs may be one\n"
+               "file, nor the picture that generate picture reads. '-' for FILE, TXT or PNG\n"
+               "is standard output (for one of them); a pipe or a device is written only as\n"
+               "standard output, never through its name. The files are written all or none.\n"
+               "\n"
+               "A type takes exactly the values its shape is made from; any other is refused.\n"
+               "The types, each with its options at the values the type menu starts them at,\n"
+               "and what each value is for that shape:\n",
+               out);
     for (const ShapeRow& shape : AllShapes()) {
         if (shape.generate == nullptr) continue; // the picture, below
         const EditorState start = ShapeAtStart(shape);
@@ -546,7 +590,7 @@ void PrintGenerateHelp(std::FILE* out) {
     }
     PrintPictureHelp(out);
     std::fputs("\n"
-               "exit status: 0 written; 1 no stable map in K tries, a picture refused, or a file not\n"
-               "written (the reason on stderr); 2 usage.\n",
+               "exit status: 0 written; 1 no stable map in K tries, a picture refused, a file\n"
+               "that exists, or a file not written (the reason on stderr); 2 usage.\n",
                out);
 }

@@ -12,30 +12,36 @@
 const char* const PictureOptionList = "--image FILE --invert --gamma G --rect X1,Y1,X2,Y2 --min-distance D";
 
 void PrintPictureHelp(std::FILE* out) {
-    std::fputs(
-        "     picture               --image FILE (no type of the editor's menu)\n"
-        "\n"
-        "A map from a picture: generate picture puts the planets where the picture is bright, each\n"
-        "whole position with a probability proportional to the brightness there: white 1, black 0,\n"
-        "grey the stored value over its largest (0..255 as 0..1 for 8 bits), colour its luminance,\n"
-        "transparency multiplied in. PNG of every bit depth and colour type, PGM (P2, P5) and PBM (P1,\n"
-        "P4; 1 is black) are read, at most 16777216 pixels (4096 x 4096) and 256 MiB. The picture is\n"
-        "fitted into the field 1000..3000 keeping its aspect ratio, its top at the top of the map; the\n"
-        "planets stand on distinct positions and are then parked, shifted to the game's sums (the map\n"
-        "moves as a whole, so a picture off the centre moves to it) and shuffled as for every shape.\n"
-        "  --image FILE       the picture; '-' reads it from standard input\n"
-        "  --invert           for a dark drawing on a light ground: density 1 - brightness\n"
-        "  --gamma G          density = brightness^G (before transparency), G above 0 (default 1);\n"
-        "                     above 1 crowds the planets into the brightest parts\n"
-        "  --rect X1,Y1,X2,Y2 fit the picture into this rectangle instead (whole numbers 1..3999,\n"
-        "                     keeping its aspect ratio, centred), before the shift to the sums\n"
-        "  --min-distance D   every two planets at least D apart, 0..4000 (default 0: distinct)\n"
-        "Refused with exit status 1 and nothing written: a picture that cannot be read, a damaged or\n"
-        "too large one, one smaller than 2 x 2 or without a bright pixel, and one without room for\n"
-        "the stars: fewer bright positions than stars, or with --min-distance no position left at\n"
-        "the distance for the next planet (the planets are placed in the seed's random order, so\n"
-        "another seed may fit them; --until-stable goes on to the next seed).\n",
-        out);
+    std::fputs("     picture               --image FILE (no type of the editor's menu)\n"
+               "\n"
+               "A map from a picture: generate picture puts the planets where the picture is\n"
+               "bright, each whole position with a probability proportional to the brightness\n"
+               "there: white 1, black 0, grey the stored value over its largest (0..255 as\n"
+               "0..1 for 8 bits), colour its luminance, transparency multiplied in. PNG of\n"
+               "every bit depth and colour type, PGM (P2, P5) and PBM (P1, P4; 1 is black) are\n"
+               "read, at most 16777216 pixels (4096 x 4096) and 256 MiB. The picture is\n"
+               "fitted into the field 1000..3000 keeping its aspect ratio, its top at the top\n"
+               "of the map; the planets stand on distinct positions and are then parked,\n"
+               "shifted to the game's sums (the map moves as a whole, so a picture off the\n"
+               "centre moves to it) and shuffled as for every shape.\n"
+               "  --image FILE       the picture; '-' reads it from standard input\n"
+               "  --invert           for a dark drawing on a light ground: density\n"
+               "                     1 - brightness\n"
+               "  --gamma G          density = brightness^G (before transparency), G above 0\n"
+               "                     (default 1); above 1 crowds the planets into the\n"
+               "                     brightest parts\n"
+               "  --rect X1,Y1,X2,Y2 fit the picture into this rectangle instead (whole\n"
+               "                     numbers 1..3999, keeping its aspect ratio, centred),\n"
+               "                     before the shift to the sums\n"
+               "  --min-distance D   every two planets at least D apart, 0..4000 (default 0:\n"
+               "                     distinct positions)\n"
+               "Refused with exit status 1 and nothing written: a picture that cannot be read,\n"
+               "a damaged or too large one, one smaller than 2 x 2 or without a bright pixel,\n"
+               "and one without room for the stars: fewer bright positions than stars, or\n"
+               "with --min-distance no position left at the distance for the next planet (the\n"
+               "planets are placed in the seed's random order, so another seed may fit them;\n"
+               "--until-stable goes on to the next seed).\n",
+               out);
 }
 
 bool TakePictureOption(const char* command, int code, const char* value, PictureRequest& request,

@@ -8,8 +8,8 @@
 #include "batch/convert.h"
 #include "batch/game_view.h"
 #include "batch/options.h"
+#include "batch/outputs.h"
 #include "files/planet_file.h"
-#include "files/safe_write.h"
 #include "planets/map_context.h"
 #include "platform/input_file.h"
 
@@ -27,29 +27,43 @@ int RunHide(int argc, char** argv) {
     MapContext& map = CurrentMap();
     static const option Options[] = {
         {"output", required_argument, nullptr, 'o'},
+        {"force", no_argument, nullptr, 'f'},
+        {"help", no_argument, nullptr, 'h'},
         {nullptr, 0, nullptr, 0},
     };
     const char* out = nullptr;
+    CommandFiles files{};
     ResetOptionParsing();
-    for (int c; (c = getopt_long(argc, argv, ":o:", Options, nullptr)) != -1;) {
-        if (c == 'o')
+    for (int c; (c = NextOption(Command, argc, argv, ":o:fh", Options)) != -1;) {
+        if (c == 'o') {
             out = optarg;
-        else
-            return OptionError(Command, c, argv);
+        } else if (c == 'f') {
+            files.force = true;
+        } else if (c == 'h') {
+            PrintHideHelp(stdout);
+            return MapExitOk;
+        } else {
+            return MapExitUsage;
+        }
     }
     const char* file = OneOperand(Command, "planet file", argc, argv);
     if (file == nullptr) return MapExitUsage;
-    if (out == nullptr) out = file;
-    if (out[0] == '\0') return UsageError(Command, "-o needs a file name");
+    // Without -o the file is rewritten, which is what hide is for; standard input goes to standard output.
+    files.rewritesInput = out == nullptr && !IsStandardStream(file);
+    const CommandFile* in = AddInput(Command, files, "FILE", file);
+    CommandFile* written =
+        in == nullptr ? nullptr
+                      : AddOutput(Command, files, "-o", out == nullptr ? file : out, OutputKind::PlanetFile);
+    if (written == nullptr) return files.refused;
+    const int checked = CheckOutputs(Command, files);
+    if (checked >= 0) return checked;
+    // The map on standard output: the summary goes to standard error.
+    SendReportsToStandardError(files);
+    out = ShownName(*written);
 
-    // Names as the editor takes them ('\\' a separator, letter case matched where no exact name is).
-    char inPath[4096], outPath[4096];
-    if (!ResolveName(Command, file, inPath, sizeof inPath) ||
-        !ResolveName(Command, out, outPath, sizeof outPath))
-        return MapExitFinding;
     // The records exactly as stored: no shift of the sums, which would move the planets in use.
     int64_t size = 0;
-    if (!ReadGameMapFile(Command, file, inPath, size)) return MapExitFinding;
+    if (!ReadGameMapFile(Command, file, in->path, size)) return MapExitFinding;
     int32_t owners = 0;
     for (int32_t k = 1; k <= PlanetCount; ++k)
         if (map.PlanetTable[k].fixed != 0) ++owners;
@@ -58,16 +72,14 @@ int RunHide(int argc, char** argv) {
         Complain(Command,
                  "%s: the sums cannot be carried: %d unused %s, and no shift of the planets in use within "
                  "reach brings the sums to what carriers can add",
-                 file, static_cast<int>(h.unused), Plural(h.unused, "entry", "entries"));
+                 ShownName(*in), static_cast<int>(h.unused), Plural(h.unused, "entry", "entries"));
         return MapExitFinding;
     }
     unsigned char bytes[PlanetFileSize];
     EncodePlanetRecords(bytes);
-    const FileResult written = WriteFileSafely(outPath, bytes, static_cast<int32_t>(sizeof bytes));
-    if (written.status != FileStatus::Ok) {
-        Complain(Command, "%s: %s", out, written.reason);
-        return MapExitFinding;
-    }
+    written->data = bytes;
+    written->size = PlanetFileSize;
+    if (!WriteOutputs(Command, files)) return MapExitFinding;
     if (h.moved > 0)
         Complain(Command,
                  "%s: the planets in use shifted by %+d in x and %+d in y in all, as the checksum "
@@ -87,7 +99,7 @@ int RunHide(int argc, char** argv) {
 }
 
 void PrintHideHelp(std::FILE* out) {
-    std::fputs("usage: kosmiq-map hide FILE [-o OUT]\n"
+    std::fputs("usage: kosmiq-map hide FILE [-o OUT [--force]]\n"
                "\n"
                "Puts the unused entries of the planet file FILE where no reader of the game\n"
                "shows them on the map, with the sums the game requires. The unused entries are\n"
@@ -123,11 +135,17 @@ void PrintHideHelp(std::FILE* out) {
                "File names are taken as the editor takes them ('\\' is a directory separator;\n"
                "letter case is matched where no file has the exact name). The file is written\n"
                "through a temporary file and a rename, so a failure leaves the old one as it\n"
-               "was. Exit status 1, and nothing written, when the file cannot be read or\n"
-               "written, or when the sums cannot be carried (too few unused entries, and no\n"
-               "shift of the planets in use within reach helps).\n"
+               "was. FILE '-' is standard input, and without -o the map goes to standard\n"
+               "output then. Exit status 1, and nothing written, when the file cannot be\n"
+               "read or written, when OUT exists (without --force), or when the sums cannot\n"
+               "be carried (too few unused entries, and no shift of the planets in use\n"
+               "within reach helps).\n"
                "\n"
                "Options:\n"
-               "  -o, --output OUT   write the result to OUT instead of replacing FILE\n",
+               "  -o, --output OUT   write the result to OUT instead of rewriting FILE; OUT\n"
+               "                     '-' is standard output (the summary then goes to\n"
+               "                     stderr); OUT is never FILE\n"
+               "  -f, --force        replace OUT where it exists\n"
+               "  -h, --help         this help\n",
                out);
 }

@@ -10,12 +10,14 @@
 #include <cstring>
 #include <getopt.h>
 #include <string>
+#include <vector>
 
 #include "batch/commands.h"
 #include "batch/convert.h"
 #include "batch/game_view.h"
 #include "batch/json.h"
 #include "batch/options.h"
+#include "batch/outputs.h"
 #include "files/planet_file.h"
 #include "planets/map_context.h"
 
@@ -387,8 +389,11 @@ int RunHomeworlds(int argc, char** argv) {
         {"circle", required_argument, nullptr, OptCircle},
         {"json", no_argument, nullptr, OptJson},
         {"png", required_argument, nullptr, OptPng},
+        {"force", no_argument, nullptr, 'f'},
+        {"help", no_argument, nullptr, 'h'},
         {nullptr, 0, nullptr, 0},
     };
+    CommandFiles files{};
     Findings f{};
     f.seed = DefaultSeed;
     f.source = Source::Search;
@@ -396,7 +401,7 @@ int RunHomeworlds(int argc, char** argv) {
     bool json = false;
     const char* png = nullptr;
     ResetOptionParsing();
-    for (int c; (c = getopt_long(argc, argv, ":", Options, nullptr)) != -1;) {
+    for (int c; (c = NextOption(Command, argc, argv, ":fh", Options)) != -1;) {
         switch (c) {
         case OptPlayers:
             if (!ParseNumber(Command, "--players", optarg, MinPlayers, MaxPlayers, players))
@@ -430,8 +435,14 @@ int RunHomeworlds(int argc, char** argv) {
         case OptPng:
             png = optarg;
             break;
+        case 'f':
+            files.force = true;
+            break;
+        case 'h':
+            PrintHomeworldsHelp(stdout);
+            return MapExitOk;
         default:
-            return OptionError(Command, c, argv);
+            return MapExitUsage;
         }
     }
     if (assignedCount > 0 && f.radius > 0)
@@ -446,12 +457,11 @@ int RunHomeworlds(int argc, char** argv) {
     if (f.file == nullptr) return MapExitUsage;
 
     // Names as the editor takes them ('\\' a separator, letter case matched where no exact name is).
-    char inPath[4096], pngPath[4096];
-    if (!ResolveName(Command, f.file, inPath, sizeof inPath) ||
-        (png != nullptr && !ResolveName(Command, png, pngPath, sizeof pngPath)))
-        return MapExitFinding;
+    const int taken = TakeReportFiles(Command, files, f.file, png, json);
+    if (taken >= 0) return taken;
     int64_t size = 0;
-    if (!ReadGameMapFile(Command, f.file, inPath, size)) return MapExitFinding;
+    if (!ReadGameMapFile(Command, f.file, files.inputs[0].path, size)) return MapExitFinding;
+    f.file = ShownName(files.inputs[0]);
     f.count = PlanetsInUse(f.wrap, f.sites);
     if (f.wrap.on) {
         Site onField[MaxSites];
@@ -514,60 +524,78 @@ int RunHomeworlds(int argc, char** argv) {
     else
         PrintReport(f);
     std::fflush(stdout);
-    if (png != nullptr && !WriteHomeworldsPicture(pngPath, f.file, f.sites, f.count, f.wrap, f.placement)) {
-        Complain(Command, "%s: cannot write the picture: %s", png, std::strerror(errno));
+    if (png == nullptr) return MapExitOk;
+    std::vector<uint8_t> picture;
+    if (!DrawHomeworldsPicture(picture, f.file, f.sites, f.count, f.wrap, f.placement)) {
+        Complain(Command, "%s: cannot write the picture: %s", ShownName(files.outputs[0]),
+                 std::strerror(errno));
         return MapExitFinding;
     }
-    return MapExitOk;
+    files.outputs[0].data = picture.data();
+    files.outputs[0].size = static_cast<int32_t>(picture.size());
+    return WriteOutputs(Command, files) ? MapExitOk : MapExitFinding;
 }
 
 void PrintHomeworldsHelp(std::FILE* out) {
-    std::fputs(
-        "usage: kosmiq-map homeworlds FILE [--players N] [--seed S] [--wrap[=X1,Y1,X2,Y2]]\n"
-        "                               [--min-distance D | --assign P1,P2,... | --circle R]\n"
-        "                               [--json] [--png PICTURE]\n"
-        "\n"
-        "Chooses a homeworld for each of N players (default 11, 2..11) among the planets in use of\n"
-        "the planet file FILE (the records off the lines x = 0 and x = 4000 that every reader of\n"
-        "the game shows as planets; with --wrap, inside the wrap rectangle) and prints the master\n"
-        "program's configuration lines, ready to paste:\n"
-        "  Homeworlds=p1, p2, ...     the planet numbers, in race order\n"
-        "  HomeworldsRadius=0         take the list, not the circle\n"
-        "then a table: for each player the planet, its position, the distance to the nearest other\n"
-        "homeworld, the other planets within 81, 162 and 243 ly (one, two and three turns at warp 9),\n"
-        "and its region (the planets nearer to it than to any other homeworld, itself included;\n"
-        "planets equally near two are in none); for each measure the least, the greatest and the\n"
-        "spread; and a last line against the fairest circle of the master program.\n"
-        "\n"
-        "Fair: every two homeworlds at least D ly apart (default the smaller of 300 and\n"
-        "0.6 * sqrt(A / N), A the area of the convex hull of the planets in use; where that cannot be\n"
-        "kept, the greatest distance found, with a note), and within that the least spread of the\n"
-        "regions, then of the planets within 162 ly; ties by the seed. The search: random starts\n"
-        "that keep D, then simulated annealing over exchanges of one homeworld for another planet,\n"
-        "first for the regions, then for the 162 ly counts without widening the region spread; a\n"
-        "fixed amount of work, so the same map and seed give the same answer.\n"
-        "\n"
-        "The fairest circle: the master program's placement (N points evenly on a circle around\n"
-        "(2000, 2000), each given the nearest free planet) with the least region spread, then 162 ly\n"
-        "spread, over the radii 100, 110, ..., 1000 and 64 starting angles per N-th of a turn, among\n"
-        "the circles that keep every two homeworlds nine tenths as far apart as the placement shown.\n"
-        "\n"
-        "Options:\n"
-        "  --players N          the number of homeworlds, 2..11 (default 11)\n"
-        "  --seed S             the search's seed, and the circle's starting angle (default 1)\n"
-        "  --wrap[=X1,Y1,X2,Y2] a wrap-around game: distances across the edges of the rectangle\n"
-        "                       (default 1000,1000,3000,3000); planets outside it are not in the game\n"
-        "  --min-distance D     every two homeworlds at least D ly apart (1..6000); exit status 1,\n"
-        "                       with the greatest distance found, when that cannot be kept\n"
-        "  --assign P1,P2,...   measure these planets as the homeworlds of players 1, 2, ...\n"
-        "  --circle R           measure the master program's circle of radius R (1..1000), its\n"
-        "                       first point at the angle the seed gives\n"
-        "  --json               the same findings as one JSON object on stdout\n"
-        "  --png PICTURE        a picture: the regions tinted, the homeworlds with their player\n"
-        "                       numbers, circles of 81, 162 and 243 ly around them, a legend\n"
-        "\n"
-        "Exit status: 0 the report written; 1 fewer planets in use than players, a distance asked for\n"
-        "that cannot be kept, a planet of --assign not in use, or a file that cannot be read or\n"
-        "written; 2 usage.\n",
-        out);
+    std::fputs("usage: kosmiq-map homeworlds FILE [--players N] [--seed S]\n"
+               "           [--wrap[=X1,Y1,X2,Y2]]\n"
+               "           [--min-distance D | --assign P1,P2,... | --circle R]\n"
+               "           [--json] [--png PICTURE [--force]]\n"
+               "\n"
+               "Chooses a homeworld for each of N players (default 11, 2..11) among the planets\n"
+               "in use of the planet file FILE (the records off the lines x = 0 and x = 4000\n"
+               "that every reader of the game shows as planets; with --wrap, inside the wrap\n"
+               "rectangle) and prints the master program's configuration lines, ready to\n"
+               "paste:\n"
+               "  Homeworlds=p1, p2, ...     the planet numbers, in race order\n"
+               "  HomeworldsRadius=0         take the list, not the circle\n"
+               "then a table: for each player the planet, its position, the distance to the\n"
+               "nearest other homeworld, the other planets within 81, 162 and 243 ly (one, two\n"
+               "and three turns at warp 9), and its region (the planets nearer to it than to\n"
+               "any other homeworld, itself included; planets equally near two are in none);\n"
+               "for each measure the least, the greatest and the spread; and a last line\n"
+               "against the fairest circle of the master program.\n"
+               "\n"
+               "Fair: every two homeworlds at least D ly apart (default the smaller of 300 and\n"
+               "0.6 * sqrt(A / N), A the area of the convex hull of the planets in use; where\n"
+               "that cannot be kept, the greatest distance found, with a note), and within\n"
+               "that the least spread of the regions, then of the planets within 162 ly; ties\n"
+               "by the seed. The search: random starts that keep D, then simulated annealing\n"
+               "over exchanges of one homeworld for another planet, first for the regions,\n"
+               "then for the 162 ly counts without widening the region spread; a fixed amount\n"
+               "of work, so the same map and seed give the same answer.\n"
+               "\n"
+               "The fairest circle: the master program's placement (N points evenly on a\n"
+               "circle around (2000, 2000), each given the nearest free planet) with the least\n"
+               "region spread, then 162 ly spread, over the radii 100, 110, ..., 1000 and 64\n"
+               "starting angles per N-th of a turn, among the circles that keep every two\n"
+               "homeworlds nine tenths as far apart as the placement shown.\n"
+               "\n"
+               "Options:\n"
+               "  --players N          the number of homeworlds, 2..11 (default 11)\n"
+               "  --seed S             the search's seed, and the circle's starting angle\n"
+               "                       (default 1)\n"
+               "  --wrap[=X1,Y1,X2,Y2] a wrap-around game: distances across the edges of the\n"
+               "                       rectangle (default 1000,1000,3000,3000); planets\n"
+               "                       outside it are not in the game\n"
+               "  --min-distance D     every two homeworlds at least D ly apart (1..6000);\n"
+               "                       exit status 1, with the greatest distance found, when\n"
+               "                       that cannot be kept\n"
+               "  --assign P1,P2,...   measure these planets as the homeworlds of players 1,\n"
+               "                       2, ...\n"
+               "  --circle R           measure the master program's circle of radius R\n"
+               "                       (1..1000), its first point at the angle the seed gives\n"
+               "  --json               the same findings as one JSON object on stdout\n"
+               "  --png PICTURE        a picture: the regions tinted, the homeworlds with their\n"
+               "                       player numbers, circles of 81, 162 and 243 ly around\n"
+               "                       them, a legend; '-' is standard output (the report then\n"
+               "                       goes to stderr)\n"
+               "  -f, --force          replace PICTURE where it exists\n"
+               "  -h, --help           this help\n"
+               "FILE '-' is standard input.\n"
+               "\n"
+               "Exit status: 0 the report written; 1 fewer planets in use than players, a\n"
+               "distance asked for that cannot be kept, a planet of --assign not in use, or a\n"
+               "file that cannot be read or written; 2 usage.\n",
+               out);
 }

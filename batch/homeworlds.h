@@ -2,6 +2,7 @@
 // PlanetTable as the game's readers see them.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "batch/homeworlds_search.h"
 
@@ -12,7 +13,7 @@ int32_t PlanetsInUse(const Wrap& wrap, Site* sites);
 
 // The picture of a placement (homeworlds_picture.cpp): the planets in use with each region tinted and
 // each planet in its region's colour, circles of 81, 162 and 243 ly around every homeworld, the
-// homeworlds marked with their player numbers, and a legend; written as a PNG. False, with errno set,
-// on failure.
-bool WriteHomeworldsPicture(const char* path, const char* file, const Site* sites, int32_t count,
-                            const Wrap& wrap, const Placement& placement);
+// homeworlds marked with their player numbers, and a legend; the bytes of a PNG into png. False, with
+// errno set, on failure.
+bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const char* file, const Site* sites, int32_t count,
+                           const Wrap& wrap, const Placement& placement);

@@ -78,8 +78,8 @@ View ViewOf(const Site* sites, int32_t count, const Wrap& wrap) {
 
 } // namespace
 
-bool WriteHomeworldsPicture(const char* path, const char* file, const Site* sites, int32_t count,
-                            const Wrap& wrap, const Placement& placement) {
+bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const char* file, const Site* sites, int32_t count,
+                           const Wrap& wrap, const Placement& placement) {
     const View view = ViewOf(sites, count, wrap);
     const int32_t players = placement.players;
     int32_t chosen[MaxPlayers];
@@ -212,5 +212,5 @@ bool WriteHomeworldsPicture(const char* path, const char* file, const Site* site
 
     uint8_t palette[3 * Colours];
     FillPalette(palette);
-    return SaveIndexedPicture(picture, path, palette, Colours);
+    return EncodeIndexedPicture(png, picture, palette, Colours);
 }

@@ -2,6 +2,7 @@
 // subcommand per task in the manner of git.
 #include "batch/commands.h"
 #include "batch/options.h"
+#include "batch/outputs.h"
 #include "planets/map_context.h"
 #include "platform/safe_file.h"
 
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,9 +51,36 @@ void PrintUsage(std::FILE* out) {
     for (const Subcommand& c : Subcommands)
         std::fprintf(out, "  %-11s %s\n", c.name, c.summary);
     std::fputs("\n"
-               "'kosmiq-map help COMMAND' describes a command and its options.\n"
-               "Exit status: 0 success, 1 a finding or a failure (named on stderr), 2 a usage error.\n",
+               "'kosmiq-map help COMMAND' or 'kosmiq-map COMMAND -h' describes a command and\n"
+               "its options. A FILE '-' is standard input, an output '-' standard output; a\n"
+               "file that exists is replaced only with --force.\n"
+               "Exit status: 0 success, 1 a finding or a failure (named on stderr), 2 a usage\n"
+               "error.\n",
                out);
+}
+
+// The words that were meant, for a command or a top-level option that is not one.
+std::string Meant(const char* word) {
+    std::vector<std::string> names;
+    if (word[0] == '-') {
+        names = {"--help", "--version"};
+    } else {
+        for (const Subcommand& c : Subcommands)
+            names.push_back(c.name);
+        names.push_back("help");
+    }
+    const std::string hint = DidYouMean(NearestWords(word, names));
+    return hint.empty() ? "" : "; " + hint;
+}
+
+// A word that names no command: what it may have been meant for, and where the commands are listed.
+int NoCommand(const char* word) {
+    if (word[0] == '-')
+        std::fprintf(stderr, "kosmiq-map: unknown option %s%s\n", word, Meant(word).c_str());
+    else
+        std::fprintf(stderr, "kosmiq-map: no command '%s'%s\n", word, Meant(word).c_str());
+    std::fputs("usage: kosmiq-map COMMAND [OPTIONS] [FILE] ('kosmiq-map help' lists the commands)\n", stderr);
+    return MapExitUsage;
 }
 
 int Help(int argc, char** argv) {
@@ -59,11 +89,7 @@ int Help(int argc, char** argv) {
         return MapExitOk;
     }
     const Subcommand* c = Find(argv[1]);
-    if (c == nullptr) {
-        std::fprintf(stderr, "kosmiq-map: no command '%s'\n", argv[1]);
-        PrintUsage(stderr);
-        return MapExitUsage;
-    }
+    if (c == nullptr) return NoCommand(argv[1]);
     c->help(stdout);
     return MapExitOk;
 }
@@ -108,25 +134,16 @@ int RunCommand(int argc, char** argv) {
         return MapExitOk;
     }
     const Subcommand* c = Find(word);
-    if (c == nullptr) {
-        std::fprintf(stderr, "kosmiq-map: no command '%s'\n", word);
-        PrintUsage(stderr);
-        return MapExitUsage;
-    }
-    // "kosmiq-map CMD --help" describes the command like "kosmiq-map help CMD".
-    for (int i = 2; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            c->help(stdout);
-            return MapExitOk;
-        }
-    }
+    if (c == nullptr) return NoCommand(word);
+    int status = MapExitFinding;
     try {
-        return c->run(argc - 1, argv + 1);
+        status = c->run(argc - 1, argv + 1);
     } catch (const std::bad_alloc&) {
         // Nothing has been replaced: a write is made from bytes that are all in memory.
         Complain(c->name, "out of memory");
-        return MapExitFinding;
     }
+    RestoreStandardOutput();
+    return status;
 }
 
 } // namespace

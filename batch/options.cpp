@@ -1,12 +1,15 @@
 // Command-line helpers shared by the subcommands of kosmiq-map.
 #include "batch/options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <getopt.h>
+#include <strings.h>
 
 namespace {
 
@@ -48,10 +51,159 @@ void ResetOptionParsing() {
     opterr = 0;
 }
 
-int OptionError(const char* command, int code, char** argv) {
-    if (code == ':') return UsageError(command, "option %s needs a value", argv[optind - 1]);
-    if (optopt != 0) return UsageError(command, "unknown option -%c", optopt);
-    return UsageError(command, "unknown option %s", argv[optind - 1]);
+namespace {
+
+// The long options' names, each with "--" before it.
+std::vector<std::string> LongNames(const struct option* longOptions) {
+    std::vector<std::string> names;
+    for (const struct option* o = longOptions; o->name != nullptr; ++o)
+        names.push_back(std::string("--") + o->name);
+    return names;
+}
+
+// The long options that a word "--abbrev" could stand for, as getopt_long takes abbreviations.
+std::vector<std::string> Abbreviated(const std::string& name, const struct option* longOptions) {
+    std::vector<std::string> fits;
+    for (const struct option* o = longOptions; o->name != nullptr; ++o) {
+        if (name == o->name) return {std::string("--") + o->name}; // a whole name is never ambiguous
+        if (std::strncmp(o->name, name.c_str(), name.size()) == 0)
+            fits.push_back(std::string("--") + o->name);
+    }
+    return fits;
+}
+
+// A word of its own that getopt_long would read as an option; '-' alone and negative numbers are not.
+bool LooksLikeOption(const char* value) {
+    return value[0] == '-' && value[1] != '\0' && !std::isdigit(static_cast<unsigned char>(value[1])) &&
+           value[1] != '.';
+}
+
+// The long option of the word "--name[=value]" when getopt_long took it for the one with code val.
+bool IsLongWord(const char* word, int val, const struct option* longOptions) {
+    if (std::strncmp(word, "--", 2) != 0) return false;
+    const char* equals = std::strchr(word, '=');
+    const std::string name(word + 2, equals == nullptr ? std::strlen(word + 2) : equals - word - 2);
+    for (const struct option* o = longOptions; o->name != nullptr; ++o)
+        if (o->val == val && std::strncmp(o->name, name.c_str(), name.size()) == 0) return true;
+    return false;
+}
+
+// The usage error for a long option word that getopt_long refused: unknown, ambiguous, given a value it
+// does not take, or (code ':') without its value.
+int RefuseLong(const char* command, int code, const char* word, const struct option* longOptions) {
+    const char* equals = std::strchr(word, '=');
+    const std::string name(word + 2, equals == nullptr ? std::strlen(word + 2) : equals - word - 2);
+    const std::vector<std::string> fits = Abbreviated(name, longOptions);
+    if (code == ':') {
+        UsageError(command, "option %s needs a value", fits.size() == 1 ? fits[0].c_str() : word);
+    } else if (fits.size() == 1 && equals != nullptr) {
+        UsageError(command, "option %s takes no value", fits[0].c_str());
+    } else if (fits.size() > 1) {
+        std::string list;
+        for (size_t i = 0; i < fits.size(); ++i)
+            list += (i == 0 ? "" : i + 1 == fits.size() ? " or " : ", ") + fits[i];
+        UsageError(command, "option --%s is ambiguous: %s", name.c_str(), list.c_str());
+    } else {
+        const std::string hint = DidYouMean(NearestWords("--" + name, LongNames(longOptions)), "");
+        UsageError(command, "unknown option --%s%s%s", name.c_str(), hint.empty() ? "" : "; ", hint.c_str());
+    }
+    return OptionRefused;
+}
+
+// The usage error for a short option that getopt_long refused, from the word it stands in. A long
+// option written with one dash ("-stars") reads as a cluster of short ones: the long one is named.
+int RefuseShort(const char* command, int code, const char* word, const struct option* longOptions) {
+    if (code == ':') {
+        UsageError(command, "option -%c needs a value", optopt);
+        return OptionRefused;
+    }
+    std::string hint;
+    if (word[0] == '-' && word[1] != '-' && std::strlen(word) > 2) {
+        const char* equals = std::strchr(word, '=');
+        const std::string name(word + 1, equals == nullptr ? std::strlen(word + 1) : equals - word - 1);
+        hint = DidYouMean(NearestWords("--" + name, LongNames(longOptions)), "");
+    }
+    UsageError(command, "unknown option -%c%s%s", optopt, hint.empty() ? "" : "; ", hint.c_str());
+    return OptionRefused;
+}
+
+// The fewest edits from a to b: a letter added, dropped or changed, or two neighbours swapped; case
+// ignored.
+int32_t Edits(const std::string& a, const std::string& b) {
+    const size_t n = a.size(), m = b.size();
+    std::vector<std::vector<int32_t>> d(n + 1, std::vector<int32_t>(m + 1));
+    const auto same = [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    };
+    for (size_t i = 0; i <= n; ++i)
+        d[i][0] = static_cast<int32_t>(i);
+    for (size_t j = 0; j <= m; ++j)
+        d[0][j] = static_cast<int32_t>(j);
+    for (size_t i = 1; i <= n; ++i) {
+        for (size_t j = 1; j <= m; ++j) {
+            d[i][j] = std::min(
+                {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
+            if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1]))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[n][m];
+}
+
+} // namespace
+
+int NextOption(const char* command, int argc, char** argv, const char* shortOptions,
+               const struct option* longOptions) {
+    const int code = getopt_long(argc, argv, shortOptions, longOptions, nullptr);
+    if (code == -1) return -1;
+    // getopt_long has moved past a long option's word; a short option in the middle of its cluster
+    // leaves optind on the cluster.
+    const char* last = optind >= 1 && optind - 1 < argc ? argv[optind - 1] : "";
+    if (code == '?' || code == ':') {
+        if (optopt == 0 || IsLongWord(last, optopt, longOptions))
+            return RefuseLong(command, code, last, longOptions);
+        const bool inCluster =
+            optind < argc && argv[optind][0] == '-' && std::strchr(argv[optind], optopt) != nullptr;
+        return RefuseShort(command, code, inCluster ? argv[optind] : last, longOptions);
+    }
+    // A value that was a word of its own: the word before it named the option.
+    if (optarg != nullptr && optind >= 2 && optarg == argv[optind - 1] && LooksLikeOption(optarg)) {
+        const char* option = argv[optind - 2];
+        const bool isLong = std::strncmp(option, "--", 2) == 0;
+        UsageError(command,
+                   "%s takes a value, and '%s' is an option; a value that begins with '-' is joined to its "
+                   "option: %s%s%s",
+                   option, optarg, option, isLong ? "=" : "", optarg);
+        return OptionRefused;
+    }
+    return code;
+}
+
+std::vector<std::string> NearestWords(const std::string& word, const std::vector<std::string>& candidates) {
+    std::vector<std::string> nearest;
+    const int32_t most = std::max<int32_t>(2, static_cast<int32_t>(word.size()) / 3);
+    int32_t fewest = most + 1;
+    for (const std::string& c : candidates) {
+        int32_t edits = Edits(word, c);
+        if (word.size() >= 2 && c.size() > word.size() &&
+            strncasecmp(c.c_str(), word.c_str(), word.size()) == 0)
+            edits = std::min(edits, 1);
+        if (edits < fewest) {
+            fewest = edits;
+            nearest.clear();
+        }
+        if (edits == fewest && std::find(nearest.begin(), nearest.end(), c) == nearest.end())
+            nearest.push_back(c);
+    }
+    return nearest;
+}
+
+std::string DidYouMean(const std::vector<std::string>& words, const char* quote) {
+    if (words.empty()) return "";
+    std::string text = "did you mean ";
+    for (size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + std::string(quote) + words[i] + quote;
+    return text + "?";
 }
 
 bool ParseNumber(const char* command, const char* option, const char* text, int32_t low, int32_t high,

@@ -1,8 +1,12 @@
 // What every kosmiq-map subcommand shares on its command line: exit statuses, messages on stderr,
-// numbers within ranges, getopt_long's reset and its complaints.
+// numbers within ranges, the options read with their complaints, and the nearest words of a slip.
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
+
+struct option;
 
 // 0 success; 1 a finding or a failure, named on stderr; 2 a usage error.
 enum MapExit : int { MapExitOk = 0, MapExitFinding = 1, MapExitUsage = 2 };
@@ -18,8 +22,25 @@ int UsageError(const char* command, const char* format, ...) __attribute__((form
 // the option loop of each subcommand, whose short-option string starts with ':'.
 void ResetOptionParsing();
 
-// The usage error for the option getopt_long has just refused (code '?' unknown, ':' without its value).
-int OptionError(const char* command, int code, char** argv);
+// The next option as getopt_long reads it: its code, -1 after the last one, or OptionRefused after the
+// usage error is written. Refused: an unknown option (with "did you mean --stars?" when one of
+// longOptions is near it), an abbreviation that fits several options (they are named), an option
+// without its value, a value given to an option that takes none, and a value that looks like an
+// option when it stands as a word of its own ("-o --help"): such a value is taken only when it is
+// joined to its option ("--output=--help", "-o--help"). '-' alone and negative numbers are values.
+constexpr int OptionRefused = -2;
+int NextOption(const char* command, int argc, char** argv, const char* shortOptions,
+               const struct option* longOptions);
+
+// The words of candidates nearest to word, when they are near enough to be what was meant: the
+// fewest edits (a letter added, dropped, changed, or two neighbours swapped; letter case ignored), at
+// most a third of word's length and at least 2; a candidate that word begins counts as one edit. All
+// candidates at the fewest edits, in their order; none when nothing is near.
+std::vector<std::string> NearestWords(const std::string& word, const std::vector<std::string>& candidates);
+
+// "did you mean 'generate'?", "did you mean 'spiral' or 'star'?" (each word in quote); "" when words
+// is empty.
+std::string DidYouMean(const std::vector<std::string>& words, const char* quote = "'");
 
 // A whole decimal number within low..high (spaces and signs as strtol takes them, nothing after).
 // Otherwise a usage message naming the option and the range, e.g. "--stars 5 is outside the range

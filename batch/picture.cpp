@@ -79,7 +79,7 @@ int32_t WritePictureText(IndexedPicture& picture, int32_t x, int32_t y, const ch
     return w;
 }
 
-bool SaveIndexedPicture(const IndexedPicture& picture, const char* path, const uint8_t* paletteRGB,
-                        int32_t colours) {
-    return WriteIndexedPng(path, picture.width, picture.height, picture.pixels.data(), paletteRGB, colours);
+bool EncodeIndexedPicture(std::vector<uint8_t>& png, const IndexedPicture& picture, const uint8_t* paletteRGB,
+                          int32_t colours) {
+    return EncodeIndexedPng(png, picture.width, picture.height, picture.pixels.data(), paletteRGB, colours);
 }

@@ -1,5 +1,5 @@
 // A picture drawn in memory for kosmiq-map's reports: palette indices, simple shapes, text in the
-// editor's own 8 by 8 font, and the PNG written through platform/png (indexed colour, libpng).
+// editor's own 8 by 8 font, and the PNG encoded through platform/png (indexed colour, libpng).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -31,6 +31,7 @@ void EndPictureText();
 // The text with its top left corner at (x, y); returns its width in pixels.
 int32_t WritePictureText(IndexedPicture& picture, int32_t x, int32_t y, const char* text, uint8_t colour);
 
-// Writes the picture as a PNG with colours palette entries (RGB triples). False, with errno set, on failure.
-bool SaveIndexedPicture(const IndexedPicture& picture, const char* path, const uint8_t* paletteRGB,
-                        int32_t colours);
+// The picture as the bytes of a PNG with colours palette entries (RGB triples). False, with errno set,
+// on failure.
+bool EncodeIndexedPicture(std::vector<uint8_t>& png, const IndexedPicture& picture, const uint8_t* paletteRGB,
+                          int32_t colours);

@@ -7,24 +7,33 @@
 
 #include "screen/editor_state.h"
 
-// What the map view shows, with the editor's defaults at start.
+// What the map view shows: by default a view that holds every planet in use (as the game's readers
+// count them: the far carriers of a hidden map do not count), with the zoom that fits; with a zoom or
+// a centre given, the editor's view with its defaults for the rest.
 struct MapPicture {
+    bool fitted = true; // the view is chosen to fit the planets in use (zoom and centre are filled in)
     int32_t zoom = EditorState{}.zoom;
     int32_t centerX = EditorState{}.centerX;
     int32_t centerY = EditorState{}.centerY;
     int32_t gridLevel = EditorState{}.gridLevel;
     bool gridOn = EditorState{}.gridOn;
     bool showIds = EditorState{}.showIds;
-    int32_t driver = 0; // 0: the editor's default adapter; else as DriverFromName gives it
+    bool idsChosen = false; // --ids or --no-ids given
+    bool axes = false;      // labelled axes with the map coordinates along the square's edges
+    int32_t driver = 0;     // 0: the editor's default adapter; else as DriverFromName gives it
     int32_t mode = 0;
     int32_t scale = 1; // every pixel becomes a scale x scale block
 };
 
-// Draws the planet table as the editor's map view and writes the square (corner to corner, its
-// frame included) to path. False after naming the failure on stderr for command.
-bool WriteMapPicture(const char* command, const char* path, const MapPicture& picture);
+// The fitted view of the planet table on a screen whose last row is maxY: the largest zoom whose
+// window holds every planet in use inside the map square's frame, centred on (2000, 2000) where that
+// holds them, else on the middle of their extent; without a planet in use, the editor's start.
+void FitMapView(MapPicture& picture, int32_t maxY);
 
-// The same square as the bytes of a PNG file; false with errno set when it cannot be encoded.
+// Draws the planet table as the editor's map view and gives the square (corner to corner, its frame
+// included), with the axes when asked for, as the bytes of a PNG file; false with errno set when it
+// cannot be encoded. A fitted view that comes out at zoom 3 or more leaves the planet numbers off
+// unless they were asked for: they would pile up.
 bool DrawMapPicture(const MapPicture& picture, std::vector<uint8_t>& png);
 
 // The map view's options for getopt_long (--zoom, --center, --grid, --no-grid, --ids, --no-ids,

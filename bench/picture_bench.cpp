@@ -49,9 +49,9 @@ void BM_GeneratePictureCommand(benchmark::State& state) {
     double cpu = 0;
     for (auto _ : state) {
         double seconds = 0;
-        if (RunKosmiqMap(
-                {"generate", "picture", "--image", picture, "--seed", std::to_string(seed++), "-o", map},
-                seconds) != 0) {
+        if (RunKosmiqMap({"generate", "picture", "--image", picture, "--seed", std::to_string(seed++), "-o",
+                          map, "--force"},
+                         seconds) != 0) {
             state.SkipWithError("kosmiq-map generate picture failed");
             break;
         }

@@ -1,6 +1,7 @@
-// Whole programs, started as a host's script starts them (standard output and error to /dev/null),
-// side by side with the floor: a program that only reads the 3000-byte file and exits, with the C++
-// run-time shared and linked in. The wall time of each run, start-up and exit included.
+// Whole programs, started as a host's script starts them (standard output and error to /dev/null, the
+// files they write replaced with --force run after run), side by side with the floor: a program that
+// only reads the 3000-byte file and exits, with the C++ run-time shared and linked in. The wall time
+// of each run, start-up and exit included.
 #include "batch/generate.h"
 #include "bench/mapcheck/bench_maps.h"
 #include "bench/programs/run_program.h"
@@ -68,13 +69,13 @@ std::vector<std::string> Check() {
     return {KOSMIQ_MAP_BIN, "check", TheMaps().square};
 }
 std::vector<std::string> CheckPng() {
-    return {KOSMIQ_MAP_BIN, "check", "--png", Temporary("check.png"), TheMaps().square};
+    return {KOSMIQ_MAP_BIN, "check", "--png", Temporary("check.png"), "--force", TheMaps().square};
 }
 std::vector<std::string> Render() {
-    return {KOSMIQ_MAP_BIN, "render", TheMaps().square, "-o", Temporary("render.png")};
+    return {KOSMIQ_MAP_BIN, "render", TheMaps().square, "-o", Temporary("render.png"), "--force"};
 }
 std::vector<std::string> Generate() {
-    return {KOSMIQ_MAP_BIN, "generate", "ball", "--seed", "1", "-o", Temporary("ball.dat")};
+    return {KOSMIQ_MAP_BIN, "generate", "ball", "--seed", "1", "-o", Temporary("ball.dat"), "--force"};
 }
 std::vector<std::string> Mapcheck() {
     return {MAPCHECK_BIN, TheMaps().field};

@@ -68,9 +68,10 @@ add_custom_target(gallery
     COMMAND make_gallery ${PROJECT_BINARY_DIR}/gallery.png 1
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/gallery.png ${PROJECT_SOURCE_DIR}/docs/gallery.png
     COMMAND make_picture_example ${example_picture}
-    COMMAND kosmiq-map generate picture --image ${example_picture} --seed 1 -o ${PROJECT_BINARY_DIR}/picture-example.dat
+    COMMAND kosmiq-map generate picture --image ${example_picture} --seed 1 --quiet --force
+        -o ${PROJECT_BINARY_DIR}/picture-example.dat
     COMMAND kosmiq-map render ${PROJECT_BINARY_DIR}/picture-example.dat -o ${PROJECT_SOURCE_DIR}/docs/picture-map.png
-        --scale 2
+        --zoom 1 --scale 2 --force
     DEPENDS make_gallery make_picture_example kosmiq-map
     COMMENT "Drawing the gallery of shapes into gallery.png and docs/gallery.png, the picture example into docs/")
 
@@ -144,11 +145,12 @@ if(KOSMIQ_TESTS)
         add_test(NAME packaging.man_${page}
             COMMAND sh ${check_dir}/man_warnings.sh ${packaging_dir}/man/${page}.1 ${program})
     endforeach()
-    # The help and the manual page of each program fit 80 columns. kosmiq-map joins the list once
-    # its help and page are made to fit.
+    # The help and the manual page of each program fit 80 columns.
     set(width_checks "")
-    foreach(program kosmiq mapcheck)
-        list(APPEND width_checks $<TARGET_FILE:${program}> ${packaging_dir}/man/${program}.1)
+    foreach(program kosmiq mapcheck kosmiq-map)
+        if(TARGET ${program})
+            list(APPEND width_checks $<TARGET_FILE:${program}> ${packaging_dir}/man/${program}.1)
+        endif()
     endforeach()
     add_test(NAME packaging.widths COMMAND bash ${check_dir}/widths.sh ${width_checks})
     add_test(NAME packaging.desktop_entry COMMAND desktop-file-validate ${packaging_dir}/kosmiq.desktop)

@@ -195,13 +195,18 @@ bool FileHasSize(const char* name, int32_t size) {
     return ResolveFileName(name, path, PathSize) && OpenedFileSize(path, error) == static_cast<off_t>(size);
 }
 
-PlanetFileBytes ReadPlanetFileBytes(const char* path, int64_t longestStream) {
+PlanetFileBytes ReadPlanetInputBytes(InputFile& in, int64_t longestStream) {
     PlanetFileBytes file{};
-    const InputStart in = ReadStartOfInput(path, file.bytes, sizeof file.bytes, longestStream);
-    file.error = in.error;
-    file.size = in.length;
-    file.got = in.error == 0 ? static_cast<int32_t>(in.got) : 0;
+    const InputStart start = ReadStartOfOpenInput(in, file.bytes, sizeof file.bytes, longestStream);
+    file.error = start.error;
+    file.size = start.length;
+    file.got = start.error == 0 ? static_cast<int32_t>(start.got) : 0;
     return file;
+}
+
+PlanetFileBytes ReadPlanetFileBytes(const char* path, int64_t longestStream) {
+    InputFile in = OpenInputFile(path);
+    return ReadPlanetInputBytes(in, longestStream);
 }
 
 FileResult LoadPlanetFile(LoadMode mode, const char* name) {
@@ -233,16 +238,20 @@ FileResult LoadPlanetFile(LoadMode mode, const char* name) {
 }
 
 FileResult LoadPlanetInput(const char* name) {
-    MapContext& map = CurrentMap();
     char path[PathSize];
     struct stat st;
     if (name == nullptr || !ResolveFileName(name, path, PathSize) || path[0] == '\0' ||
         stat(path, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
         return LoadPlanetFile(LoadMode::Named, name);
-    map.StarCount = 500;
     SetCurrentFileName(name);
+    InputFile in = OpenInputFile(path);
+    return LoadPlanetFromInput(in);
+}
+
+FileResult LoadPlanetFromInput(InputFile& in) {
+    CurrentMap().StarCount = 500;
     // One byte beyond a planet file tells a longer stream, which is no planet file.
-    const PlanetFileBytes file = ReadPlanetFileBytes(path, PlanetFileSize + 1);
+    const PlanetFileBytes file = ReadPlanetInputBytes(in, PlanetFileSize + 1);
     if (file.error == EFBIG) return StatusResult(FileStatus::WrongFormat);
     if (file.error != 0) return FailedResultWith(file.error, InputErrorText(file.error));
     if (file.size != PlanetFileSize) return StatusResult(FileStatus::WrongFormat);

@@ -43,6 +43,9 @@ FileResult LoadPlanetFile(LoadMode mode, const char* name);
 // kosmiq-map's load: as LoadPlanetFile(LoadMode::Named, name), and a FIFO or a device is read as a
 // stream (platform/input_file.h: refused when nothing writes to it), a socket refused.
 FileResult LoadPlanetInput(const char* name);
+// The same from an input that is open (standard input, say): a planet file is exactly 3000 bytes.
+struct InputFile;
+FileResult LoadPlanetFromInput(InputFile& in);
 
 // The one reader of planet files: the first PlanetFileSize bytes of the file at path (resolved),
 // however it is reached (a plain file, a FIFO, a device), and its length in bytes, a stream's read to
@@ -54,6 +57,8 @@ struct PlanetFileBytes {
     unsigned char bytes[PlanetFileSize];
 };
 PlanetFileBytes ReadPlanetFileBytes(const char* path, int64_t longestStream);
+// The same from an input that is open (standard input, say); it is closed as CloseInputFile closes it.
+PlanetFileBytes ReadPlanetInputBytes(InputFile& in, int64_t longestStream);
 
 // End: saves "xyplan.dat"; Named: saves `name` (empty -> EmptyName, nothing written). Clears the fixed
 // marks first. The old file stays intact when the write fails.

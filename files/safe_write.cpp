@@ -181,7 +181,8 @@ FileResult WriteFileSafely(const char* path, const void* data, int32_t size) {
     return WriteFilesSafely(&file, 1, failed);
 }
 
-FileResult WriteFilesSafely(const FileToWrite* files, int32_t count, int32_t& failed) {
+FileResult WriteFilesSafely(const FileToWrite* files, int32_t count, int32_t& failed,
+                            int (*beforeCommit)(void* context), void* context) {
     failed = 0;
     if (count < 0 || count > MaxPreparedFiles) return FailedResult(EINVAL);
     PreparedFile prepared[MaxPreparedFiles];
@@ -205,6 +206,14 @@ FileResult WriteFilesSafely(const FileToWrite* files, int32_t count, int32_t& fa
         for (int32_t i = 0; i < ready; ++i)
             AbandonPreparedFile(prepared[i]);
         return result;
+    }
+    if (beforeCommit != nullptr) {
+        if (const int error = beforeCommit(context)) {
+            failed = count;
+            for (int32_t i = 0; i < count; ++i)
+                AbandonPreparedFile(prepared[i]);
+            return WriteFailure(error);
+        }
     }
     for (int32_t i = 0; i < count; ++i) {
         const SafeFileResult r = CommitPreparedFile(prepared[i]);

@@ -22,7 +22,10 @@ struct FileToWrite {
     const void* data;
     int32_t size;
 };
-FileResult WriteFilesSafely(const FileToWrite* files, int32_t count, int32_t& failed);
+// beforeCommit, when given, is the last step before the renames, run when every temporary file is
+// ready: an errno from it (not 0) abandons them all, with failed = count.
+FileResult WriteFilesSafely(const FileToWrite* files, int32_t count, int32_t& failed,
+                            int (*beforeCommit)(void* context) = nullptr, void* context = nullptr);
 
 // The file now at path is kept when a write first replaces it: beforehand it gets a second name,
 // the written path with ".bak" appended (a hard link, or a copy where links are not possible). An

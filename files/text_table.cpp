@@ -298,14 +298,18 @@ FileResult ImportFrom(InputFile& in) {
 // The table at path, which is a plain file or a stream (a FIFO, a device).
 FileResult ImportFromPath(const char* path) {
     InputFile in = OpenInputFile(path);
+    return ImportTextFromInput(in);
+}
+
+} // namespace
+
+FileResult ImportTextFromInput(InputFile& in) {
     if (in.fd < 0) return FailedResultWith(in.error, InputErrorText(in.error));
     const FileResult r =
         !in.stream && in.size == PlanetFileSize ? StatusResult(FileStatus::WrongFormat) : ImportFrom(in);
     CloseInputFile(in);
     return r;
 }
-
-} // namespace
 
 FileResult ImportTextTable(const char* name) {
     char path[PathSize];

@@ -31,3 +31,6 @@ FileResult ImportTextTable(const char* name);
 // The same for kosmiq-map, whose inputs may be a FIFO or a device too: read as a stream
 // (platform/input_file.h), a socket refused.
 FileResult ImportTextInput(const char* name);
+// The same from an input that is open (standard input, say).
+struct InputFile;
+FileResult ImportTextFromInput(InputFile& in);

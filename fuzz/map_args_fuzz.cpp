@@ -1,8 +1,8 @@
 // Fuzzes kosmiq-map's command lines: the input's NUL-separated words are the arguments, run by the
 // program's own entry in a folder of its own that holds a map, a text table, a short file, a file of
-// junk and a subfolder. The run must end without a memory or arithmetic fault and with status 0, 1 or
-// 2; a usage error (2) writes nothing; a failed command (1, other than a finding of check, which
-// reports on standard output) leaves every file as it was; and no temporary file is left behind.
+// junk and a subfolder, with the map on standard input. The run must end without a memory or arithmetic fault
+// and with status 0, 1 or 2; a usage error (2) writes nothing; a failed command (1, other than a finding of
+// check, which reports on standard output) leaves every file as it was; and no temporary file is left behind.
 #include "fuzz_support.h"
 #include "platform/safe_file.h"
 
@@ -114,13 +114,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::map<std::string, std::string> before;
     Snapshot(".", "", before);
 
-    // Standard output into memory, to tell check's report; standard error away.
+    // Standard input the map, for "-"; standard output into memory, to tell check's report; standard
+    // error away.
     std::fflush(stdout);
     std::fflush(stderr);
+    const int in = memfd_create("kosmiq-map-in", MFD_CLOEXEC);
     const int out = memfd_create("kosmiq-map-out", MFD_CLOEXEC);
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const int savedOut = dup(1), savedErr = dup(2);
-    FUZZ_CHECK(out >= 0 && null >= 0 && savedOut >= 0 && savedErr >= 0);
+    const int savedIn = dup(0), savedOut = dup(1), savedErr = dup(2);
+    FUZZ_CHECK(in >= 0 && out >= 0 && null >= 0 && savedIn >= 0 && savedOut >= 0 && savedErr >= 0);
+    FUZZ_CHECK(write(in, map.data(), map.size()) == static_cast<ssize_t>(map.size()) &&
+               lseek(in, 0, SEEK_SET) == 0);
+    dup2(in, 0);
     dup2(out, 1);
     dup2(null, 2);
     std::vector<char*> argv;
@@ -130,10 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int status = KosmiqMapMain(static_cast<int>(words.size()), argv.data());
     std::fflush(stdout);
     std::fflush(stderr);
+    dup2(savedIn, 0);
     dup2(savedOut, 1);
     dup2(savedErr, 2);
     const bool reported = lseek(out, 0, SEEK_END) > 0;
-    for (int fd : {out, null, savedOut, savedErr})
+    for (int fd : {in, out, null, savedIn, savedOut, savedErr})
         close(fd);
 
     FUZZ_CHECK(status >= 0 && status <= 2);

@@ -160,8 +160,12 @@ void CloseInputFile(InputFile& in) {
 }
 
 InputStart ReadStartOfInput(const char* path, void* buffer, size_t size, int64_t maxStream) {
-    InputStart start{0, 0, -1};
     InputFile in = OpenInputFile(path);
+    return ReadStartOfOpenInput(in, buffer, size, maxStream);
+}
+
+InputStart ReadStartOfOpenInput(InputFile& in, void* buffer, size_t size, int64_t maxStream) {
+    InputStart start{0, 0, -1};
     if (in.fd < 0) {
         start.error = in.error;
         return start;

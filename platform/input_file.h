@@ -52,6 +52,8 @@ struct InputStart {
     int64_t length; // the input's length in bytes
 };
 InputStart ReadStartOfInput(const char* path, void* buffer, size_t size, int64_t maxStream);
+// The same for an input that is open (standard input, say); it is closed as CloseInputFile closes it.
+InputStart ReadStartOfOpenInput(InputFile& in, void* buffer, size_t size, int64_t maxStream);
 
 // The words for an error of an input: ours for the refusals above, else the system's text.
 const char* InputErrorText(int error);

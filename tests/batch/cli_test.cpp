@@ -1,8 +1,10 @@
-// kosmiq-map's own command line: the list of commands, the help of each, the version, and the usage
-// errors that end with status 2.
+// kosmiq-map's own command line: the list of commands, the help of each, the version, the usage
+// errors that end with status 2, option values that look like options, and the nearest words to a slip.
 #include "program.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,85 @@ TEST(MapCommandLine, HelpListsTheCommandsAndDescribesEachWithItsOptions) {
         << generate;
     // A type lists only what its generator uses: the prism has no radius.
     EXPECT_NE(generate.find("  12 prism\n        --length1 1600"), std::string::npos) << generate;
+}
+
+// -h wherever --help works; a word that is an option's value is that value, never the help.
+TEST(MapCommandLine, DashHAndHelpAsTheValueOfAnOption) {
+    TempDir dir;
+    for (const char* command : {"generate", "check", "hide", "homeworlds", "render", "export", "import"}) {
+        const std::string help = RunMap({"help", command}, dir.path).out;
+        for (const char* word : {"-h", "--help", "--he"}) {
+            const ProgramRun run = RunMap({command, word}, dir.path);
+            EXPECT_EQ(run.status, 0) << command << " " << word;
+            EXPECT_EQ(run.out, help) << command << " " << word;
+        }
+    }
+    EXPECT_EQ(RunMap({"-h"}, dir.path).out, RunMap({"help"}, dir.path).out);
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } refused[] = {
+        {{"generate", "spiral", "-o", "--help"},
+         "-o takes a value, and '--help' is an option; a value that begins with '-' is joined to its option: "
+         "-o--help"},
+        {{"generate", "spiral", "--text", "-h"}, "--text=-h"},
+        {{"render", "map.dat", "--output", "--zoom", "3"}, "--output=--zoom"},
+        {{"generate", "spiral", "--force=yes"}, "option --force takes no value"},
+        {{"generate", "spiral", "--seed"}, "option --seed needs a value"},
+        {{"render", "map.dat", "-o"}, "option -o needs a value"},
+    };
+    for (const auto& c : refused) {
+        const ProgramRun run = RunMap(c.args, dir.path);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.out, "") << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(DirectoryNames(dir.path), std::set<std::string>{});
+    // Joined to its option, such a value is taken; so are '-' and negative numbers as words of their own.
+    EXPECT_EQ(RunMap({"generate", "spiral", "--seed", "1", "--output=--help"}, dir.path).status, 0);
+    EXPECT_EQ(FileBytes(dir / "--help").size(), 3000u);
+    const ProgramRun negative =
+        RunMap({"render", "./--help", "-o", "-", "--zoom", "-2", "--center", "-100,2000"}, dir.path);
+    EXPECT_EQ(negative.status, 0) << negative.err;
+    EXPECT_EQ(negative.out.substr(1, 3), "PNG");
+}
+
+// The nearest command, option or shape to a slip, as git names it; a short usage line, not the help.
+TEST(MapCommandLine, SlipsAreAnsweredWithTheNearestWords) {
+    TempDir dir;
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"genrate"},
+         "kosmiq-map: no command 'genrate'; did you mean 'generate'?\n"
+         "usage: kosmiq-map COMMAND [OPTIONS] [FILE] ('kosmiq-map help' lists the commands)\n"},
+        {{"chek", "map.dat"}, "no command 'chek'; did you mean 'check'?"},
+        {{"help", "rendr"}, "no command 'rendr'; did you mean 'render'?"},
+        {{"hid"}, "did you mean 'hide'?"},
+        {{"draw"}, "kosmiq-map: no command 'draw'\nusage:"},
+        {{"--verison"}, "kosmiq-map: unknown option --verison; did you mean '--version'?"},
+        {{"generate", "spirale"}, "no shape is called 'spirale'; did you mean 'spiral'?"},
+        {{"generate", "ring-random"}, "did you mean 'rings-random'?"},
+        {{"generate", "sqare"}, "did you mean 'square'?"},
+        {{"generate", "spiral", "--stras", "300"}, "unknown option --stras; did you mean --stars?"},
+        {{"generate", "spiral", "-stars", "300"}, "unknown option -s; did you mean --stars?"},
+        {{"generate", "spiral", "--r", "300"}, "option --r is ambiguous: --radius1, --radius2 or --rect"},
+        {{"render", "map.dat", "-o", "p.png", "--zom", "2"}, "did you mean --zoom?"},
+        {{"check", "map.dat", "--plyers", "2"}, "did you mean --players?"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunMap(c.args, dir.path);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_LT(std::count(run.err.begin(), run.err.end(), '\n'), 3) << "a short usage: " << run.err;
+    }
+    // An abbreviation that names one option is that option.
+    EXPECT_EQ(RunMap({"generate", "spiral", "--star", "300", "--see", "1", "-o", "a.dat"}, dir.path).status,
+              0);
+    EXPECT_EQ(RunMap({"generate", "spiral", "--stars", "300", "--seed", "1", "-o", "b.dat"}, dir.path).status,
+              0);
+    EXPECT_EQ(FileBytes(dir / "a.dat"), FileBytes(dir / "b.dat"));
 }
 
 TEST(MapCommandLine, VersionAndUsageErrors) {

@@ -212,8 +212,8 @@ TEST(GenerateCommand, EveryTypeTakesExactlyTheValuesItsShapeIsMadeOfAsItsHelpSay
             SCOPED_TRACE(std::string(shape.name) + " " + option);
             EXPECT_EQ(block.find(option + " ") != std::string::npos, takes) << block;
             const std::string value = std::to_string(Parameters[p].range.low);
-            const ProgramRun run =
-                RunMap({"generate", type, option, value, "--seed", "1", "-o", dir / "m.dat"}, dir.path);
+            const ProgramRun run = RunMap(
+                {"generate", type, option, value, "--seed", "1", "--force", "-o", dir / "m.dat"}, dir.path);
             EXPECT_EQ(run.status, takes ? 0 : 2) << run.err;
             if (!takes) {
                 EXPECT_NE(run.err.find(std::string(shape.name) + " takes no " + option), std::string::npos);
@@ -298,16 +298,19 @@ bool FileSeenStable(const std::string& path) {
 
 TEST(GenerateUntilStable, TriesTheNextSeedsUntilTheGameSeesNoCrowdedShipScreen) {
     TempDir dir;
-    const ProgramRun run = RunMap(
-        {"generate", "spiral", "--seed", "1", "--until-stable", "--tries", "40", "-o", dir / "map.dat"},
-        dir.path);
+    const ProgramRun run = RunMap({"generate", "spiral", "--seed", "1", "--until-stable", "--tries", "40",
+                                   "--verbose", "-o", dir / "map.dat"},
+                                  dir.path);
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(run.out.rfind("seed ", 0), 0u) << run.out;
-    const unsigned long long seed = std::stoull(run.out.substr(5));
-    EXPECT_EQ(run.out, "seed " + std::to_string(seed) + "\n");
+    EXPECT_EQ(run.out, "");
+    // The seed that made the map on a line of its own, the last one on stderr.
+    const size_t last = run.err.rfind("\nseed ");
+    ASSERT_NE(last, std::string::npos) << run.err;
+    const unsigned long long seed = std::stoull(run.err.substr(last + 6));
+    EXPECT_EQ(run.err.substr(last), "\nseed " + std::to_string(seed) + "\n");
     ASSERT_GT(seed, 1u) << "the spiral's first seed is crowded; pick a first seed that is";
-    // One line per try, the crowded ones named, the last one the seed that made the map.
-    EXPECT_NE(run.err.find("try 1 of 40: seed 1 unstable\n"), std::string::npos) << run.err;
+    // With --verbose one line per try, the crowded ones named, the last one the seed that made the map.
+    EXPECT_EQ(run.err.rfind("kosmiq-map generate: try 1 of 40: seed 1 unstable\n", 0), 0u) << run.err;
     EXPECT_NE(run.err.find("seed " + std::to_string(seed) + " makes a stable map"), std::string::npos)
         << run.err;
     EXPECT_TRUE(FileSeenStable(dir / "map.dat"));
@@ -343,7 +346,9 @@ TEST(GenerateUntilStable, ASmallMapNeedsItsUnusedEntriesHidden) {
                                       "--hide-unused", "-o", dir / "b.dat"},
                                      dir.path);
     ASSERT_EQ(hidden.status, 0) << hidden.err;
-    EXPECT_EQ(hidden.out, "seed 4\n");
+    EXPECT_EQ(hidden.out, "");
+    // Off a terminal nothing per try: the seed alone.
+    EXPECT_EQ(hidden.err, "seed 4\n");
     EXPECT_TRUE(FileSeenStable(dir / "b.dat"));
     ASSERT_EQ(RunMap({"generate", "3", "--stars", "11", "--seed", "4", "--hide-unused", "-o", dir / "d.dat"},
                      dir.path)

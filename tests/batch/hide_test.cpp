@@ -70,7 +70,7 @@ TEST(HideCommand, KeepsThePlanetsInUseAndBringsTheSums) {
         original[6 * (300 - 1) + 4] = 7;
         original[6 * (1 - 1)] = static_cast<char>(original[0] + 3);
         PutFile(dir / "map.dat", original);
-        const ProgramRun run = RunMap({"hide", "map.dat", "-o", "hidden.dat"}, dir.path);
+        const ProgramRun run = RunMap({"hide", "map.dat", "-o", "hidden.dat", "--force"}, dir.path);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find(std::to_string(500 - stars) + " unused entries: "), std::string::npos)
             << run.out;
@@ -118,7 +118,7 @@ TEST(HideCommand, ShiftsThePlanetsInUseWhereNoCarriersCanMakeTheSums) {
     full[6 * (500 - 1)] = static_cast<char>(7); // the parked entry 500 becomes a planet at (7, 250)
     for (const std::string& original : {SmallMap(499), full}) {
         PutFile(dir / "map.dat", original);
-        const ProgramRun run = RunMap({"hide", "map.dat", "-o", "hidden.dat"}, dir.path);
+        const ProgramRun run = RunMap({"hide", "map.dat", "-o", "hidden.dat", "--force"}, dir.path);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.err.find("hidden.dat: the planets in use shifted by "), std::string::npos) << run.err;
         EXPECT_NE(run.out.find("the planets in use shifted"), std::string::npos) << run.out;
@@ -179,14 +179,16 @@ TEST(HideCommand, EveryStarCountOfEveryShapeHidesFit) {
     for (const char* shape : {"square", "circle", "ellipse", "spiral", "wheel"}) {
         for (int32_t stars : {11, 12, 50, 150, 300, 489, 490, 499, 500}) {
             SCOPED_TRACE(testing::Message() << shape << ", " << stars << " stars");
-            const ProgramRun g = RunMap({"generate", shape, "--stars", std::to_string(stars), "--seed", "1",
-                                         "--until-stable", "--tries", "20", "--hide-unused", "-o", "map.dat"},
-                                        dir.path);
+            const ProgramRun g =
+                RunMap({"generate", shape, "--stars", std::to_string(stars), "--seed", "1", "--until-stable",
+                        "--tries", "20", "--hide-unused", "-o", "map.dat", "--force"},
+                       dir.path);
             ASSERT_EQ(g.status, 0) << g.err;
+            ASSERT_EQ(g.err.rfind("seed ", 0), 0u) << g.err;
             const std::string bytes = FileBytes(dir / "map.dat");
             // The same seed's plain map, hidden by the command, is the very same file.
             ASSERT_EQ(RunMap({"generate", shape, "--stars", std::to_string(stars), "--seed",
-                              g.out.substr(5, g.out.size() - 6), "-o", "plain.dat"},
+                              g.err.substr(5, g.err.find('\n') - 5), "-o", "plain.dat", "--force"},
                              dir.path)
                           .status,
                       0);
@@ -239,7 +241,7 @@ TEST(HideCommand, TheEditorTakesTheHiddenFileLikeAnyOther) {
         std::swap(CurrentMap().PlanetTable[3],
                   CurrentMap().PlanetTable[500]); // an unused entry among the first numbers
         PutFile(dir / "parked.dat", TableFile());
-        ASSERT_EQ(RunMap({"hide", "parked.dat", "-o", "hidden.dat"}, dir.path).status, 0);
+        ASSERT_EQ(RunMap({"hide", "parked.dat", "-o", "hidden.dat", "--force"}, dir.path).status, 0);
         const std::string hidden = FileBytes(dir / "hidden.dat");
         // The editor counts the entries off x = 0 and 4000 as its stars: the planets in use and the
         // carriers. Entries at (0, 0) stand among its entries 1..stars, which its 'x' shifts.
@@ -263,7 +265,7 @@ TEST(HideCommand, TheEditorTakesTheHiddenFileLikeAnyOther) {
     }
     const std::string parked = SmallMap(11);
     PutFile(dir / "parked.dat", parked);
-    ASSERT_EQ(RunMap({"hide", "parked.dat", "-o", "hidden.dat"}, dir.path).status, 0);
+    ASSERT_EQ(RunMap({"hide", "parked.dat", "-o", "hidden.dat", "--force"}, dir.path).status, 0);
     PutFile(dir / "game/xyplan.dat", FileBytes(dir / "hidden.dat"));
     ASSERT_EQ(RunEditor("<shot:hidden1.png>-----<shot:hidden4.png>q", dir.path).status, 0);
     PutFile(dir / "game/xyplan.dat", parked);

@@ -66,10 +66,10 @@ TEST_F(InputsTest, FifoWithNothingWritingIsRefusedAtOnceForEveryInput) {
     PutFile(dir / "out.dat", "old");
     const std::vector<std::vector<std::string>> commands = {
         {"check", fifo},
-        {"hide", fifo, "-o", dir / "out.dat"},
-        {"render", fifo, "-o", dir / "out.dat"},
+        {"hide", fifo, "-o", dir / "out.dat", "--force"},
+        {"render", fifo, "-o", dir / "out.dat", "--force"},
         {"export", fifo, "-o", dir / "out.dat", "--force"},
-        {"import", fifo, "-o", dir / "out.dat"},
+        {"import", fifo, "-o", dir / "out.dat", "--force"},
     };
     for (const auto& args : commands) {
         const auto start = Clock::now();
@@ -135,15 +135,20 @@ TEST_F(InputsTest, DevicesAreStreamsSocketsAreRefusedAndOutputsStayPlainFiles) {
         std::string message;
     } cases[] = {
         {{"check", "/dev/null"}, "/dev/null: 0 bytes; a planet file has 3000"},
-        {{"import", "/dev/null", "-o", dir / "out.dat"}, "line 1: no planet line in the table"},
+        {{"import", "/dev/null", "-o", dir / "out.dat", "--force"}, "line 1: no planet line in the table"},
         {{"export", "/dev/zero", "-o", dir / "out.dat", "--force"}, "WRONG FORMAT! Use I!"},
         {{"check", sock}, "sock: a socket, not a file to read"},
-        {{"import", sock, "-o", dir / "out.dat"}, "sock: CANNOT READ FILE! a socket, not a file to read"},
-        {{"render", sock, "-o", dir / "out.dat"}, "sock: CANNOT READ FILE! a socket, not a file to read"},
-        // outputs: a FIFO or a socket is never opened, let alone replaced
-        {{"generate", "circle", "--seed", "1", "-o", fifo}, "NOT SAVED: " + fifo + ": not a plain file"},
-        {{"hide", dir / "map.dat", "-o", sock}, "sock: not a plain file"},
-        {{"export", dir / "map.dat", "-o", fifo, "--force"}, "NOT SAVED: " + fifo + ": not a plain file"},
+        {{"import", sock, "-o", dir / "out.dat", "--force"},
+         "sock: CANNOT READ FILE! a socket, not a file to read"},
+        {{"render", sock, "-o", dir / "out.dat", "--force"},
+         "sock: CANNOT READ FILE! a socket, not a file to read"},
+        // outputs: a FIFO, a device or a socket is never opened, let alone replaced; '-o -' is for them
+        {{"generate", "circle", "--seed", "1", "-o", fifo}, fifo + ": a pipe, not a file"},
+        {{"hide", dir / "map.dat", "-o", sock, "--force"}, "sock: a socket, not a file"},
+        {{"export", dir / "map.dat", "-o", fifo, "--force"}, fifo + ": a pipe, not a file"},
+        {{"export", dir / "map.dat", "-o", "/dev/null"},
+         "/dev/null: a device, not a file: kosmiq-map writes files "
+         "through their names, and standard output through '-o -'"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = RunProgram(KOSMIQ_MAP_BIN, c.args, dir.path, "", 10);
@@ -208,7 +213,8 @@ TEST_F(InputsTest, JunkTextTablesAreRefusedWithLineAndReasonAndTheTargetStays) {
     };
     for (const auto& c : cases) {
         PutFile(dir / "junk.txt", c.text);
-        const ProgramRun run = RunMap({"import", dir / "junk.txt", "-o", dir / "out.dat"}, dir.path);
+        const ProgramRun run =
+            RunMap({"import", dir / "junk.txt", "-o", dir / "out.dat", "--force"}, dir.path);
         EXPECT_EQ(run.status, 1) << c.what;
         EXPECT_NE(run.err.find(std::string("BAD TEXT TABLE! ") + c.message), std::string::npos)
             << c.what << ": " << run.err;

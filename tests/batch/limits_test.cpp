@@ -23,11 +23,11 @@ TEST(MapWriteLimits, AFileSizeLimitIsAFailedWriteThatLeavesTheOldFile) {
         std::vector<std::string> args;
         const char* message;
     } cases[] = {
-        {{"generate", "circle", "--seed", "2", "-o", out + "/new.dat"}, "NOT SAVED: "},
-        {{"import", dir / "map.txt", "-o", out + "/new.dat"}, "NOT SAVED: "},
-        {{"hide", dir / "map.dat", "-o", out + "/new.dat"}, "over file size limit"},
+        {{"generate", "circle", "--seed", "2", "-o", out + "/new.dat", "--force"}, "NOT SAVED: "},
+        {{"import", dir / "map.txt", "-o", out + "/new.dat", "--force"}, "NOT SAVED: "},
+        {{"hide", dir / "map.dat", "-o", out + "/new.dat", "--force"}, "over file size limit"},
         {{"export", dir / "map.dat", "-o", out + "/new.txt", "--force"}, "NOT SAVED: "},
-        {{"render", dir / "map.dat", "-o", out + "/new.png"}, "cannot write the picture"},
+        {{"render", dir / "map.dat", "-o", out + "/new.png", "--force"}, "cannot write the picture"},
     };
     for (const Case& c : cases) {
         // 512 bytes at most per file: less than any map, table or picture.

@@ -65,7 +65,7 @@ TEST(GeneratePicture, TheDrawingKeepsItsShapeThroughTheShiftToTheSums) {
         {{"--image", "white.pgm", "--rect", "1000,1000,1400,3000"}, 380, 402, 380, 402},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"generate", "picture", "--seed", "3", "-o", "map.dat"};
+        std::vector<std::string> args = {"generate", "picture", "--seed", "3", "-o", "map.dat", "--force"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const ProgramRun run = RunMap(args, dir.path);
         ASSERT_EQ(run.status, 0) << run.err;
@@ -121,7 +121,7 @@ TEST(GeneratePicture, TakesTheOptionsOfEveryShapeAndMakesAMapFitForTheGame) {
                                    "map.dat", "--png", "map.png", "--text", "map.txt"},
                                   dir.path);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out.rfind("seed ", 0), 0u) << run.out;
+    EXPECT_EQ(run.err.rfind("seed ", 0), 0u) << run.err;
     EXPECT_TRUE(PathExists(dir / "map.png"));
     EXPECT_TRUE(PathExists(dir / "map.txt"));
     const std::vector<std::pair<int, int>> planets = Planets(FileBytes(dir / "map.dat"));

@@ -1,7 +1,9 @@
 // kosmiq-map render: the map square of the editor's screen, pixel for pixel, for zooms, centres,
 // grids, planet numbers, fixed marks and adapters; larger pictures in blocks of pixels.
+#include "planets/map_context.h"
 #include "program.h"
 #include "support/png_read.h"
+#include "table_file.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -19,8 +21,9 @@ struct View {
     uint32_t side; // the square's side in pixels with its frame: Round(H * 7 / 8) + 1
 };
 
+// An explicit zoom or centre gives the editor's view; its start is zoom 1 at (2000, 2000).
 const View Views[] = {
-    {"", "", {}, 420},
+    {"", "", {"--zoom", "1"}, 420},
     {"ega", "++66", {"--zoom", "3", "--center", "2200,2000", "--driver", "ega"}, 306},
     {"cga", "-g", {"--zoom", "0", "--no-grid", "--driver", "cga"}, 175},
     {"herc",
@@ -68,7 +71,7 @@ TEST_F(RenderTest, EqualsTheEditorsMapSquare) {
         SCOPED_TRACE(std::string("driver '") + v.driver + "', keys " + v.keys);
         const PngPicture screen = EditorScreen(v);
         unlink((dir / "shot.png").c_str());
-        std::vector<std::string> args{"render", dir / "game/map.dat", "-o", dir / "map.png"};
+        std::vector<std::string> args{"render", dir / "game/map.dat", "-o", dir / "map.png", "--force"};
         args.insert(args.end(), v.options.begin(), v.options.end());
         const ProgramRun run = RunMap(args, dir.path);
         ASSERT_EQ(run.status, 0) << run.err;
@@ -108,6 +111,108 @@ TEST_F(RenderTest, ScaleMakesEveryPixelABlock) {
         for (uint32_t x = 0; x < three.width; ++x)
             differ += three.indices[y * three.width + x] != one.indices[(y / 3) * one.width + x / 3];
     EXPECT_EQ(differ, 0);
+}
+
+// The square of a render with the options, or an empty picture when it fails.
+PngPicture Render(const TempDir& dir, const std::string& map, std::vector<std::string> options) {
+    std::vector<std::string> args{"render", map, "-o", "-"};
+    args.insert(args.end(), options.begin(), options.end());
+    const ProgramRun run = RunMap(args, dir.path);
+    EXPECT_EQ(run.status, 0) << run.err;
+    PutFile(dir / "render.png", run.out);
+    PngPicture picture;
+    EXPECT_TRUE(ReadPng(dir / "render.png", picture));
+    return picture;
+}
+
+bool SamePixels(const PngPicture& a, const PngPicture& b) {
+    return a.width == b.width && a.height == b.height && a.indices == b.indices;
+}
+
+// Without --zoom and --center the view holds every planet in use: the editor's view with the zoom
+// that fits them, centred on the field where that holds them, else on their middle; the numbers
+// that would pile up from zoom 3 on are left off unless asked for.
+TEST_F(RenderTest, TheViewHoldsEveryPlanetInUseByDefault) {
+    // A spiral's arms reach past 1000..3000: the field 500..3500 of zoom 0 holds them, as the
+    // editor shows it after F2 and '-'. Hidden, its far carriers do not widen the view.
+    ASSERT_EQ(
+        RunMap({"generate", "spiral", "--stars", "300", "--seed", "1", "-o", "spiral.dat"}, dir.path).status,
+        0);
+    ASSERT_EQ(RunMap({"hide", "spiral.dat", "-o", "hidden.dat"}, dir.path).status, 0);
+    for (const char* map : {"spiral.dat", "hidden.dat"}) {
+        SCOPED_TRACE(map);
+        PutFile(dir / "game/" + map, FileBytes(dir / map));
+        const ProgramRun editor =
+            RunEditor(std::string("<F2>") + map + "<enter>-<shot:" + (dir / "shot.png") + ">q", dir.path);
+        ASSERT_EQ(editor.status, 0) << editor.err;
+        PngPicture screen;
+        ASSERT_TRUE(ReadPng(dir / "shot.png", screen));
+        const PngPicture fitted = Render(dir, map, {});
+        const PngPicture zoom0 = Render(dir, map, {"--zoom", "0"});
+        EXPECT_TRUE(SamePixels(fitted, zoom0));
+        int32_t differ = 0;
+        for (uint32_t y = 0; y < fitted.height; ++y)
+            for (uint32_t x = 0; x < fitted.width; ++x)
+                differ += fitted.indices[y * fitted.width + x] != screen.indices[y * screen.width + x];
+        EXPECT_EQ(differ, 0);
+    }
+    // A ball of radius 400 fits zoom 3's 888 units round the centre, where the numbers are left off.
+    ASSERT_EQ(
+        RunMap({"generate", "ball", "--radius1", "400", "--stars", "100", "--seed", "2", "-o", "ball.dat"},
+               dir.path)
+            .status,
+        0);
+    EXPECT_TRUE(
+        SamePixels(Render(dir, "ball.dat", {}), Render(dir, "ball.dat", {"--zoom", "3", "--no-ids"})));
+    EXPECT_TRUE(SamePixels(Render(dir, "ball.dat", {"--ids"}), Render(dir, "ball.dat", {"--zoom", "3"})));
+    // Planets in use off the centre: the view is centred on their middle.
+    for (int32_t k = 1; k <= PlanetCount; ++k)
+        CurrentMap().PlanetTable[k] =
+            k <= 40 ? Planet{static_cast<int16_t>(3000 + 11 * k), static_cast<int16_t>(300 + 11 * k), 0}
+                    : Planet{static_cast<int16_t>(k % 2 == 0 ? 0 : 4000), static_cast<int16_t>(k), 0};
+    PutFile(dir / "corner.dat", TableFile());
+    // 3011..3440 by 311..740: more than zoom 5's 394 units, within zoom 4's 592.
+    EXPECT_TRUE(SamePixels(Render(dir, "corner.dat", {}),
+                           Render(dir, "corner.dat", {"--zoom", "4", "--center", "3225,525", "--no-ids"})));
+}
+
+// --axes: the square as drawn inside a border with the coordinates, in the editor's font.
+TEST_F(RenderTest, AxesFrameTheSquareAsItIsDrawn) {
+    const PngPicture plain = Render(dir, "game/map.dat", {"--zoom", "1"});
+    const PngPicture axes = Render(dir, "game/map.dat", {"--zoom", "1", "--axes"});
+    ASSERT_GT(axes.width, plain.width);
+    ASSERT_GT(axes.height, plain.height);
+    // Where the square stands in the picture: at its frame's corner.
+    uint32_t left = 0, top = 0;
+    bool found = false;
+    for (top = 0; top + plain.height <= axes.height && !found; ++top)
+        for (left = 0; left + plain.width <= axes.width && !found; ++left) {
+            found = true;
+            for (uint32_t y = 0; y < plain.height && found; ++y)
+                for (uint32_t x = 0; x < plain.width && found; ++x)
+                    found =
+                        axes.indices[(top + y) * axes.width + left + x] == plain.indices[y * plain.width + x];
+        }
+    ASSERT_TRUE(found) << "the square is not in the picture as it is drawn";
+    --top, --left;
+    // The labels: light grey on the left of the square and below it, nothing else around it.
+    int32_t leftInk = 0, belowInk = 0, otherColours = 0;
+    for (uint32_t y = 0; y < axes.height; ++y)
+        for (uint32_t x = 0; x < axes.width; ++x) {
+            const bool inSquare = x >= left && x < left + plain.width && y >= top && y < top + plain.height;
+            const uint8_t p = axes.indices[y * axes.width + x];
+            if (inSquare || p == 0) continue;
+            otherColours += p != 7;
+            leftInk += x < left;
+            belowInk += y >= top + plain.height;
+        }
+    EXPECT_GT(leftInk, 100);
+    EXPECT_GT(belowInk, 100);
+    EXPECT_EQ(otherColours, 0);
+    // Scaled as a whole.
+    const PngPicture twice = Render(dir, "game/map.dat", {"--zoom", "1", "--axes", "--scale", "2"});
+    EXPECT_EQ(twice.width, 2 * axes.width);
+    EXPECT_EQ(twice.height, 2 * axes.height);
 }
 
 TEST_F(RenderTest, RefusalsAndFailuresAreNamed) {
@@ -190,13 +295,15 @@ TEST_F(PictureTargets, RenderRefusesReadOnlyAndPipeAndWritesThroughALink) {
     const struct {
         const char* name;
         int status;
-    } cases[] = {{"ro.png", 1}, {"link.png", 0}, {"pipe.png", 1}};
+        const char* message;
+    } cases[] = {{"ro.png", 1, "cannot write the picture: file is read-only"},
+                 {"link.png", 0, ""},
+                 {"pipe.png", 1, "pipe.png: a pipe, not a file"}};
     for (const auto& c : cases) {
-        const ProgramRun run = RunMap({"render", dir / "game/map.dat", "-o", out + "/" + c.name}, dir.path);
+        const ProgramRun run =
+            RunMap({"render", dir / "game/map.dat", "-o", out + "/" + c.name, "--force"}, dir.path);
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
-        if (c.status != 0) {
-            EXPECT_NE(run.err.find("cannot write the picture"), std::string::npos) << run.err;
-        }
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
     ExpectTargetsKept(out);
 }

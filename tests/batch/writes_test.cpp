@@ -87,8 +87,9 @@ TEST(MapWrites, TheFilesOfOneGenerateAreWrittenAllOrNone) {
         {"--png", dir / "folder/"},      // a directory where the picture should go
     };
     for (const auto& extra : failing) {
-        std::vector<std::string> args{"generate",      "circle", "--seed",        "1",     "-o",
-                                      dir / "map.dat", "--text", dir / "map.txt", "--png", dir / "map.png"};
+        std::vector<std::string> args{"generate", "circle",        "--seed", "1",
+                                      "-o",       dir / "map.dat", "--text", dir / "map.txt",
+                                      "--png",    dir / "map.png", "--force"};
         args.insert(args.end(), extra.begin(), extra.end());
         const ProgramRun run = RunMap(args, dir.path);
         EXPECT_EQ(run.status, 1) << extra[1];
@@ -97,7 +98,7 @@ TEST(MapWrites, TheFilesOfOneGenerateAreWrittenAllOrNone) {
     }
     EXPECT_EQ(DirectoryNames(dir.path), (std::set<std::string>{"folder", "map.dat", "map.png", "map.txt"}));
     ASSERT_EQ(RunMap({"generate", "circle", "--seed", "1", "-o", dir / "map.dat", "--text", dir / "map.txt",
-                      "--png", dir / "map.png"},
+                      "--png", dir / "map.png", "--force"},
                      dir.path)
                   .status,
               0);
@@ -197,7 +198,8 @@ TEST(MapWrites, LinksAreWrittenThroughOnlyWhereTheKernelFollowsThem) {
         }
         ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
         ASSERT_EQ(lchown(link.c_str(), c.owner, c.owner == 0 ? 0 : nogroup), 0);
-        std::vector<std::string> words{KOSMIQ_MAP_BIN, "generate", "circle", "--seed", "1", "-o", link};
+        std::vector<std::string> words{KOSMIQ_MAP_BIN, "generate", "circle", "--seed", "1",
+                                       "--force",      "-o",       link};
         if (c.asNobody)
             words.insert(words.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
         const ProgramRun run =
@@ -233,10 +235,10 @@ TEST(MapWrites, OutOfMemoryIsAMessageNeverAnAbort) {
                          dir.path)
                   .status,
               0);
-    const ProgramRun run = RunProgram(
-        "/bin/sh",
-        {"-c", limit, KOSMIQ_MAP_BIN, "render", dir / "map.dat", "-o", dir / "map.png", "--scale", "16"},
-        dir.path);
+    const ProgramRun run = RunProgram("/bin/sh",
+                                      {"-c", limit, KOSMIQ_MAP_BIN, "render", dir / "map.dat", "-o",
+                                       dir / "map.png", "--scale", "16", "--force"},
+                                      dir.path);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("kosmiq-map render: out of memory"), std::string::npos) << run.err;
     EXPECT_EQ(FileBytes(dir / "map.png"), "old");

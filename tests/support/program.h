@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +31,9 @@ struct ProgramSetup {
     std::string input;     // written to standard input, which is closed after it unless keepInputOpen
     std::string inputFile; // standard input read from this file instead (/dev/null, a FIFO, ...)
     std::string errorFile; // standard error written to this file instead of collected (/dev/null)
+    // 1 or 2: standard output or standard error is a terminal (a pseudo-terminal, whose output is
+    // collected as that stream's), as when a person runs the program.
+    int terminal = 0;
     bool keepInputOpen = false;
     // Variables set for the program; a null value removes one.
     std::vector<std::pair<std::string, const char*>> environment;
@@ -48,6 +52,17 @@ class RunningProgram {
             pipe2(err, O_CLOEXEC) != 0) {
             ADD_FAILURE() << "no pipes for " << path;
             return;
+        }
+        if (setup.terminal == 1 || setup.terminal == 2) {
+            // The terminal's two ends take the place of that stream's pipe.
+            int* ends = setup.terminal == 1 ? out : err;
+            close(ends[0]), close(ends[1]);
+            if (openpty(&ends[0], &ends[1], nullptr, nullptr, nullptr) != 0) {
+                ADD_FAILURE() << "no terminal for " << path;
+                return;
+            }
+            fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+            fcntl(ends[1], F_SETFD, FD_CLOEXEC);
         }
         std::vector<std::string> words{path};
         words.insert(words.end(), args.begin(), args.end());
@@ -190,7 +205,8 @@ class RunningProgram {
             const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
                 (i == 0 ? run.out : run.err).append(buffer, static_cast<size_t>(n));
-            } else if (n == 0 || errno != EAGAIN) {
+            } else if (n == 0 ||
+                       errno != EAGAIN) { // a terminal's end gives EIO once the program has closed it
                 close(fds[i].fd);
                 (i == 0 ? outFd : errFd) = -1;
             }
