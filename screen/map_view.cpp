@@ -6,6 +6,7 @@
 #include "planets/map_context.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "screen/editor_state.h"
 
 #include <cstdio>
 
@@ -37,6 +38,10 @@ void OutNumber(int32_t n) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(n));
     OutText(text);
+}
+
+void DrawMapView(const EditorState& s) {
+    DrawMapView(s.gridLevel, s.zoom, s.centerX, s.centerY, s.gridOn, s.showIds);
 }
 
 void DrawMapView(int32_t gridLevel, int32_t zoom, int32_t centerX, int32_t centerY, bool gridOn,

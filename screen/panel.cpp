@@ -84,11 +84,9 @@ void OutReal(double r) {
     OutText(text);
 }
 
-void DrawPanel(int32_t gridLevel, int32_t zoom, int32_t galaxyType, int32_t radius1, int32_t radius2,
-               int32_t length1, int32_t length2, int32_t amount, bool empty, bool gridOn, bool showIds,
-               double density) {
-    (void)gridOn; // the grid switch has no read-out on the panel
-
+void DrawPanel(const EditorState& s) {
+    // The grid switch has no read-out on the panel.
+    const int32_t galaxyType = s.galaxyType;
     const ShapeRow* shape = ShapeOfType(galaxyType);
     // The menu's last entry, which cannot be chosen, goes by its number.
     char number[16] = "";
@@ -105,12 +103,12 @@ void DrawPanel(int32_t gridLevel, int32_t zoom, int32_t galaxyType, int32_t radi
     OutNumber(CurrentMap().StarCount);
 
     // The values the shape's generator uses, in the panel's order.
-    const int32_t values[ParameterCount] = {radius1, radius2, length1, length2, amount};
+    const int32_t values[ParameterCount] = {s.radius1, s.radius2, s.length1, s.length2, s.amount};
     int32_t line = 3;
     for (int32_t p = 0; p < ParameterCount && shape != nullptr; ++p)
         if (ShapeTakes(*shape, static_cast<Parameter>(p))) PutParameter(line, ParameterLines[p], values[p]);
     if (shape != nullptr && shape->takesEmpty) {
-        PutLegend(line++, {{{7, "empt"}, {9, "Y"}, {7, empty ? ": yes" : ": no"}}});
+        PutLegend(line++, {{{7, "empt"}, {9, "Y"}, {7, s.empty ? ": yes" : ": no"}}});
     }
     if (galaxyType > 0) PutLegend(line++, {{{7, "ge"}, {12, "N"}, {7, "erate new map"}}});
 
@@ -119,7 +117,7 @@ void DrawPanel(int32_t gridLevel, int32_t zoom, int32_t galaxyType, int32_t radi
     PutLegend(line++, {{{7, "show i"},
                         {10, "D"},
                         {7, "s: "},
-                        {7, showIds ? "yes" : "no "},
+                        {7, s.showIds ? "yes" : "no "},
                         {7, "   "},
                         {10, "U"},
                         {7, "nsort"}}});
@@ -128,10 +126,10 @@ void DrawPanel(int32_t gridLevel, int32_t zoom, int32_t galaxyType, int32_t radi
 
     StartLine(31);
     Put(15, "density = ");
-    OutReal(density);
+    OutReal(s.density);
 
     StartLine(32);
     Put(15, "distance= ");
-    OutReal(static_cast<double>(ViewWidth(zoom)) / static_cast<double>(IntPower(2, gridLevel)));
+    OutReal(static_cast<double>(ViewWidth(s.zoom)) / static_cast<double>(IntPower(2, s.gridLevel)));
     SetColor(7);
 }

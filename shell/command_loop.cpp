@@ -38,10 +38,9 @@ struct Generation {
 };
 
 void DrawScreen(const EditorState& s) {
-    DrawMapView(s.gridLevel, s.zoom, s.centerX, s.centerY, s.gridOn, s.showIds);
+    DrawMapView(s);
     DrawBanner();
-    DrawPanel(s.gridLevel, s.zoom, s.galaxyType, s.radius1, s.radius2, s.length1, s.length2, s.amount,
-              s.empty, s.gridOn, s.showIds, s.density);
+    DrawPanel(s);
 }
 
 void RunExtendedKey(EditorState& s, int scanCode) {
@@ -116,11 +115,10 @@ void RunPlainKey(EditorState& s, int key, Generation& generation) {
         ClearFixedMarks();
         break;
     case 'f':
-        ToggleFixedMark(s.gridLevel, s.galaxyType, s.radius1, s.radius2, s.length1, s.length2, s.amount,
-                        s.zoom, s.centerX, s.centerY, s.empty, s.gridOn, s.showIds, s.density);
+        ToggleFixedMark(s);
         break;
     case 'p':
-        EditPlanetPosition(s.gridLevel, s.zoom, s.centerX, s.centerY, s.gridOn, s.showIds);
+        EditPlanetPosition(s);
         break;
     case 'e':
         RunExportCommand();

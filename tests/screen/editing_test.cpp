@@ -17,11 +17,13 @@ class Editing : public HeadlessScreen {
     }
     void Move(const char* keys) {
         Keys(keys);
-        EditPlanetPosition(2, 1, 2000, 2000, true, true);
+        EditPlanetPosition(EditorState{});
     }
     void Fix(const char* keys) {
         Keys(keys);
-        ToggleFixedMark(2, 10, 300, 200, 1000, 500, 4, 1, 2000, 2000, true, true, true, 1.0);
+        EditorState wheel;
+        wheel.galaxyType = 10;
+        ToggleFixedMark(wheel);
     }
     int PromptX() const { return (H * 7) / 8 + 5; }
     int PromptY(int line) const { return (H * (23 + line)) / 32; }
@@ -91,8 +93,7 @@ TEST_F(Editing, FixClearsAnyMarkALoadedFileCarried) {
 
 TEST_F(Editing, FixWaitsForAKey) {
     Keys("3<enter>");
-    EXPECT_THROW(ToggleFixedMark(2, 0, 300, 200, 1000, 500, 4, 1, 2000, 2000, true, true, true, 1.0),
-                 QuitRequest);
+    EXPECT_THROW(ToggleFixedMark(EditorState{}), QuitRequest);
 }
 
 } // namespace
