@@ -7,10 +7,10 @@
 #include "batch/game_view.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
-#include "batch/picture.h"
 #include "planets/arith.h"
 #include "planets/map_context.h"
 #include "planets/planets.h"
+#include "platform/bitmap.h"
 #include "platform/display.h"
 #include "platform/drivers.h"
 #include "platform/graphics.h"
@@ -80,8 +80,8 @@ int32_t FirstMultiple(int32_t v, int32_t step) {
 }
 
 // The square inside a frame of axes: below it the x coordinates, on its left the y coordinates, each
-// on a tick at its place, written in the editor's own font (the graphics library is still started).
-IndexedPicture WithAxes(const IndexedPicture& square, const MapPicture& view, int32_t maxY) {
+// on a tick at its place, written in the editor's own 8 by 8 font.
+Bitmap WithAxes(const Bitmap& square, const MapPicture& view, int32_t maxY) {
     constexpr uint8_t Ink = 7; // light grey, as the editor writes its labels
     constexpr int32_t Tick = 4, Gap = 2, Glyph = 8;
     const int32_t s = (maxY * 7) / 8;
@@ -93,25 +93,25 @@ IndexedPicture WithAxes(const IndexedPicture& square, const MapPicture& view, in
     int32_t room = 0;
     for (const int32_t end : {left, left + w, top, top - w}) {
         std::snprintf(text, sizeof text, "%d", static_cast<int>(end));
-        room = std::max(room, static_cast<int32_t>(TextWidth(text)) + Glyph);
+        room = std::max(room, static_cast<int32_t>(BitmapTextWidth(text)) + Glyph);
     }
     const int32_t step = AxisStep(w, s, room);
     int32_t widest = 0;
     for (int32_t t = FirstMultiple(top - w, step); t <= top; t += step) {
         std::snprintf(text, sizeof text, "%d", static_cast<int>(t));
-        widest = std::max(widest, static_cast<int32_t>(TextWidth(text)));
+        widest = std::max(widest, static_cast<int32_t>(BitmapTextWidth(text)));
     }
     int32_t widestX = 0;
     for (int32_t t = FirstMultiple(left, step); t <= left + w; t += step) {
         std::snprintf(text, sizeof text, "%d", static_cast<int>(t));
-        widestX = std::max(widestX, static_cast<int32_t>(TextWidth(text)));
+        widestX = std::max(widestX, static_cast<int32_t>(BitmapTextWidth(text)));
     }
     const int32_t marginLeft = std::max(widest + Tick + 2 * Gap, widestX / 2 + Gap);
     const int32_t marginTop = Glyph / 2 + Gap;
     const int32_t marginRight = widestX / 2 + Gap;
     const int32_t marginBottom = Tick + 2 * Gap + Glyph;
-    IndexedPicture picture = BlankIndexedPicture(marginLeft + square.width + marginRight,
-                                                 marginTop + square.height + marginBottom, 0);
+    Bitmap picture =
+        BlankBitmap(marginLeft + square.width + marginRight, marginTop + square.height + marginBottom, 0);
     for (int32_t y = 0; y < square.height; ++y)
         for (int32_t x = 0; x < square.width; ++x)
             PutDot(picture, marginLeft + x, marginTop + y,
@@ -122,13 +122,13 @@ IndexedPicture WithAxes(const IndexedPicture& square, const MapPicture& view, in
         const int32_t px = marginLeft + Round((t - static_cast<double>(left)) / w * s);
         FillBox(picture, px, bottom, px, bottom + Tick - 1, Ink);
         std::snprintf(text, sizeof text, "%d", static_cast<int>(t));
-        WritePictureText(picture, px - TextWidth(text) / 2, bottom + Tick + Gap, text, Ink);
+        WriteBitmapText(picture, px - BitmapTextWidth(text) / 2, bottom + Tick + Gap, text, Ink);
     }
     for (int32_t t = FirstMultiple(top - w, step); t <= top; t += step) {
         const int32_t py = marginTop + Round((static_cast<double>(top) - t) / w * s);
         FillBox(picture, marginLeft - Tick, py, marginLeft - 1, py, Ink);
         std::snprintf(text, sizeof text, "%d", static_cast<int>(t));
-        WritePictureText(picture, marginLeft - Tick - Gap - TextWidth(text), py - Glyph / 2, text, Ink);
+        WriteBitmapText(picture, marginLeft - Tick - Gap - BitmapTextWidth(text), py - Glyph / 2, text, Ink);
     }
     return picture;
 }
@@ -238,9 +238,9 @@ bool DrawMapPicture(const MapPicture& asked, std::vector<uint8_t>& png) {
     const int32_t side = Round(h * 7.0 / 8.0) + 1;
     const int32_t width = GetMaxX() + 1;
     const uint8_t* screen = FrameBuffer();
-    IndexedPicture picture;
+    Bitmap picture;
     try {
-        picture = BlankIndexedPicture(side, side, 0);
+        picture = BlankBitmap(side, side, 0);
         for (int32_t y = 0; y < side; ++y)
             std::memcpy(&picture.pixels[static_cast<size_t>(y) * static_cast<size_t>(side)],
                         screen + y * width, static_cast<size_t>(side));
