@@ -3,6 +3,7 @@
 #include "shell/options.h"
 
 #include "planets/map_context.h"
+#include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/drivers.h"
@@ -87,10 +88,8 @@ const char* const helpText =
     "window title); F2, then its name and Enter, loads it.\n";
 
 int UsageError(const char* message) {
-    if (message != nullptr) std::fprintf(stderr, "kosmiq: %s\n", message);
-    std::fputs(usageLine, stderr);
-    std::fputs("Try 'kosmiq --help' for more information.\n", stderr);
-    return ExitUsage;
+    const std::string hint = std::string(usageLine) + "Try 'kosmiq --help' for more information.\n";
+    return ReportUsageError("kosmiq", hint.c_str(), message == nullptr ? nullptr : "%s", message);
 }
 
 // "window" or "headless"; false for anything else.
@@ -153,16 +152,11 @@ int ParseOptions(int argc, char** argv, Options& options) {
             if (optarg[0] == '\0') return UsageError("--screenshot needs a file name");
             options.screenshot = FromStartDirectory(optarg);
             break;
-        case OptSeed: {
-            char* end = nullptr;
-            errno = 0;
-            const unsigned long long seed = std::strtoull(optarg, &end, 10);
-            if (optarg[0] == '\0' || optarg[0] == '-' || *end != '\0' || errno != 0)
+        case OptSeed:
+            if (!SeedFromText(optarg, options.seed))
                 return UsageError("--seed takes a whole number from 0 up");
-            options.seed = seed;
             options.haveSeed = true;
             break;
-        }
         case 'h':
         case OptHelp:
             std::fputs(usageLine, stdout);

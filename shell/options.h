@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/command_line.h"
+
 enum ExitStatus : int {
     ExitOk = 0,
     ExitGraphicsFailed = 1,
     ExitOutOfMemory = 1,      // memory ran out: a message, never an abort
     ExitScreenshotFailed = 1, // the screen shot of --screenshot could not be written
-    ExitUsage = 2,
+    ExitUsage = UsageExitStatus,
     ExitScriptEnded = 3,
     ExitNoKeyboard = 4,
     ExitRecoveryFailed = 5,
