@@ -196,10 +196,15 @@ TEST(GenerateCommand, EveryTypeTakesExactlyTheValuesItsShapeIsMadeOfAsItsHelpSay
     const std::string help = RunMap({"help", "generate"}, dir.path).out;
     for (const ShapeRow& shape : AllShapes()) {
         if (shape.generate == nullptr) continue;
-        const std::string type = std::to_string(shape.menuNumber);
+        // A shape of the menu goes by its number, one of kosmiq-map's alone by its word.
+        const std::string number = std::to_string(shape.menuNumber);
+        const std::string type = shape.menuNumber > 0 ? number : CommandLineWord(shape);
         // The shape's block in the help: from its line to the next type's.
-        const size_t at =
-            help.find("  " + std::string(type.size() < 2 ? " " : "") + type + " " + shape.name + "\n");
+        const std::string line =
+            shape.menuNumber > 0
+                ? "  " + std::string(number.size() < 2 ? " " : "") + number + " " + shape.name + "\n"
+                : "     " + std::string(shape.name) + " (no type of the editor's menu)\n";
+        const size_t at = help.find(line);
         ASSERT_NE(at, std::string::npos) << shape.name;
         // The shape's line and its option lines below it.
         size_t end = help.find('\n', at) + 1;
