@@ -140,8 +140,10 @@ TEST(MapWrites, ASignalThatEndsTheProgramTakesItsTemporaryFileWithIt) {
     int ended = 0;
     for (int round = 0; round < 5; ++round) {
         for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM}) {
-            const int by = SignalWhileWriting({"generate", "circle", "--seed", "1", "-o", out + "/map.dat"},
-                                              out, "map.dat", signal);
+            // --force: a run that the signal came too late for leaves map.dat, which the next replaces.
+            const int by =
+                SignalWhileWriting({"generate", "circle", "--seed", "1", "--force", "-o", out + "/map.dat"},
+                                   out, "map.dat", signal);
             ASSERT_TRUE(by == 0 || by == signal) << strsignal(signal) << " " << by;
             if (by == signal) ++ended;
             for (const std::string& name : DirectoryNames(out))
