@@ -6,6 +6,7 @@
 #include "batch/game_view.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
+#include "files/file_message.h"
 #include "files/planet_file.h"
 #include "files/text_table.h"
 #include "platform/input_file.h"
@@ -15,29 +16,22 @@
 #include <cstring>
 #include <getopt.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-// A read that failed as the editor names it: a missing file, a file of the other format (the
-// message wrongFormat), a text table with a bad line, or a file that cannot be read.
-bool ReadOutcome(const char* command, const char* name, const FileResult& r, const char* wrongFormat) {
-    switch (r.status) {
-    case FileStatus::Ok:
-        return true;
-    case FileStatus::WrongFormat:
-        Complain(command, "%s: %s", name, wrongFormat);
-        return false;
-    case FileStatus::NotFound:
-    case FileStatus::EmptyName:
-        Complain(command, "%s: FILE NOT FOUND", name);
-        return false;
-    case FileStatus::Failed:
-        if (r.line > 0)
-            Complain(command, "%s: BAD TEXT TABLE! %s", name, r.reason);
-        else
-            Complain(command, "%s: CANNOT READ FILE! %s", name, r.reason);
-        return false;
-    }
+// A read that failed as the editor names it: a missing file, a file of the other format (with our
+// word on where it belongs, explainFormat), a text table with a bad line, or a file that cannot be read.
+bool ReadOutcome(const char* command, const char* name, const FileResult& r, FileAction action,
+                 const char* explainFormat) {
+    const FileMessage m = DescribeFileResult(r, action, name);
+    if (!m.failed) return true;
+    if (r.status == FileStatus::WrongFormat)
+        Complain(command, "%s: %s %s", name, m.headline, explainFormat);
+    else if (m.reason[0] == '\0')
+        Complain(command, "%s: %s", name, m.headline);
+    else
+        Complain(command, "%s: %s %s", name, m.headline, m.reason);
     return false;
 }
 
@@ -99,13 +93,14 @@ bool ResolveName(const char* command, const char* name, char* path, int32_t size
 }
 
 bool LoadMapFile(const char* command, const char* name) {
-    char wrongFormat[120];
-    std::snprintf(wrongFormat, sizeof wrongFormat,
-                  "WRONG FORMAT! Use I! (a planet file has %d bytes; text tables go to 'kosmiq-map import')",
+    char explain[120];
+    std::snprintf(explain, sizeof explain,
+                  "(a planet file has %d bytes; text tables go to 'kosmiq-map import')",
                   static_cast<int>(PlanetFileSize));
-    if (!IsStandardStream(name)) return ReadOutcome(command, name, LoadPlanetInput(name), wrongFormat);
+    if (!IsStandardStream(name))
+        return ReadOutcome(command, name, LoadPlanetInput(name), FileAction::Load, explain);
     InputFile in = InputFromDescriptor(STDIN_FILENO);
-    return ReadOutcome(command, "standard input", LoadPlanetFromInput(in), wrongFormat);
+    return ReadOutcome(command, "standard input", LoadPlanetFromInput(in), FileAction::Load, explain);
 }
 
 bool ReadGameMapFile(const char* command, const char* name, const char* path, int64_t& size) {
@@ -147,9 +142,9 @@ int RunExport(int argc, char** argv) {
     const int checked = TakeConvertFiles(command, o, OutputKind::TextTable, files);
     if (checked >= 0) return checked;
     if (!LoadMapFile(command, o.input)) return MapExitFinding;
-    static char text[TextTableSize];
-    files.outputs[0].data = text;
-    files.outputs[0].size = EncodeTextTable(text);
+    std::vector<char> text(TextTableSize);
+    files.outputs[0].data = text.data();
+    files.outputs[0].size = EncodeTextTable(text.data());
     return WriteOutputs(command, files) ? MapExitOk : MapExitFinding;
 }
 
@@ -184,9 +179,8 @@ int RunImport(int argc, char** argv) {
     CommandFiles files{};
     const int checked = TakeConvertFiles(command, o, OutputKind::PlanetFile, files);
     if (checked >= 0) return checked;
-    char wrongFormat[80];
-    std::snprintf(wrongFormat, sizeof wrongFormat,
-                  "WRONG FORMAT! Use F2! (%d bytes is a planet file, not a text table)",
+    char explain[80];
+    std::snprintf(explain, sizeof explain, "(%d bytes is a planet file, not a text table)",
                   static_cast<int>(PlanetFileSize));
     FileResult read;
     if (files.inputs[0].standard) {
@@ -195,7 +189,8 @@ int RunImport(int argc, char** argv) {
     } else {
         read = ImportTextInput(o.input);
     }
-    if (!ReadOutcome(command, ShownName(files.inputs[0]), read, wrongFormat)) return MapExitFinding;
+    if (!ReadOutcome(command, ShownName(files.inputs[0]), read, FileAction::Import, explain))
+        return MapExitFinding;
     // The planet file as the editor's F3 writes it: the fixed marks are 0 after the import's normalisation.
     unsigned char map[PlanetFileSize];
     EncodePlanetRecords(map);

@@ -15,6 +15,7 @@
 #include "files/planet_file.h"
 #include "mapcheck/sweep.h"
 #include "planets/checksum.h"
+#include "planets/map_context.h"
 #include "platform/input_file.h"
 
 // The rules, as the readers' code has them. The format notes say nothing of the sign of a word: it
@@ -141,12 +142,13 @@ void CentreOnRectangle(Reader reader, const WrapRectangle* wrap, ScreenVerdict& 
 
 // The rectangle is at least a window wide and high, so no window holds a planet twice.
 std::vector<Spot> ReaderSpots(Reader reader, const WrapRectangle* wrap, int32_t& planets) {
+    const Planet* table = CurrentMap().PlanetTable;
     std::vector<Spot> spots;
     spots.reserve(PlanetCount);
     planets = 0;
     const bool wraps = Wraps(reader, wrap);
     for (int32_t k = 1; k <= PlanetCount; ++k) {
-        const Planet& p = PlanetTable[k];
+        const Planet& p = table[k];
         if (!ReaderShowsPlanet(reader, p, wrap)) continue;
         ++planets;
         const Spot s = ReaderPosition(reader, p);
@@ -271,29 +273,32 @@ struct Entries {
 };
 
 Entries SortEntries() {
+    MapContext& map = CurrentMap();
     Entries e;
     for (int32_t k = 1; k <= PlanetCount; ++k)
-        (IsPlanetInUse(PlanetTable[k]) ? e.used : e.unused).push_back(k);
+        (IsPlanetInUse(map.PlanetTable[k]) ? e.used : e.unused).push_back(k);
     return e;
 }
 
 // Where the i-th planet in use (0-based) goes by the shift dx, dy.
 Spot Shifted(const Entries& e, int32_t i, int32_t dx, int32_t dy) {
+    MapContext& map = CurrentMap();
     const int32_t n = static_cast<int32_t>(e.used.size());
-    const Planet& p = PlanetTable[e.used[static_cast<size_t>(i)]];
+    const Planet& p = map.PlanetTable[e.used[static_cast<size_t>(i)]];
     return {p.x + ShareOfShift(dx, n, i + 1), p.y + ShareOfShift(dy, n, i + 1)};
 }
 
 // True when the shift takes no planet in use onto x = 0 or x = 4000, beyond a 16-bit word, onto
 // another planet, or where some reader would count it otherwise than before.
 bool ShiftKeepsPlanets(const Entries& e, int32_t dx, int32_t dy) {
+    MapContext& map = CurrentMap();
     struct Moved {
         Spot at;
         bool moved;
     };
     std::vector<Moved> after;
     for (size_t i = 0; i < e.used.size(); ++i) {
-        const Planet& p = PlanetTable[e.used[i]];
+        const Planet& p = map.PlanetTable[e.used[i]];
         const Spot s = Shifted(e, static_cast<int32_t>(i), dx, dy);
         const bool moved = s.x != p.x || s.y != p.y;
         after.push_back({s, moved});
@@ -324,6 +329,7 @@ struct Plan {
 };
 
 Plan MakePlan() {
+    MapContext& map = CurrentMap();
     Plan plan{};
     plan.entries = SortEntries();
     const Entries& e = plan.entries;
@@ -331,8 +337,8 @@ Plan MakePlan() {
     h.unused = static_cast<int32_t>(e.unused.size());
     int32_t sumX = 0, sumY = 0;
     for (int32_t k : e.used) {
-        sumX += PlanetTable[k].x;
-        sumY += PlanetTable[k].y;
+        sumX += map.PlanetTable[k].x;
+        sumY += map.PlanetTable[k].y;
     }
     const int32_t restX = TargetSumX - sumX, restY = TargetSumY - sumY;
     h.carriers = FewestCarriers(restX, restY, h.unused, plan.carriers);
@@ -363,7 +369,7 @@ Plan MakePlan() {
         h.shiftY = dy;
         for (size_t i = 0; i < e.used.size(); ++i) {
             const Spot s = Shifted(e, static_cast<int32_t>(i), dx, dy);
-            const Planet& p = PlanetTable[e.used[i]];
+            const Planet& p = map.PlanetTable[e.used[i]];
             if (s.x != p.x || s.y != p.y) ++h.moved;
         }
         return true;
@@ -393,17 +399,18 @@ HidePlan PlanHiding() {
 }
 
 HidePlan HideUnusedPlanets() {
+    MapContext& map = CurrentMap();
     const Plan plan = MakePlan();
     const HidePlan& h = plan.result;
     if (!h.ok) return h;
     const Entries& e = plan.entries;
     for (size_t i = 0; i < e.used.size(); ++i) {
         const Spot s = Shifted(e, static_cast<int32_t>(i), h.shiftX, h.shiftY);
-        PlanetTable[e.used[i]].x = static_cast<int16_t>(s.x);
-        PlanetTable[e.used[i]].y = static_cast<int16_t>(s.y);
+        map.PlanetTable[e.used[i]].x = static_cast<int16_t>(s.x);
+        map.PlanetTable[e.used[i]].y = static_cast<int16_t>(s.y);
     }
     for (size_t i = 0; i < e.unused.size(); ++i) {
-        Planet& p = PlanetTable[e.unused[i]];
+        Planet& p = map.PlanetTable[e.unused[i]];
         const Spot s = static_cast<int32_t>(i) < h.carriers ? plan.carriers[i] : Spot{0, 0};
         p.x = static_cast<int16_t>(s.x);
         p.y = static_cast<int16_t>(s.y);
@@ -440,24 +447,22 @@ GameFileRead ReadGameFile(const char* path) {
 GameFileRead ReadGameInput(InputFile& input) {
     GameFileRead result{GameFileStatus::Failed, 0, -1};
     // A stream longer than 1 MiB is no planet file of any reader.
-    unsigned char bytes[PlanetFileSize];
-    const InputStart in = ReadStartOfOpenInput(input, bytes, sizeof bytes, 1 << 20);
-    if (in.error != 0) {
-        result.error = in.error;
+    const PlanetFileBytes file = ReadPlanetInputBytes(input, 1 << 20);
+    if (file.error != 0) {
+        result.error = file.error;
         return result;
     }
-    result.size = in.length;
-    const int32_t got = static_cast<int32_t>(in.got);
+    result.size = file.size;
     // What was read: a text table, too little, or the records.
-    if (IsText(bytes, got)) {
+    if (IsText(file.bytes, file.got)) {
         result.status = GameFileStatus::TextTable;
         return result;
     }
-    if (got < PlanetFileSize) {
+    if (file.got < PlanetFileSize) {
         result.status = GameFileStatus::TooShort;
         return result;
     }
-    DecodePlanetRecords(bytes);
+    DecodePlanetRecords(file.bytes);
     result.status = GameFileStatus::Ok;
     return result;
 }

@@ -78,13 +78,13 @@ struct ScreenVerdict {
     int32_t centerY;
 };
 
-// The reader's planets on the global PlanetTable, in record order, where the reader puts them (planets
+// The reader's planets on the current map's table, in record order, where the reader puts them (planets
 // is set to their number). In a wrap-around game (wrap not nullptr) the planets of a reader that wraps
 // near the rectangle's low edges come again beyond its high edges, so that a window across an edge
 // holds what the ship screen there shows.
 std::vector<Spot> ReaderSpots(Reader reader, const WrapRectangle* wrap, int32_t& planets);
 
-// The check of one reader's planets on the global PlanetTable; in a wrap-around game (wrap not
+// The check of one reader's planets on the current map's table; in a wrap-around game (wrap not
 // nullptr, at least a ship screen wide and high) a reader that wraps sees across the rectangle's edges.
 ScreenVerdict CheckReaderScreens(Reader reader, const WrapRectangle* wrap);
 
@@ -113,7 +113,7 @@ struct HidePlan {
     int32_t moved; // the planets in use that the shift moves
 };
 
-// The plan for the global PlanetTable; the table is not changed.
+// The plan for the current map's table; the table is not changed.
 HidePlan PlanHiding();
 
 // Carries the plan out: the unused entries to (0, 0) and the carriers (the lowest-numbered unused
@@ -121,7 +121,7 @@ HidePlan PlanHiding();
 HidePlan HideUnusedPlanets();
 
 // A planet file as the game's readers take it: the first 3000 bytes, 500 records of x, y and the owner
-// word, into the global PlanetTable (the owner word in `fixed`); StarCount is left alone. A longer
+// word, into the current map's table (the owner word in `fixed`); its star count is left alone. A longer
 // file is read to 3000 bytes; a shorter one is refused, and so is a text table (text, not records,
 // typically the editor's export of a map), which belongs to the import. A refused file leaves the
 // table as it was. A FIFO or a device is read as a stream (platform/input_file.h; at most 1 MiB,

@@ -14,9 +14,9 @@
 #include "files/planet_file.h"
 #include "files/text_table.h"
 #include "generators/generate.h"
+#include "generators/shapes.h"
 #include "planets/checksum.h"
-#include "planets/planets.h"
-#include "platform/random.h"
+#include "planets/map_context.h"
 #include "screen/editor_state.h"
 
 #include <algorithm>
@@ -58,42 +58,30 @@ std::string BeforeBracket(const char* name) {
     return Simplified(bracket == nullptr ? name : std::string(name, bracket).c_str());
 }
 
-// The shapes' names as a slip is held against them, spelt as the command takes them without blanks:
-// the name before its bracket where no other shape shares it, else the whole name ("rings-random").
+// The shapes' words as the command line takes them (CommandLineWord), as a slip is held against them.
 std::vector<std::string> NearestShapes(const std::string& wanted) {
-    std::vector<std::string> names{"picture"};
-    for (int32_t t = GalaxyTypeRange.low; t <= GalaxyTypeRange.high; ++t) {
-        std::string name = BeforeBracket(GalaxyTypeName(t));
-        int32_t sharing = 0;
-        for (int32_t u = GalaxyTypeRange.low; u <= GalaxyTypeRange.high; ++u)
-            sharing += BeforeBracket(GalaxyTypeName(u)) == name ? 1 : 0;
-        if (sharing > 1) name = Simplified(GalaxyTypeName(t));
-        std::replace(name.begin(), name.end(), ' ', '-');
-        names.push_back(name);
-    }
+    std::vector<std::string> names;
+    for (const ShapeRow& shape : AllShapes())
+        names.push_back(CommandLineWord(shape));
     std::string typed = wanted;
     std::replace(typed.begin(), typed.end(), ' ', '-');
     return NearestWords(typed, names);
 }
 
-// The shape and its parameters as the editor holds them, and the editor's star count.
-struct Shape {
-    EditorState state;
-    int32_t stars = 500; // the editor's StarCount after a start without xyplan.dat
-};
-
-// "--radius1 1100 --amount 5" etc.: the options a type takes, with its defaults.
-std::string TypeOptions(int32_t type) {
-    const EditorState s = ShapeAtDefaults(type);
+// "--radius1 1100 --amount 5" etc.: the options a shape takes, with the values the type menu starts
+// them at; the picture's own options.
+std::string ShapeOptions(const ShapeRow& shape) {
+    if (shape.generate == nullptr) return PictureOptionList;
+    const EditorState s = ShapeAtStart(shape);
     std::string text;
     char piece[48];
-    for (const ShapeParameter& p : ShapeParameters) {
-        if (!TypeTakesParameter(type, p.key)) continue;
-        std::snprintf(piece, sizeof piece, "%s--%s %d", text.empty() ? "" : " ", p.name,
-                      static_cast<int>(s.*p.field));
+    for (int32_t p = 0; p < ParameterCount; ++p) {
+        if (!ShapeTakes(shape, static_cast<Parameter>(p))) continue;
+        std::snprintf(piece, sizeof piece, "%s--%s %d", text.empty() ? "" : " ", Parameters[p].name,
+                      static_cast<int>(ShapeValuesOf(s).*Parameters[p].value));
         text += piece;
     }
-    if (TypeTakesEmpty(type)) text += s.empty ? " --empty" : " --filled";
+    if (shape.takesEmpty) text += s.empty ? " --empty" : " --filled";
     return text;
 }
 
@@ -130,8 +118,8 @@ struct GenerateOptions {
     // Values as given; applied over the type's defaults once the type is known.
     bool haveStars = false;
     int32_t stars = 0;
-    bool haveParameter[5] = {};
-    int32_t parameter[5] = {};
+    bool haveParameter[ParameterCount] = {};
+    int32_t parameter[ParameterCount] = {};
     int emptyGiven = 0; // 0 not given, 1 --empty, -1 --filled
     PictureRequest picture;
 };
@@ -157,7 +145,7 @@ void DescribeUnstable(char* out, size_t size) {
 bool WriteMapOutputs(const char* command, CommandFiles& files) {
     unsigned char map[PlanetFileSize];
     EncodePlanetRecords(map);
-    static char text[TextTableSize];
+    std::vector<char> text(TextTableSize);
     std::vector<uint8_t> png;
     for (int32_t i = 0; i < files.outputCount; ++i) {
         CommandFile& f = files.outputs[i];
@@ -167,8 +155,8 @@ bool WriteMapOutputs(const char* command, CommandFiles& files) {
             f.size = PlanetFileSize;
             break;
         case OutputKind::TextTable:
-            f.data = text;
-            f.size = EncodeTextTable(text);
+            f.data = text.data();
+            f.size = EncodeTextTable(text.data());
             break;
         case OutputKind::Picture:
             if (!DrawMapPicture(MapPicture{}, png)) {
@@ -190,39 +178,47 @@ uint64_t FreshSeed() {
 
 } // namespace
 
-void MakeMap(const EditorState& shape, int32_t stars, uint64_t seed) {
-    StarCount = static_cast<int16_t>(stars);
-    SetRunSeed(seed);
-    GenerateMap(shape.galaxyType, shape.radius1, shape.radius2, shape.length1, shape.length2, shape.amount,
-                !shape.empty);
-    NormaliseChecksum(); // 'x' normalises again before it saves
+MapRecipe RecipeOf(const EditorState& state, int32_t stars) {
+    MapRecipe recipe;
+    recipe.shape = ShapeOfType(state.galaxyType);
+    recipe.values = ShapeValuesOf(state);
+    recipe.stars = stars;
+    return recipe;
 }
 
-bool MakePictureMap(const PicturePlan& plan, int32_t stars, uint64_t seed, int32_t& placed) {
-    const int16_t before = StarCount;
-    StarCount = static_cast<int16_t>(stars);
+bool MakeRecipeMap(const MapRecipe& recipe, uint64_t seed, int32_t& placed) {
+    MapContext& map = CurrentMap();
+    const int16_t before = map.StarCount;
+    map.StarCount = static_cast<int16_t>(recipe.stars);
     SetRunSeed(seed);
-    double density = 0;
-    if (GeneratePictureMap(plan, placed, density) != PictureError::None) {
-        StarCount = before;
-        return false;
+    placed = recipe.stars;
+    if (recipe.picture != nullptr) {
+        double density = 0;
+        if (GeneratePictureMap(*recipe.picture, placed, density) != PictureError::None) {
+            map.StarCount = before;
+            return false;
+        }
+    } else if (recipe.shape != nullptr) {
+        GenerateShapeMap(*recipe.shape, recipe.values);
     }
-    NormaliseChecksum(); // as for every shape
+    NormaliseChecksum(); // 'x' normalises again before it saves
     return true;
 }
 
-bool MakeStableMap(const EditorState& shape, int32_t stars, bool hide, uint64_t first, int32_t tries,
-                   const TryReporter* reporter, uint64_t& seed, HidePlan* hidden,
-                   const PicturePlan* picture) {
+void MakeMap(const EditorState& shape, int32_t stars, uint64_t seed) {
+    int32_t placed = 0;
+    MakeRecipeMap(RecipeOf(shape, stars), seed, placed);
+}
+
+bool MakeStableMap(const MapRecipe& recipe, bool hide, uint64_t first, int32_t tries,
+                   const TryReporter* reporter, uint64_t& seed, HidePlan* hidden) {
     const auto report = [reporter](uint64_t tried, TryOutcome outcome, int32_t placed) {
         if (reporter != nullptr) reporter->tried(reporter->context, TriedSeed{tried, outcome, placed});
     };
     for (int32_t t = 0; t < tries; ++t) {
         seed = first + static_cast<uint64_t>(t);
         int32_t placed = 0;
-        if (picture == nullptr) {
-            MakeMap(shape, stars, seed);
-        } else if (!MakePictureMap(*picture, stars, seed, placed)) {
+        if (!MakeRecipeMap(recipe, seed, placed)) {
             report(seed, TryOutcome::NoRoom, placed);
             continue;
         }
@@ -239,36 +235,49 @@ bool MakeStableMap(const EditorState& shape, int32_t stars, bool hide, uint64_t 
     return false;
 }
 
-int32_t GalaxyTypeFromWord(const char* word, char* why, size_t size) {
+std::string CommandLineWord(const ShapeRow& shape) {
+    // The name before its bracket where no other shape shares it, else the whole name.
+    const std::string before = BeforeBracket(shape.name);
+    int32_t sharing = 0;
+    for (const ShapeRow& other : AllShapes())
+        if (BeforeBracket(other.name) == before) ++sharing;
+    std::string word = sharing == 1 ? before : Simplified(shape.name);
+    std::replace(word.begin(), word.end(), ' ', '-');
+    return word;
+}
+
+const ShapeRow* ShapeFromWord(const char* word, char* why, size_t size) {
+    const int32_t menu = MenuShapeCount();
     if (word[0] >= '0' && word[0] <= '9') {
         char* end = nullptr;
         const long n = std::strtol(word, &end, 10);
-        if (*end == '\0' && n >= GalaxyTypeRange.low && n <= GalaxyTypeRange.high)
-            return static_cast<int32_t>(n);
-        std::snprintf(why, size, "TYPE takes a number %s or a shape's name", GalaxyTypeRange.text);
-        return 0;
+        if (*end == '\0' && n >= 1 && n <= menu) return ShapeOfType(static_cast<int32_t>(n));
+        std::snprintf(why, size, "TYPE takes a number (1..%d) or a shape's name", static_cast<int>(menu));
+        return nullptr;
     }
     const std::string wanted = Simplified(word);
-    for (int32_t t = GalaxyTypeRange.low; t <= GalaxyTypeRange.high; ++t)
-        if (!wanted.empty() && Simplified(GalaxyTypeName(t)) == wanted) return t;
-    int32_t found = 0;
+    for (const ShapeRow& shape : AllShapes())
+        if (!wanted.empty() && Simplified(shape.name) == wanted) return &shape;
+    const ShapeRow* found = nullptr;
+    int32_t count = 0;
     std::string candidates;
-    for (int32_t t = GalaxyTypeRange.low; t <= GalaxyTypeRange.high; ++t) {
-        if (wanted.empty() || BeforeBracket(GalaxyTypeName(t)) != wanted) continue;
-        found = found == 0 ? t : -1;
+    for (const ShapeRow& shape : AllShapes()) {
+        if (wanted.empty() || BeforeBracket(shape.name) != wanted) continue;
+        found = &shape;
+        ++count;
         char piece[48];
         std::snprintf(piece, sizeof piece, "%s%d \"%s\"", candidates.empty() ? "" : " or ",
-                      static_cast<int>(t), GalaxyTypeName(t));
+                      static_cast<int>(shape.menuNumber), shape.name);
         candidates += piece;
     }
-    if (found > 0) return found;
-    if (found < 0)
+    if (count == 1) return found;
+    if (count > 1)
         std::snprintf(why, size, "'%s' could be %s", word, candidates.c_str());
     else
         std::snprintf(why, size, "no shape is called '%s'%s%s (kosmiq-map help generate lists them)", word,
                       wanted.empty() ? "" : "; ",
                       wanted.empty() ? "" : DidYouMean(NearestShapes(wanted)).c_str());
-    return 0;
+    return nullptr;
 }
 
 int RunGenerate(int argc, char** argv) {
@@ -317,10 +326,10 @@ int RunGenerate(int argc, char** argv) {
         case OptLength2:
         case OptAmount: {
             const int i = code - OptRadius1;
-            const ShapeParameter& p = ShapeParameters[i];
+            const ParameterInfo& p = Parameters[i];
             char name[16];
             std::snprintf(name, sizeof name, "--%s", p.name);
-            if (!ParseNumber(command, name, optarg, p.range->low, p.range->high, o.parameter[i]))
+            if (!ParseNumber(command, name, optarg, p.range.low, p.range.high, o.parameter[i]))
                 return MapExitUsage;
             o.haveParameter[i] = true;
             break;
@@ -375,37 +384,40 @@ int RunGenerate(int argc, char** argv) {
     }
     const char* word = OneOperand(command, "TYPE", argc, argv);
     if (word == nullptr) return MapExitUsage;
-    // The picture is no type of the editor's menu: type 0 takes none of the shapes' parameters.
-    const bool isPicture = Simplified(word) == "picture";
     char why[200];
-    const int32_t type = isPicture ? 0 : GalaxyTypeFromWord(word, why, sizeof why);
-    if (type == 0 && !isPicture) return UsageError(command, "%s", why);
-    const char* const typeName = isPicture ? "picture" : GalaxyTypeName(type);
-    const std::string takes = isPicture ? PictureOptionList : TypeOptions(type);
+    const ShapeRow* shape = ShapeFromWord(word, why, sizeof why);
+    if (shape == nullptr) return UsageError(command, "%s", why);
+    // The picture is no type of the editor's menu, and takes none of the shapes' parameters.
+    const bool isPicture = shape->generate == nullptr;
+    const std::string takes = ShapeOptions(*shape);
     if (!isPicture && o.picture.given != nullptr)
-        return UsageError(command, "%s takes no %s; it takes: %s", typeName, o.picture.given, takes.c_str());
+        return UsageError(command, "%s takes no %s; it takes: %s", shape->name, o.picture.given,
+                          takes.c_str());
     if (isPicture && o.picture.image == nullptr) return UsageError(command, "picture needs --image FILE");
     if (o.haveTries && !o.untilStable)
         return UsageError(command, "--tries counts the seeds of --until-stable");
     if (o.quiet && o.verbose) return UsageError(command, "--quiet and --verbose exclude each other");
 
-    // The editor's way: the type's defaults over the current values, then the values typed in.
-    Shape shape;
-    shape.state = ShapeAtDefaults(type);
-    if (o.haveStars) shape.stars = o.stars;
-    for (int i = 0; i < 5; ++i) {
+    // The editor's way: the type's defaults over the current values, then the values typed in; a type
+    // takes exactly the values its generator uses.
+    EditorState state = ShapeAtStart(*shape);
+    for (int32_t i = 0; i < ParameterCount; ++i) {
         if (!o.haveParameter[i]) continue;
-        if (!TypeTakesParameter(type, ShapeParameters[i].key))
-            return UsageError(command, "%s takes no --%s; it takes: %s", typeName, ShapeParameters[i].name,
+        if (!ShapeTakes(*shape, static_cast<Parameter>(i)))
+            return UsageError(command, "%s takes no --%s; it takes: %s", shape->name, Parameters[i].name,
                               takes.c_str());
-        shape.state.*ShapeParameters[i].field = o.parameter[i];
+        ParameterOf(state, static_cast<Parameter>(i)) = o.parameter[i];
     }
     if (o.emptyGiven != 0) {
-        if (!TypeTakesEmpty(type))
-            return UsageError(command, "%s takes no --%s; it takes: %s", typeName,
+        if (!shape->takesEmpty)
+            return UsageError(command, "%s takes no --%s; it takes: %s", shape->name,
                               o.emptyGiven > 0 ? "empty" : "filled", takes.c_str());
-        shape.state.empty = o.emptyGiven > 0;
+        state.empty = o.emptyGiven > 0;
     }
+    MapRecipe recipe;
+    recipe.shape = shape;
+    recipe.values = ShapeValuesOf(state);
+    recipe.stars = o.haveStars ? o.stars : 500; // the editor's StarCount after a start without xyplan.dat
 
     // Every file of the run is looked at before any work is done.
     CommandFiles files{};
@@ -420,7 +432,10 @@ int RunGenerate(int argc, char** argv) {
     if (checked >= 0) return checked;
 
     PicturePlan plan;
-    if (isPicture && !PreparePicture(command, o.picture, plan)) return MapExitFinding;
+    if (isPicture) {
+        if (!PreparePicture(command, o.picture, plan)) return MapExitFinding;
+        recipe.picture = &plan;
+    }
 
     const uint64_t first = o.haveSeed ? o.seed : FreshSeed();
     // The seeds tried are first .. first + tries - 1: none may wrap round to 0.
@@ -439,10 +454,8 @@ int RunGenerate(int argc, char** argv) {
     const TryReporter reporter =
         StartTryDisplay(display, TryDisplayStyleFor(stderr, o.verbose, o.quiet), stderr, o.tries);
     if (!o.untilStable) {
-        if (!isPicture) {
-            MakeMap(shape.state, shape.stars, seed);
-        } else if (!MakePictureMap(plan, shape.stars, seed, placed)) {
-            ComplainNoRoom(command, plan, shape.stars, placed, seed);
+        if (!MakeRecipeMap(recipe, seed, placed)) {
+            ComplainNoRoom(command, plan, recipe.stars, placed, seed);
             return MapExitFinding;
         }
         if (o.hide) hidden = HideUnusedPlanets();
@@ -452,26 +465,25 @@ int RunGenerate(int argc, char** argv) {
                      static_cast<unsigned long long>(seed));
             return MapExitFinding;
         }
-    } else if (!MakeStableMap(shape.state, shape.stars, o.hide, first, o.tries, &reporter, seed, &hidden,
-                              isPicture ? &plan : nullptr)) {
+    } else if (!MakeStableMap(recipe, o.hide, first, o.tries, &reporter, seed, &hidden)) {
         EndTryDisplay(display);
         Complain(command, "no stable map in %d tries (seeds %llu to %llu); nothing written",
                  static_cast<int>(o.tries), static_cast<unsigned long long>(first),
                  static_cast<unsigned long long>(seed));
         // The last try made again to say what failed it: no room, or the crowding of its map.
-        if (isPicture && !MakePictureMap(plan, shape.stars, seed, placed)) {
-            ComplainNoRoom(command, plan, shape.stars, placed, seed);
+        if (isPicture && !MakeRecipeMap(recipe, seed, placed)) {
+            ComplainNoRoom(command, plan, recipe.stars, placed, seed);
             return MapExitFinding;
         }
         if (isPicture && o.hide) HideUnusedPlanets();
         char what[160];
         DescribeUnstable(what, sizeof what);
         Complain(command, "seed %llu: %s", static_cast<unsigned long long>(seed), what);
-        if (!o.hide && shape.stars < 500)
+        if (!o.hide && recipe.stars < 500)
             Complain(command,
                      "the %d unused entries stand at x = 0 and x = 4000, where the game shows them; "
                      "--hide-unused moves them out of its sight",
-                     static_cast<int>(500 - shape.stars));
+                     static_cast<int>(500 - recipe.stars));
         return MapExitFinding;
     }
     EndTryDisplay(display);
@@ -502,14 +514,17 @@ void PrintGenerateHelp(std::FILE* out) {
                "byte the xyplan.dat that 'kosmiq --seed=N' writes after t, the parameter\n"
                "keys, n and x. No display is needed. The seed that made the map is written to\n"
                "stderr as \"seed S\": --seed S (or 'kosmiq --seed=S') makes the map again.\n"
-               "\n"
-               "TYPE is a number 1..19 or the shape's name as the type menu spells it, in any\n"
-               "letter case; blanks, '-' and '_' are alike and brackets and points may be\n"
-               "left out, so \"rings (equal dist.)\", rings-equal-dist and RINGS_EQUAL_DIST are\n"
-               "one shape; the name before its bracket is enough where no other shape shares\n"
-               "it (square; not rings).\n"
-               "\n"
-               "options:\n"
+               "\n",
+               out);
+    std::fprintf(out,
+                 "TYPE is a number 1..%d or the shape's name as the type menu spells it, in any\n"
+                 "letter case; blanks, '-' and '_' are alike and brackets and points may be\n"
+                 "left out, so \"rings (equal dist.)\", rings-equal-dist and RINGS_EQUAL_DIST are\n"
+                 "one shape; the name before its bracket is enough where no other shape shares\n"
+                 "it (square; not rings).\n"
+                 "\n",
+                 static_cast<int>(MenuShapeCount()));
+    std::fputs("options:\n"
                "  --stars N          planets in use, 11..500 (default 500)\n"
                "  --radius1 R, --radius2 R\n"
                "                     radii, 51..2000\n"
@@ -551,28 +566,27 @@ void PrintGenerateHelp(std::FILE* out) {
                "is standard output (for one of them); a pipe or a device is written only as\n"
                "standard output, never through its name. The files are written all or none.\n"
                "\n"
-               "An option a type does not take is refused. The types, with their options and\n"
-               "defaults:\n",
+               "A type takes exactly the values its shape is made from; any other is refused.\n"
+               "The types, each with its options at the values the type menu starts them at,\n"
+               "and what each value is for that shape:\n",
                out);
-    for (int32_t t = GalaxyTypeRange.low; t <= GalaxyTypeRange.high; ++t) {
-        // Within 80 columns: an option with its value never split, the rest under the first.
-        char head[40];
-        const int indent =
-            std::snprintf(head, sizeof head, "  %2d %-21s", static_cast<int>(t), GalaxyTypeName(t));
-        std::string line = head;
-        const std::string options = TypeOptions(t);
-        for (size_t at = 0; at < options.size();) {
-            size_t end = options.find(" --", at);
-            if (end == std::string::npos) end = options.size();
-            const std::string piece = options.substr(at, end - at);
-            if (line.size() + 1 + piece.size() > 80) {
-                std::fprintf(out, "%s\n", line.c_str());
-                line.assign(static_cast<size_t>(indent), ' ');
-            }
-            line += " " + piece;
-            at = end + 1;
+    for (const ShapeRow& shape : AllShapes()) {
+        if (shape.generate == nullptr) continue; // the picture, below
+        const EditorState start = ShapeAtStart(shape);
+        const ShapeValues values = ShapeValuesOf(start);
+        if (shape.menuNumber > 0)
+            std::fprintf(out, "  %2d %s\n", static_cast<int>(shape.menuNumber), shape.name);
+        else
+            std::fprintf(out, "     %s (no type of the editor's menu)\n", shape.name);
+        char option[32];
+        for (int32_t p = 0; p < ParameterCount; ++p) {
+            if (!ShapeTakes(shape, static_cast<Parameter>(p))) continue;
+            std::snprintf(option, sizeof option, "--%s %d", Parameters[p].name,
+                          static_cast<int>(values.*Parameters[p].value));
+            std::fprintf(out, "        %-16s %s\n", option, shape.meaning[p]);
         }
-        std::fprintf(out, "%s\n", line.c_str());
+        if (shape.takesEmpty)
+            std::fprintf(out, "        %-16s %s\n", start.empty ? "--empty" : "--filled", shape.emptyMeaning);
     }
     PrintPictureHelp(out);
     std::fputs("\n"

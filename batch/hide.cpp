@@ -10,7 +10,7 @@
 #include "batch/options.h"
 #include "batch/outputs.h"
 #include "files/planet_file.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/input_file.h"
 
 namespace {
@@ -24,6 +24,7 @@ const char* Plural(int32_t n, const char* one, const char* many) {
 } // namespace
 
 int RunHide(int argc, char** argv) {
+    MapContext& map = CurrentMap();
     static const option Options[] = {
         {"output", required_argument, nullptr, 'o'},
         {"force", no_argument, nullptr, 'f'},
@@ -65,7 +66,7 @@ int RunHide(int argc, char** argv) {
     if (!ReadGameMapFile(Command, file, in->path, size)) return MapExitFinding;
     int32_t owners = 0;
     for (int32_t k = 1; k <= PlanetCount; ++k)
-        if (PlanetTable[k].fixed != 0) ++owners;
+        if (map.PlanetTable[k].fixed != 0) ++owners;
     const HidePlan h = HideUnusedPlanets();
     if (!h.ok) {
         Complain(Command,

@@ -19,14 +19,15 @@
 #include "batch/options.h"
 #include "batch/outputs.h"
 #include "files/planet_file.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 
 // The one place that says which records are the planets in use for the homeworlds.
 int32_t PlanetsInUse(const Wrap& wrap, Site* sites) {
+    MapContext& map = CurrentMap();
     const WrapRectangle rectangle = {wrap.x1, wrap.y1, wrap.x2, wrap.y2};
     int32_t n = 0;
     for (int32_t k = 1; k <= PlanetCount; ++k) {
-        const Planet& p = PlanetTable[k];
+        const Planet& p = map.PlanetTable[k];
         if (!IsPlanetInUse(p)) continue;
         // A homeworld must be a planet to every reader, in the game's wrap mode where it has one.
         bool everyReader = true;

@@ -3,13 +3,12 @@
 #include "batch/homeworlds.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "batch/picture.h"
 #include "planets/arith.h"
+#include "platform/bitmap.h"
 
 namespace {
 
@@ -85,7 +84,7 @@ bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const char* file, const Si
     int32_t chosen[MaxPlayers];
     for (int32_t j = 0; j < players; ++j)
         chosen[j] = placement.homeworld[j].site;
-    IndexedPicture picture = BlankIndexedPicture(Width, Height, Back);
+    Bitmap picture = BlankBitmap(Width, Height, Back);
     // With wrap the game is the rectangle: the map is drawn inside it, the rest left dark.
     if (wrap.on) {
         picture.clipLeft = std::max(0, PixelX(view, wrap.x1));
@@ -139,10 +138,6 @@ bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const char* file, const Si
                    PixelY(view, wrap.y1), WrapLine, 5);
     }
 
-    if (!StartPictureText()) {
-        errno = ENODEV;
-        return false;
-    }
     // The homeworlds, each a disc with its player's number beside it.
     for (int32_t j = 0; j < players; ++j) {
         const Site& h = sites[chosen[j]];
@@ -153,7 +148,7 @@ bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const char* file, const Si
         std::snprintf(number, sizeof number, "%d", j + 1);
         const int32_t w = 8 * static_cast<int32_t>(std::strlen(number));
         FillBox(picture, px + 7, py - 12, px + 8 + w, py - 3, Black);
-        WritePictureText(picture, px + 8, py - 11, number, White);
+        WriteBitmapText(picture, px + 8, py - 11, number, White);
     }
 
     // The legend.
@@ -163,54 +158,53 @@ bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const char* file, const Si
     int32_t y = 12;
     char line[64];
     std::snprintf(line, sizeof line, "%.27s", file);
-    WritePictureText(picture, lx, y, line, Text);
+    WriteBitmapText(picture, lx, y, line, Text);
     y += 20;
     for (int32_t j = 0; j < players; ++j) {
         const HomeworldMeasure& h = placement.homeworld[j];
         FillBox(picture, lx, y, lx + 9, y + 8, static_cast<uint8_t>(PlayerColour + j));
         std::snprintf(line, sizeof line, "%2d planet %3d region %3d", j + 1, sites[h.site].planet, h.region);
-        WritePictureText(picture, lx + 16, y + 1, line, Text);
+        WriteBitmapText(picture, lx + 16, y + 1, line, Text);
         y += 14;
     }
     y += 10;
     for (int32_t t = 1; t <= ReachTurns; ++t)
         OutlineCircle(picture, lx + 18, y + 18, 6 * t, Text, t == ReachTurns ? 3 : 0);
-    WritePictureText(picture, lx + 48, y + 8, "81, 162, 243 ly:", Text);
-    WritePictureText(picture, lx + 48, y + 20, "one to three turns", Text);
+    WriteBitmapText(picture, lx + 48, y + 8, "81, 162, 243 ly:", Text);
+    WriteBitmapText(picture, lx + 48, y + 20, "one to three turns", Text);
     y += 44;
     FillBox(picture, lx, y, lx + 9, y + 8, PlayerTint);
     FillBox(picture, lx + 4, y + 3, lx + 5, y + 4, PlayerColour);
-    WritePictureText(picture, lx + 16, y + 1, "region, its planets", Text);
+    WriteBitmapText(picture, lx + 16, y + 1, "region, its planets", Text);
     y += 14;
     FillBox(picture, lx, y, lx + 9, y + 8, SharedTint);
     FillBox(picture, lx + 4, y + 3, lx + 5, y + 4, White);
-    WritePictureText(picture, lx + 16, y + 1, "equally near two", Text);
+    WriteBitmapText(picture, lx + 16, y + 1, "equally near two", Text);
     if (fieldEdges) {
         y += 14;
         OutlineBox(picture, lx, y, lx + 9, y + 8, Edge, 3);
-        WritePictureText(picture, lx + 16, y + 1, "field 0..4000", Text);
+        WriteBitmapText(picture, lx + 16, y + 1, "field 0..4000", Text);
     }
     if (wrap.on) {
         y += 14;
         OutlineBox(picture, lx, y, lx + 9, y + 8, WrapLine, 5);
-        WritePictureText(picture, lx + 16, y + 1, "wrap rectangle", Text);
+        WriteBitmapText(picture, lx + 16, y + 1, "wrap rectangle", Text);
     }
     y += 24;
     std::snprintf(line, sizeof line, "least distance %.1f ly",
                   std::sqrt(static_cast<double>(placement.least2)));
-    WritePictureText(picture, lx, y, line, Text);
+    WriteBitmapText(picture, lx, y, line, Text);
     y += 12;
     std::snprintf(line, sizeof line, "region spread %d", placement.regionSpread);
-    WritePictureText(picture, lx, y, line, Text);
+    WriteBitmapText(picture, lx, y, line, Text);
     y += 12;
     std::snprintf(line, sizeof line, "162 ly spread %d", placement.reachSpread);
-    WritePictureText(picture, lx, y, line, Text);
+    WriteBitmapText(picture, lx, y, line, Text);
     y += 12;
     std::snprintf(line, sizeof line, "%.1f ly a pixel", view.unit);
-    WritePictureText(picture, lx, y, line, Text);
-    EndPictureText();
+    WriteBitmapText(picture, lx, y, line, Text);
 
     uint8_t palette[3 * Colours];
     FillPalette(palette);
-    return EncodeIndexedPicture(png, picture, palette, Colours);
+    return EncodeBitmap(png, picture, palette, Colours);
 }

@@ -3,6 +3,7 @@
 #include "batch/commands.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
+#include "planets/map_context.h"
 #include "platform/safe_file.h"
 
 #include <csignal>
@@ -152,5 +153,10 @@ int main(int argc, char** argv) {
     // Over a file-size limit a write fails with EFBIG, which every write reports as a failed write
     // (old file kept, temporary file removed), instead of ending the program midway, as the editor does.
     std::signal(SIGXFSZ, SIG_IGN);
-    return RunCommand(argc, argv);
+    // The map the subcommands work on; a command that makes maps side by side makes more.
+    MapContext* map = CreateMapContext();
+    SetCurrentMap(map);
+    const int status = RunCommand(argc, argv);
+    DestroyMapContext(map);
+    return status;
 }

@@ -11,12 +11,12 @@
 #include <getopt.h>
 #include <strings.h>
 
+#include "platform/command_line.h"
+
 namespace {
 
-void VComplain(const char* command, const char* format, va_list args) {
-    std::fprintf(stderr, "kosmiq-map %s: ", command);
-    std::vfprintf(stderr, format, args);
-    std::fputc('\n', stderr);
+std::string Who(const char* command) {
+    return std::string("kosmiq-map ") + command;
 }
 
 // strtoll over the whole text; false on an empty text, trailing characters or overflow.
@@ -33,17 +33,17 @@ bool WholeNumber(const char* text, long long& value) {
 void Complain(const char* command, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    VComplain(command, format, args);
+    WriteCommandMessage(Who(command).c_str(), format, args);
     va_end(args);
 }
 
 int UsageError(const char* command, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    VComplain(command, format, args);
+    const std::string hint = "Try 'kosmiq-map help " + std::string(command) + "'.\n";
+    const int status = ReportUsageErrorV(Who(command).c_str(), hint.c_str(), format, args);
     va_end(args);
-    std::fprintf(stderr, "Try 'kosmiq-map help %s'.\n", command);
-    return MapExitUsage;
+    return status;
 }
 
 void ResetOptionParsing() {
@@ -222,15 +222,9 @@ bool ParseNumber(const char* command, const char* option, const char* text, int3
 }
 
 bool ParseSeed(const char* command, const char* option, const char* text, uint64_t& value) {
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long v = std::strtoull(text, &end, 10);
-    if (text[0] == '\0' || text[0] == '-' || text[0] == ' ' || *end != '\0' || errno != 0) {
-        UsageError(command, "%s takes a whole number from 0 up", option);
-        return false;
-    }
-    value = v;
-    return true;
+    if (SeedFromText(text, value)) return true;
+    UsageError(command, "%s takes a whole number from 0 up", option);
+    return false;
 }
 
 bool ParsePair(const char* command, const char* option, const char* text, int32_t low, int32_t high,

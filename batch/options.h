@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
+
 struct option;
 
 // 0 success; 1 a finding or a failure, named on stderr; 2 a usage error.
-enum MapExit : int { MapExitOk = 0, MapExitFinding = 1, MapExitUsage = 2 };
+enum MapExit : int { MapExitOk = 0, MapExitFinding = 1, MapExitUsage = UsageExitStatus };
 
 // Writes "kosmiq-map COMMAND: message" and a newline to stderr.
 void Complain(const char* command, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -7,15 +7,15 @@
 #include "batch/game_view.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
-#include "batch/picture.h"
 #include "planets/arith.h"
+#include "planets/map_context.h"
 #include "planets/planets.h"
+#include "platform/bitmap.h"
 #include "platform/display.h"
 #include "platform/drivers.h"
 #include "platform/graphics.h"
 #include "platform/png.h"
 #include "screen/editor_state.h"
-#include "screen/graphics_start.h"
 #include "screen/map_view.h"
 
 #include <algorithm>
@@ -54,7 +54,7 @@ bool ViewHoldsPlanetsInUse(int32_t zoom, int32_t centerX, int32_t centerY, int32
     const int32_t left = centerX - w / 2;
     const int32_t top = centerY + w / 2;
     for (int32_t k = 1; k <= PlanetCount; ++k) {
-        const Planet& p = PlanetTable[k];
+        const Planet& p = CurrentMap().PlanetTable[k];
         if (!IsPlanetInUse(p)) continue;
         const int32_t sx = Round((p.x - static_cast<double>(left)) / w * s);
         const int32_t sy = Round((static_cast<double>(top) - p.y) / w * s);
@@ -80,8 +80,8 @@ int32_t FirstMultiple(int32_t v, int32_t step) {
 }
 
 // The square inside a frame of axes: below it the x coordinates, on its left the y coordinates, each
-// on a tick at its place, written in the editor's own font (the graphics library is still started).
-IndexedPicture WithAxes(const IndexedPicture& square, const MapPicture& view, int32_t maxY) {
+// on a tick at its place, written in the editor's own 8 by 8 font.
+Bitmap WithAxes(const Bitmap& square, const MapPicture& view, int32_t maxY) {
     constexpr uint8_t Ink = 7; // light grey, as the editor writes its labels
     constexpr int32_t Tick = 4, Gap = 2, Glyph = 8;
     const int32_t s = (maxY * 7) / 8;
@@ -93,25 +93,25 @@ IndexedPicture WithAxes(const IndexedPicture& square, const MapPicture& view, in
     int32_t room = 0;
     for (const int32_t end : {left, left + w, top, top - w}) {
         std::snprintf(text, sizeof text, "%d", static_cast<int>(end));
-        room = std::max(room, static_cast<int32_t>(TextWidth(text)) + Glyph);
+        room = std::max(room, static_cast<int32_t>(BitmapTextWidth(text)) + Glyph);
     }
     const int32_t step = AxisStep(w, s, room);
     int32_t widest = 0;
     for (int32_t t = FirstMultiple(top - w, step); t <= top; t += step) {
         std::snprintf(text, sizeof text, "%d", static_cast<int>(t));
-        widest = std::max(widest, static_cast<int32_t>(TextWidth(text)));
+        widest = std::max(widest, static_cast<int32_t>(BitmapTextWidth(text)));
     }
     int32_t widestX = 0;
     for (int32_t t = FirstMultiple(left, step); t <= left + w; t += step) {
         std::snprintf(text, sizeof text, "%d", static_cast<int>(t));
-        widestX = std::max(widestX, static_cast<int32_t>(TextWidth(text)));
+        widestX = std::max(widestX, static_cast<int32_t>(BitmapTextWidth(text)));
     }
     const int32_t marginLeft = std::max(widest + Tick + 2 * Gap, widestX / 2 + Gap);
     const int32_t marginTop = Glyph / 2 + Gap;
     const int32_t marginRight = widestX / 2 + Gap;
     const int32_t marginBottom = Tick + 2 * Gap + Glyph;
-    IndexedPicture picture = BlankIndexedPicture(marginLeft + square.width + marginRight,
-                                                 marginTop + square.height + marginBottom, 0);
+    Bitmap picture =
+        BlankBitmap(marginLeft + square.width + marginRight, marginTop + square.height + marginBottom, 0);
     for (int32_t y = 0; y < square.height; ++y)
         for (int32_t x = 0; x < square.width; ++x)
             PutDot(picture, marginLeft + x, marginTop + y,
@@ -122,13 +122,13 @@ IndexedPicture WithAxes(const IndexedPicture& square, const MapPicture& view, in
         const int32_t px = marginLeft + Round((t - static_cast<double>(left)) / w * s);
         FillBox(picture, px, bottom, px, bottom + Tick - 1, Ink);
         std::snprintf(text, sizeof text, "%d", static_cast<int>(t));
-        WritePictureText(picture, px - TextWidth(text) / 2, bottom + Tick + Gap, text, Ink);
+        WriteBitmapText(picture, px - BitmapTextWidth(text) / 2, bottom + Tick + Gap, text, Ink);
     }
     for (int32_t t = FirstMultiple(top - w, step); t <= top; t += step) {
         const int32_t py = marginTop + Round((static_cast<double>(top) - t) / w * s);
         FillBox(picture, marginLeft - Tick, py, marginLeft - 1, py, Ink);
         std::snprintf(text, sizeof text, "%d", static_cast<int>(t));
-        WritePictureText(picture, marginLeft - Tick - Gap - TextWidth(text), py - Glyph / 2, text, Ink);
+        WriteBitmapText(picture, marginLeft - Tick - Gap - BitmapTextWidth(text), py - Glyph / 2, text, Ink);
     }
     return picture;
 }
@@ -139,7 +139,7 @@ void FitMapView(MapPicture& picture, int32_t maxY) {
     int32_t minX = 0, maxX = 0, minY = 0, maxYOfPlanets = 0;
     bool any = false;
     for (int32_t k = 1; k <= PlanetCount; ++k) {
-        const Planet& p = PlanetTable[k];
+        const Planet& p = CurrentMap().PlanetTable[k];
         if (!IsPlanetInUse(p)) continue;
         minX = any ? std::min<int32_t>(minX, p.x) : p.x;
         maxX = any ? std::max<int32_t>(maxX, p.x) : p.x;
@@ -222,10 +222,11 @@ bool TakeMapViewOption(const char* command, int code, const char* value, MapPict
 }
 
 bool DrawMapPicture(const MapPicture& asked, std::vector<uint8_t>& png) {
-    // The editor's own start-up, on the headless framebuffer: the same adapter, mode and drawing.
-    SetDisplayKind(DisplayKind::Headless);
-    ChooseGraphicsDriver(asked.driver, asked.mode);
-    StartGraphics();
+    // The editor's screen on the headless framebuffer: the same adapter, mode and drawing.
+    if (!StartFramebuffer(asked.driver, asked.mode)) {
+        errno = ENODEV;
+        return false;
+    }
     const int32_t h = GetMaxY();
     MapPicture view = asked;
     if (view.fitted) {
@@ -237,9 +238,9 @@ bool DrawMapPicture(const MapPicture& asked, std::vector<uint8_t>& png) {
     const int32_t side = Round(h * 7.0 / 8.0) + 1;
     const int32_t width = GetMaxX() + 1;
     const uint8_t* screen = FrameBuffer();
-    IndexedPicture picture;
+    Bitmap picture;
     try {
-        picture = BlankIndexedPicture(side, side, 0);
+        picture = BlankBitmap(side, side, 0);
         for (int32_t y = 0; y < side; ++y)
             std::memcpy(&picture.pixels[static_cast<size_t>(y) * static_cast<size_t>(side)],
                         screen + y * width, static_cast<size_t>(side));

@@ -25,17 +25,20 @@ void BM_GenerateUntilStable(benchmark::State& state) {
     uint64_t first = 1, seed = 0;
     int64_t stable = 0;
     for (auto _ : state) {
-        stable += MakeStableMap(shape, 500, false, first++, 1, &reporter, seed) ? 1 : 0;
+        stable += MakeStableMap(RecipeOf(shape, 500), false, first++, 1, &reporter, seed) ? 1 : 0;
     }
     std::fclose(progress);
     state.SetItemsProcessed(state.iterations()); // maps per second
     state.counters["stable"] = benchmark::Counter(double(stable) / double(state.iterations()));
 }
-BENCHMARK(BM_GenerateUntilStable)->Arg(Spiral)->Arg(Ball)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateUntilStable)
+    ->Arg(TypeNamed("spiral"))
+    ->Arg(TypeNamed("ball"))
+    ->Unit(benchmark::kMillisecond);
 
 // One render of a map of 500 planets at zoom 3 with its numbers, written as a PNG file.
 void BM_Render(benchmark::State& state) {
-    const EditorState shape = ShapeAtDefaults(CircleShape);
+    const EditorState shape = ShapeAtDefaults(TypeNamed("circle"));
     MakeMap(shape, 500, 7);
     MapPicture picture;
     picture.fitted = false;

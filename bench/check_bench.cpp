@@ -5,7 +5,7 @@
 #include "batch/generate.h"
 #include "files/planet_file.h"
 #include "files/safe_write.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "screen/editor_state.h"
 
 #include <algorithm>
@@ -31,7 +31,8 @@ std::string FullMapFile(int32_t galaxyType, int32_t stars, bool hide) {
 
 // The command as a host runs it, with its report and its verdict sent to /dev/null.
 void BM_CheckCommand(benchmark::State& state) {
-    const std::string path = FullMapFile(Square, static_cast<int32_t>(state.range(0)), state.range(1) != 0);
+    const std::string path = FullMapFile(TypeNamed("square (standard)"), static_cast<int32_t>(state.range(0)),
+                                         state.range(1) != 0);
     std::string word = "check", file = path;
     char* argv[] = {word.data(), file.data(), nullptr};
     std::fflush(stdout);
@@ -54,7 +55,7 @@ void BM_CheckCommand(benchmark::State& state) {
 BENCHMARK(BM_CheckCommand)->Args({500, 0})->Args({11, 0})->Args({11, 1})->Unit(benchmark::kMillisecond);
 
 void BM_GameSeesStableMap(benchmark::State& state) {
-    std::remove(FullMapFile(Square, 500, false).c_str());
+    std::remove(FullMapFile(TypeNamed("square (standard)"), 500, false).c_str());
     for (auto _ : state)
         benchmark::DoNotOptimize(GameSeesStableMap());
 }
@@ -66,11 +67,11 @@ namespace {
 
 // Hiding the 489 unused entries of an 11-star map, as generate --hide-unused does after each try.
 void BM_HideUnusedPlanets(benchmark::State& state) {
-    std::remove(FullMapFile(Square, 11, false).c_str());
+    std::remove(FullMapFile(TypeNamed("square (standard)"), 11, false).c_str());
     Planet parked[PlanetCount + 1];
-    std::copy(PlanetTable, PlanetTable + PlanetCount + 1, parked);
+    std::copy(CurrentMap().PlanetTable, CurrentMap().PlanetTable + PlanetCount + 1, parked);
     for (auto _ : state) {
-        std::copy(parked, parked + PlanetCount + 1, PlanetTable);
+        std::copy(parked, parked + PlanetCount + 1, CurrentMap().PlanetTable);
         benchmark::DoNotOptimize(HideUnusedPlanets());
     }
 }

@@ -6,9 +6,10 @@
 
 #include "generators/generate.h"
 #include "generators/progress.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
+#include "screen/progress_line.h"
 
 namespace {
 
@@ -73,14 +74,14 @@ void StartScreen() {
     SetDisplayKind(DisplayKind::Headless);
     int driver = 0, mode = 0;
     InitGraph(driver, mode, "");
-    SetParkProgressHook(ShowProgress);
+    CurrentMap().callbacks = ProgressLineCallbacks(); // as in the editor
 }
 
 void Generate(benchmark::State& state, const ShapeParameters* table) {
     StartScreen();
     const int32_t type = static_cast<int32_t>(state.range(0));
     const ShapeParameters& p = table[type];
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             GenerateMap(type, p.radius1, p.radius2, p.length1, p.length2, p.amount, p.filled));

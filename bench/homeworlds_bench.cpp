@@ -26,10 +26,14 @@ void BM_SearchHomeworlds(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(SearchHomeworlds({m.sites, m.count, MaxPlayers, least2, Wrap{}, 1}));
 }
-BENCHMARK(BM_SearchHomeworlds)->Arg(Spiral)->Arg(Ball)->Arg(Clusters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchHomeworlds)
+    ->Arg(TypeNamed("spiral"))
+    ->Arg(TypeNamed("ball"))
+    ->Arg(TypeNamed("clusters"))
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FairestCircle(benchmark::State& state) {
-    const Map m = ShapeMap(Spiral);
+    const Map m = ShapeMap(TypeNamed("spiral"));
     for (auto _ : state)
         benchmark::DoNotOptimize(FindFairestCircle(m.sites, m.count, MaxPlayers, Wrap{}, 300 * 300));
 }

@@ -7,7 +7,7 @@
 #include "bench/programs/run_program.h"
 #include "files/planet_file.h"
 #include "files/safe_write.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "screen/editor_state.h"
 
 #include <benchmark/benchmark.h>
@@ -27,13 +27,13 @@ std::string Temporary(const char* name) {
 struct Maps {
     std::string square = Temporary("square.dat"), field = Temporary("field.dat");
     Maps() {
-        MakeMap(ShapeAtDefaults(Square), 500, 7);
+        MakeMap(ShapeAtDefaults(TypeNamed("square (standard)")), 500, 7);
         unsigned char bytes[PlanetFileSize];
         EncodePlanetRecords(bytes);
         WriteFileSafely(square.c_str(), bytes, PlanetFileSize);
         const std::vector<MapPoint> points = MakeBenchMap(BenchMap::Field);
         for (size_t k = 0; k < points.size(); ++k)
-            PlanetTable[k + 1] = Planet{points[k].x, points[k].y, 0};
+            CurrentMap().PlanetTable[k + 1] = Planet{points[k].x, points[k].y, 0};
         EncodePlanetRecords(bytes);
         WriteFileSafely(field.c_str(), bytes, PlanetFileSize);
     }

@@ -46,7 +46,20 @@ foreach(size ${icon_sizes})
         COMMENT "Drawing the ${size}x${size} icon")
     list(APPEND icon_outputs ${out})
 endforeach()
-add_custom_target(kosmiq_package_data ALL DEPENDS ${man_outputs} ${changelog} ${icon_outputs})
+# The bash completions; kosmiq-map's takes the shapes' words from the shape table.
+set(completion_dir ${PROJECT_BINARY_DIR}/completion)
+set(completion_outputs "")
+foreach(program kosmiq mapcheck)
+    configure_file(${packaging_dir}/completion/${program} ${completion_dir}/${program} COPYONLY)
+endforeach()
+if(TARGET kosmiq-map)
+    add_custom_command(OUTPUT ${completion_dir}/kosmiq-map
+        COMMAND complete_shapes ${packaging_dir}/completion/kosmiq-map.in ${completion_dir}/kosmiq-map
+        DEPENDS complete_shapes ${packaging_dir}/completion/kosmiq-map.in
+        COMMENT "Filling the shapes into the completion of kosmiq-map")
+    list(APPEND completion_outputs ${completion_dir}/kosmiq-map)
+endif()
+add_custom_target(kosmiq_package_data ALL DEPENDS ${man_outputs} ${changelog} ${icon_outputs} ${completion_outputs})
 
 # The contact sheet of the 19 shapes, in the build folder and as docs/gallery.png for the README; and
 # the picture shape's example, our own drawing and the map kosmiq-map makes of it with the seed 1.
@@ -81,8 +94,7 @@ foreach(size ${icon_sizes})
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 foreach(program ${programs})
-    install(FILES ${packaging_dir}/completion/${program}
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+    install(FILES ${completion_dir}/${program} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 endforeach()
 
 # The Debian package (make deb): dependencies from dpkg-shlibdeps, stripped programs.
@@ -157,7 +169,7 @@ if(KOSMIQ_TESTS)
         set(map_program $<TARGET_FILE:kosmiq-map>)
     endif()
     add_test(NAME packaging.completion
-        COMMAND bash ${check_dir}/completion.sh ${packaging_dir}/completion $<TARGET_FILE:kosmiq> ${map_program})
+        COMMAND bash ${check_dir}/completion.sh ${completion_dir} $<TARGET_FILE:kosmiq> ${map_program})
     string(REPLACE ";" " " program_words "${programs}")
     # A sanitized build names its source files on purpose, for its reports: the path check is left out.
     if(KOSMIQ_SANITIZE)

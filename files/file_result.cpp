@@ -5,20 +5,18 @@
 #include <cstring>
 
 FileResult OkResult() {
-    FileResult r{};
-    r.status = FileStatus::Ok;
-    return r;
+    return StatusResult(FileStatus::Ok);
 }
 
 FileResult StatusResult(FileStatus status) {
     FileResult r{};
     r.status = status;
+    r.wrongSize = -1;
     return r;
 }
 
 FileResult FailedResult(int error) {
-    FileResult r{};
-    r.status = FileStatus::Failed;
+    FileResult r = StatusResult(FileStatus::Failed);
     r.error = error;
     std::snprintf(r.reason, sizeof r.reason, "%s", std::strerror(error));
     return r;

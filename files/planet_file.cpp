@@ -12,31 +12,26 @@
 #include <unistd.h>
 
 #include "files/safe_write.h"
-#include "planets/planets.h"
-#include "platform/console.h"
+#include "planets/map_context.h"
 #include "platform/input_file.h"
-
-char CurrentFileName[41] = "";
 
 namespace {
 
 constexpr int32_t PathSize = 4096;
 
-// The x and y of the table as last loaded from or saved to a planet file.
-int16_t storedX[PlanetCount + 1];
-int16_t storedY[PlanetCount + 1];
-bool haveStored = false;
-
+// The x and y of the table, as it is now loaded from or saved to a planet file.
 void RememberStored() {
+    MapContext& map = CurrentMap();
     for (int32_t k = 1; k <= PlanetCount; ++k) {
-        storedX[k] = PlanetTable[k].x;
-        storedY[k] = PlanetTable[k].y;
+        map.files.storedX[k] = map.PlanetTable[k].x;
+        map.files.storedY[k] = map.PlanetTable[k].y;
     }
-    haveStored = true;
+    map.files.haveStored = true;
 }
 
 void SetCurrentFileName(const char* name) {
-    std::snprintf(CurrentFileName, sizeof CurrentFileName, "%s", name);
+    char* current = CurrentMap().files.CurrentFileName;
+    std::snprintf(current, sizeof CurrentMap().files.CurrentFileName, "%s", name);
 }
 
 int16_t Word(const unsigned char* p) {
@@ -47,27 +42,6 @@ void PutWord(unsigned char* p, int16_t v) {
     uint16_t u = static_cast<uint16_t>(v);
     p[0] = static_cast<unsigned char>(u & 0xFF);
     p[1] = static_cast<unsigned char>(u >> 8);
-}
-
-// Reads exactly PlanetFileSize bytes; a shorter file is an error too (it changed since the size test).
-FileResult ReadPlanetBytes(const char* path, unsigned char* bytes) {
-    int fd = open(path, O_RDONLY);
-    if (fd < 0) return FailedResult(errno);
-    int32_t got = 0;
-    while (got < PlanetFileSize) {
-        ssize_t n = read(fd, bytes + got, static_cast<size_t>(PlanetFileSize - got));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int error = errno;
-            close(fd);
-            return FailedResult(error);
-        }
-        if (n == 0) break;
-        got += static_cast<int32_t>(n);
-    }
-    close(fd);
-    if (got != PlanetFileSize) return FailedResult(EIO);
-    return OkResult();
 }
 
 // The size in bytes of the file at path (already resolved), measured through a file opened for
@@ -90,58 +64,60 @@ off_t OpenedFileSize(const char* path, int& error) {
 
 // The records of a loaded planet file into the table, the star count from its absent entries.
 void TakeLoadedBytes(const unsigned char* bytes) {
+    MapContext& map = CurrentMap();
     DecodePlanetRecords(bytes);
     int16_t count = 500;
     for (int32_t k = 1; k <= PlanetCount; ++k)
-        if (IsAbsent(PlanetTable[k])) --count;
-    StarCount = count;
+        if (IsAbsent(map.PlanetTable[k])) --count;
+    map.StarCount = count;
     RememberStored();
 }
 
 void FillPlaceholderMap() {
+    MapContext& map = CurrentMap();
     for (int32_t i = 1; i <= PlanetCount; ++i) {
-        PlanetTable[i].x = static_cast<int16_t>(4 * i);
-        PlanetTable[i].y = static_cast<int16_t>(4 * i);
-        PlanetTable[i].fixed = 0;
+        map.PlanetTable[i].x = static_cast<int16_t>(4 * i);
+        map.PlanetTable[i].y = static_cast<int16_t>(4 * i);
+        map.PlanetTable[i].fixed = 0;
     }
 }
 
-// The console line on a start-up file of the wrong size, and on what the first save does with it.
-void WriteKeptFileNotice(const char* path, off_t size) {
-    char bak[PathSize + 8];
-    std::snprintf(bak, sizeof bak, "%s.bak", path);
-    struct stat st;
-    const bool bakExists = lstat(bak, &st) == 0;
-    KeepBeforeFirstReplace(path);
-    char line[3 * PathSize + 120];
-    const long long bytes = static_cast<long long>(size);
-    if (bakExists) {
-        std::snprintf(line, sizeof line, "%s has %lld bytes, not %d, and %s exists: a save to %s is refused.",
-                      path, bytes, static_cast<int>(PlanetFileSize), bak, path);
-    } else {
-        std::snprintf(line, sizeof line, "%s has %lld bytes, not %d: the first save keeps it as %s.", path,
-                      bytes, static_cast<int>(PlanetFileSize), bak);
+// The placeholder map in place of a start-up xyplan.dat that is missing or of the wrong size; a file
+// of the wrong size is no map, but it is somebody's file: the first save keeps it as ".bak".
+FileResult PlaceholderInsteadOf(const char* path, bool exists, int64_t size) {
+    FileResult r = OkResult();
+    r.placeholder = true;
+    if (exists) {
+        char bak[PathSize + 8];
+        std::snprintf(bak, sizeof bak, "%s.bak", path);
+        struct stat st;
+        r.bakInTheWay = lstat(bak, &st) == 0;
+        r.wrongSize = size;
+        KeepBeforeFirstReplace(path);
     }
-    ConsoleWriteLine(line);
+    FillPlaceholderMap();
+    return r;
 }
 
 } // namespace
 
 void EncodePlanetRecords(unsigned char* bytes) {
+    MapContext& map = CurrentMap();
     for (int32_t k = 1; k <= PlanetCount; ++k) {
         unsigned char* record = bytes + 6 * (k - 1);
-        PutWord(record, PlanetTable[k].x);
-        PutWord(record + 2, PlanetTable[k].y);
+        PutWord(record, map.PlanetTable[k].x);
+        PutWord(record + 2, map.PlanetTable[k].y);
         PutWord(record + 4, 0);
     }
 }
 
 void DecodePlanetRecords(const unsigned char* bytes) {
+    MapContext& map = CurrentMap();
     for (int32_t k = 1; k <= PlanetCount; ++k) {
         const unsigned char* record = bytes + 6 * (k - 1);
-        PlanetTable[k].x = Word(record);
-        PlanetTable[k].y = Word(record + 2);
-        PlanetTable[k].fixed = Word(record + 4);
+        map.PlanetTable[k].x = Word(record);
+        map.PlanetTable[k].y = Word(record + 2);
+        map.PlanetTable[k].fixed = Word(record + 4);
     }
 }
 
@@ -219,38 +195,45 @@ bool FileHasSize(const char* name, int32_t size) {
     return ResolveFileName(name, path, PathSize) && OpenedFileSize(path, error) == static_cast<off_t>(size);
 }
 
-FileResult LoadPlanetFile(const char* mode, const char* name) {
-    StarCount = 500;
-    const bool start = std::strcmp(mode, "start") == 0;
+PlanetFileBytes ReadPlanetInputBytes(InputFile& in, int64_t longestStream) {
+    PlanetFileBytes file{};
+    const InputStart start = ReadStartOfOpenInput(in, file.bytes, sizeof file.bytes, longestStream);
+    file.error = start.error;
+    file.size = start.length;
+    file.got = start.error == 0 ? static_cast<int32_t>(start.got) : 0;
+    return file;
+}
+
+PlanetFileBytes ReadPlanetFileBytes(const char* path, int64_t longestStream) {
+    InputFile in = OpenInputFile(path);
+    return ReadPlanetInputBytes(in, longestStream);
+}
+
+FileResult LoadPlanetFile(LoadMode mode, const char* name) {
+    MapContext& map = CurrentMap();
+    map.StarCount = 500;
+    const bool start = mode == LoadMode::Start;
     const char* typed = start ? "xyplan.dat" : (name == nullptr ? "" : name);
     SetCurrentFileName(typed);
 
     char path[PathSize];
     if (!ResolveFileName(typed, path, PathSize)) return FailedResult(ENAMETOOLONG);
     const bool exists = FileExists(typed);
-    int error = 0;
-    const off_t size = exists ? OpenedFileSize(path, error) : -1;
-    // A file that is there but cannot be opened is no missing file: at start, a placeholder map
-    // in its place would be saved over it on exit.
-    if (exists && size < 0) return FailedResult(error);
-    if (size == PlanetFileSize) {
-        unsigned char bytes[PlanetFileSize];
-        FileResult r = ReadPlanetBytes(path, bytes);
-        if (r.status != FileStatus::Ok) return r;
-        TakeLoadedBytes(bytes);
-        return OkResult();
+    int64_t size = -1;
+    if (exists) {
+        // A file that is there but cannot be read is no missing file: at start, a placeholder map in
+        // its place would be saved over it on exit.
+        const PlanetFileBytes file = ReadPlanetFileBytes(path, PlanetFileSize);
+        if (file.error != 0) return FailedResult(file.error);
+        size = file.size;
+        if (size == PlanetFileSize) {
+            // Fewer bytes than its size: the file changed while it was read.
+            if (file.got != PlanetFileSize) return FailedResult(EIO);
+            TakeLoadedBytes(file.bytes);
+            return OkResult();
+        }
     }
-    if (start) {
-        ConsoleWriteLine("No xyplan.dat found! Map new defined.");
-        // A file of the wrong size is no map, but it is somebody's file: the first save keeps it.
-        if (exists) WriteKeptFileNotice(path, size);
-        ConsoleWriteLine("");
-        ConsoleWriteLine("");
-        ConsoleWriteLine("Hit <return> to continue!");
-        ConsoleReadLine();
-        FillPlaceholderMap();
-        return OkResult();
-    }
+    if (start) return PlaceholderInsteadOf(path, exists, size);
     return StatusResult(exists ? FileStatus::WrongFormat : FileStatus::NotFound);
 }
 
@@ -259,29 +242,26 @@ FileResult LoadPlanetInput(const char* name) {
     struct stat st;
     if (name == nullptr || !ResolveFileName(name, path, PathSize) || path[0] == '\0' ||
         stat(path, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
-        return LoadPlanetFile("norm", name);
+        return LoadPlanetFile(LoadMode::Named, name);
     SetCurrentFileName(name);
     InputFile in = OpenInputFile(path);
     return LoadPlanetFromInput(in);
 }
 
 FileResult LoadPlanetFromInput(InputFile& in) {
-    StarCount = 500;
-    if (in.fd < 0) return FailedResultWith(in.error, InputErrorText(in.error));
+    CurrentMap().StarCount = 500;
     // One byte beyond a planet file tells a longer stream, which is no planet file.
-    unsigned char bytes[PlanetFileSize + 1];
-    const int64_t got = ReadInput(in, bytes, sizeof bytes);
-    const int error = errno;
-    CloseInputFile(in);
-    if (got < 0) return FailedResult(error);
-    if (got != PlanetFileSize) return StatusResult(FileStatus::WrongFormat);
-    TakeLoadedBytes(bytes);
+    const PlanetFileBytes file = ReadPlanetInputBytes(in, PlanetFileSize + 1);
+    if (file.error == EFBIG) return StatusResult(FileStatus::WrongFormat);
+    if (file.error != 0) return FailedResultWith(file.error, InputErrorText(file.error));
+    if (file.size != PlanetFileSize) return StatusResult(FileStatus::WrongFormat);
+    TakeLoadedBytes(file.bytes);
     return OkResult();
 }
 
-FileResult SavePlanetFile(const char* mode, const char* name) {
+FileResult SavePlanetFile(SaveMode mode, const char* name) {
     ClearFixedMarks();
-    const char* typed = std::strcmp(mode, "end") == 0 ? "xyplan.dat" : (name == nullptr ? "" : name);
+    const char* typed = mode == SaveMode::End ? "xyplan.dat" : (name == nullptr ? "" : name);
     SetCurrentFileName(typed);
     if (typed[0] == '\0') return StatusResult(FileStatus::EmptyName);
     char path[PathSize];
@@ -294,9 +274,11 @@ FileResult SavePlanetFile(const char* mode, const char* name) {
 }
 
 bool TableDiffersFromStored() {
-    if (!haveStored) return true;
+    MapContext& map = CurrentMap();
+    if (!map.files.haveStored) return true;
     for (int32_t k = 1; k <= PlanetCount; ++k) {
-        if (PlanetTable[k].x != storedX[k] || PlanetTable[k].y != storedY[k]) return true;
+        if (map.PlanetTable[k].x != map.files.storedX[k] || map.PlanetTable[k].y != map.files.storedY[k])
+            return true;
     }
     return false;
 }

@@ -10,20 +10,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "planets/map_context.h"
 #include "platform/safe_file.h"
 
 namespace {
 
 constexpr int32_t PathSize = 4096;
 
-// The file to keep before its first replacement (see KeepBeforeFirstReplace).
-struct KeptFile {
-    bool armed;
-    bool kept; // the ".bak" is made; a retried write does not make it again
-    dev_t device;
-    ino_t inode;
-};
-KeptFile keptFile{};
+// The file to keep before its first replacement (see KeepBeforeFirstReplace) is the current map's.
+MapFileMemory& Memory() {
+    return CurrentMap().files;
+}
+
+void DisarmKeeping() {
+    MapFileMemory& m = Memory();
+    m.keepArmed = false;
+    m.kept = false;
+    m.keepDevice = 0;
+    m.keepInode = 0;
+}
 
 // A few words on a failed write, short enough for the prompt line.
 FileResult WriteFailure(int error) {
@@ -139,11 +144,13 @@ struct KeepContext {
 // Before the rename: the file loaded as the wrong size gets its ".bak" name (see KeepBeforeFirstReplace).
 int KeepIfArmed(const char* target, const struct stat& old, void* context) {
     KeepContext& c = *static_cast<KeepContext*>(context);
-    c.keep = keptFile.armed && old.st_dev == keptFile.device && old.st_ino == keptFile.inode;
-    if (!c.keep || keptFile.kept) return 0;
+    MapFileMemory& m = Memory();
+    c.keep = m.keepArmed && static_cast<uint64_t>(old.st_dev) == m.keepDevice &&
+             static_cast<uint64_t>(old.st_ino) == m.keepInode;
+    if (!c.keep || m.kept) return 0;
     c.result = KeepAside(target, c.path);
     if (c.result.status != FileStatus::Ok) return c.result.error != 0 ? c.result.error : EIO;
-    keptFile.kept = true;
+    m.kept = true;
     return 0;
 }
 
@@ -217,16 +224,17 @@ FileResult WriteFilesSafely(const FileToWrite* files, int32_t count, int32_t& fa
                 AbandonPreparedFile(prepared[j]);
             return WriteFailure(r.error);
         }
-        if (contexts[i].keep) keptFile = KeptFile{};
+        if (contexts[i].keep) DisarmKeeping();
     }
     return OkResult();
 }
 
 void KeepBeforeFirstReplace(const char* path) {
     struct stat st;
-    keptFile = KeptFile{};
+    DisarmKeeping();
     if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return;
-    keptFile.armed = true;
-    keptFile.device = st.st_dev;
-    keptFile.inode = st.st_ino;
+    MapFileMemory& m = Memory();
+    m.keepArmed = true;
+    m.keepDevice = static_cast<uint64_t>(st.st_dev);
+    m.keepInode = static_cast<uint64_t>(st.st_ino);
 }

@@ -5,11 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <sys/stat.h>
 
 #include "files/safe_write.h"
 #include "planets/checksum.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/input_file.h"
 
 namespace {
@@ -72,6 +73,8 @@ void Advance(TextReader& r) {
         r.fault = StatusResult(FileStatus::Failed);
         r.fault.error = EINVAL;
         r.fault.line = r.line;
+        r.fault.fault = TableFault::ControlByte;
+        r.fault.byte = c;
         std::snprintf(r.fault.reason, sizeof r.fault.reason, "line %d: control byte 0x%02X", r.line, c);
     }
     if (c == '\r' || (c == '\n' && !r.afterCr)) ++r.line;
@@ -98,7 +101,7 @@ struct Token {
     bool ok;
     bool outOfRange; // a whole number, but beyond the allowed range
     bool missing;    // no token before the end of the line (or of the table)
-    int32_t value;
+    int64_t value;   // as read (beyond the range too, up to the digits that fit)
     int32_t line;
     char text[24]; // the start of the token, for the message
 };
@@ -140,12 +143,11 @@ Token ReadInteger(TextReader& r, int32_t low, int32_t high, bool sameLine) {
         return t;
     }
     if (negative) value = -value;
+    t.value = value;
     if (value < low || value > high) {
         t.ok = false;
         t.outOfRange = true;
-        return t;
     }
-    t.value = static_cast<int32_t>(value);
     return t;
 }
 
@@ -159,10 +161,11 @@ int32_t PutColumn(char* text, int32_t length, int16_t value) {
 }
 
 // A refusal of the table at a line, for a reason of the table's own (not a token).
-FileResult BadTable(int32_t line, const char* what) {
+FileResult BadTable(int32_t line, TableFault fault, const char* what) {
     FileResult r = StatusResult(FileStatus::Failed);
     r.line = line;
     r.error = EINVAL;
+    r.fault = fault;
     std::snprintf(r.reason, sizeof r.reason, "line %d: %s", line, what);
     return r;
 }
@@ -171,11 +174,17 @@ FileResult BadToken(const Token& t, int32_t low, int32_t high, const char* field
     if (t.missing) {
         char what[48];
         std::snprintf(what, sizeof what, "%s is missing", field);
-        return BadTable(t.line, what);
+        FileResult r = BadTable(t.line, TableFault::Missing, what);
+        std::snprintf(r.field, sizeof r.field, "%s", field);
+        return r;
     }
     FileResult r = StatusResult(FileStatus::Failed);
     r.line = t.line;
     r.error = t.outOfRange ? ERANGE : EINVAL;
+    r.fault = t.outOfRange ? TableFault::OutOfRange : TableFault::NotANumber;
+    std::snprintf(r.field, sizeof r.field, "%s", field);
+    r.below = t.value < low;
+    r.bound = r.below ? low : high;
     if (t.outOfRange) {
         std::snprintf(r.reason, sizeof r.reason, "line %d: '%s' is outside %d..%d", t.line, t.text, low,
                       high);
@@ -188,15 +197,23 @@ FileResult BadToken(const Token& t, int32_t low, int32_t high, const char* field
 } // namespace
 
 int32_t EncodeTextTable(char* text) {
+    MapContext& map = CurrentMap();
     int32_t length = std::snprintf(text, ExportSize, "ID   X    Y\r\n");
     for (int32_t k = 1; k <= PlanetCount; ++k) {
         length += std::snprintf(text + length, ExportSize - static_cast<size_t>(length), "%3d", k);
-        length = PutColumn(text, length, PlanetTable[k].x);
-        length = PutColumn(text, length, PlanetTable[k].y);
+        length = PutColumn(text, length, map.PlanetTable[k].x);
+        length = PutColumn(text, length, map.PlanetTable[k].y);
         length += std::snprintf(text + length, ExportSize - static_cast<size_t>(length), "\r\n");
     }
     length += std::snprintf(text + length, ExportSize - static_cast<size_t>(length), "%3d\r\n", 0);
     return length;
+}
+
+ExportTarget CheckExportTarget(const char* name) {
+    if (name == nullptr || name[0] == '\0') return ExportTarget::NoName;
+    if (FileExists(name)) return ExportTarget::ExistingFile;
+    if (IsDirectory(name)) return ExportTarget::Directory;
+    return ExportTarget::New;
 }
 
 FileResult ExportTextTable(const char* name) {
@@ -218,8 +235,10 @@ constexpr int32_t EndMarkLookAhead = 65536;
 // all of it was good: a table without any planet line, a planet line without its x or y, a control
 // byte, a bad number or a Ctrl-Z before the end of the file is refused with its line.
 FileResult ImportFrom(InputFile& in) {
-    static TextReader r;
-    r = TextReader{};
+    MapContext& map = CurrentMap();
+    // The reader holds a buffer too large for the stack.
+    const std::unique_ptr<TextReader> reader = std::make_unique<TextReader>();
+    TextReader& r = *reader;
     r.in = &in;
     r.line = 1;
     r.fault = OkResult();
@@ -261,16 +280,17 @@ FileResult ImportFrom(InputFile& in) {
         for (int32_t n = 0; n < EndMarkLookAhead && Peek(r) == CtrlZ; ++n)
             ++r.at; // Ctrl-Z is no line end: the line stays
         if (r.fault.status != FileStatus::Ok) return r.fault;
-        if (Peek(r) != EOF) return BadTable(line, "Ctrl-Z before the end of the file");
+        if (Peek(r) != EOF)
+            return BadTable(line, TableFault::EarlyEndMark, "Ctrl-Z before the end of the file");
     }
-    if (count == 0) return BadTable(r.line, "no planet line in the table");
+    if (count == 0) return BadTable(r.line, TableFault::NoPlanetLine, "no planet line in the table");
 
     for (int32_t k = 1; k <= count; ++k) {
-        PlanetTable[k].x = x[k];
-        PlanetTable[k].y = y[k];
+        map.PlanetTable[k].x = x[k];
+        map.PlanetTable[k].y = y[k];
     }
-    StarCount = static_cast<int16_t>(count);
-    if (StarCount < 500) ParkUnusedPlanets();
+    map.StarCount = static_cast<int16_t>(count);
+    if (map.StarCount < 500) ParkUnusedPlanets();
     NormaliseChecksum();
     return OkResult();
 }

@@ -5,8 +5,14 @@
 #include "planets/planets.h"
 
 // Writes the header, the 500 entry lines and the closing line (CR LF each). Empty name -> EmptyName.
-// The replace question and the directory refusal belong to the caller.
+// The replace question and the directory refusal belong to the caller (CheckExportTarget).
 FileResult ExportTextTable(const char* name);
+
+// What stands where an export is to go, for the caller's question or refusal: no name, a directory
+// (never written: "THIS IS A DIRECTORY!"), a file (replaced only when the user wants it: "FILE
+// ALREADY EXISTS!"), or nothing yet.
+enum class ExportTarget { NoName, Directory, ExistingFile, New };
+ExportTarget CheckExportTarget(const char* name);
 
 // The text of that export, for a writer that writes it with other files: at most TextTableSize bytes
 // (the header, 500 lines of at most 3 + 2 * 7 characters and CR LF, the closing line) into text;

@@ -5,6 +5,7 @@
 #include "files/planet_file.h"
 #include "fuzz_support.h"
 #include "planets/checksum.h"
+#include "planets/map_context.h"
 #include "planets/planets.h"
 #include "platform/display.h"
 #include "platform/drivers.h"
@@ -13,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/safe_file.h"
 #include "screen/graphics_start.h"
+#include "screen/progress_line.h"
 #include "shell/command_loop.h"
 
 #include <cctype>
@@ -22,13 +24,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-struct Ended {};
-
-// The editor's quit requests (the script ran out) end the run here instead of ending the process.
-void EndTheRun(int, const char*) {
-    throw Ended{};
-}
 
 std::string scratch;
 
@@ -56,9 +51,10 @@ bool Contains(const std::string& text, const char* word) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SetCurrentMap(CreateMapContext());                // the one map of the runs
+    CurrentMap().callbacks = ProgressLineCallbacks(); // the editor's progress line
     scratch = ScratchDirectory("editor");
     SetDisplayKind(DisplayKind::Headless);
-    SetQuitHandler(EndTheRun);
     return 0;
 }
 
@@ -79,16 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const char* const adapters[] = {"vga", "ega", "cga", "herc", "att", "pc3270"};
     int driver = 0, mode = 0;
     FUZZ_CHECK(DriverFromName(adapters[size % 6], &driver, &mode));
-    ChooseGraphicsDriver(driver, mode);
+    SetDetectedDriver(driver, mode);
     SetRunSeed(1);
-    FUZZ_CHECK(LoadPlanetFile("start", "").status == FileStatus::Ok);
+    FUZZ_CHECK(LoadPlanetFile(LoadMode::Start, "").status == FileStatus::Ok);
     NormaliseChecksum();
-    try {
-        RunCommandLoop();
-    } catch (const Ended&) {
-        RestoreCrtMode();
-        CloseGraph();
-    }
+    // The run ends as the editor's does when its script runs out: an unsaved map goes to a recovery
+    // file in the game directory.
+    RunCommandLoop("");
     StopKeyScript();
 
     // Saves go through a temporary file of ours beside NAME that is renamed or removed; a typed name

@@ -3,6 +3,7 @@
 // 0..1, and its planets stand distinct inside the rectangle.
 #include "fuzz_support.h"
 #include "generators/picture.h"
+#include "planets/map_context.h"
 #include "platform/image.h"
 #include "platform/random.h"
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SetCurrentMap(CreateMapContext()); // the one map of the runs
     FUZZ_CHECK(chdir(ScratchDirectory("image").c_str()) == 0);
     return 0;
 }

@@ -15,12 +15,6 @@
 
 namespace {
 
-struct ScriptEnded {};
-
-void ThrowAtTheEnd(int, const char*) {
-    throw ScriptEnded{};
-}
-
 bool Same(const std::string& token, const char* word) {
     if (token.size() != std::strlen(word)) return false;
     for (size_t i = 0; i < token.size(); ++i)
@@ -120,7 +114,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     int driver = 0, mode = 0;
     InitGraph(driver, mode, "");
     FUZZ_CHECK(GraphResult() == grOk);
-    SetQuitHandler(ThrowAtTheEnd);
     return 0;
 }
 
@@ -148,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         for (;;)
             keys.push_back(ReadKey());
-    } catch (const ScriptEnded&) {}
+    } catch (const QuitRequest&) {}
     std::vector<int> plain;
     for (int k : expected.keys)
         if (k >= 0) plain.push_back(k);

@@ -2,7 +2,7 @@
 // (save, load again: the same table, the marks cleared) of every file that loaded.
 #include "files/planet_file.h"
 #include "fuzz_support.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 
 #include <cstring>
 
@@ -11,8 +11,8 @@ namespace {
 // A table the load must either replace whole or leave exactly as it was.
 void FillKnownTable() {
     for (int k = 1; k <= PlanetCount; ++k)
-        PlanetTable[k] = {int16_t(7 * k), int16_t(4000 - 5 * k), int16_t(k % 3)};
-    StarCount = 123;
+        CurrentMap().PlanetTable[k] = {int16_t(7 * k), int16_t(4000 - 5 * k), int16_t(k % 3)};
+    CurrentMap().StarCount = 123;
 }
 
 int16_t Word(const uint8_t* p) {
@@ -20,12 +20,13 @@ int16_t Word(const uint8_t* p) {
 }
 
 bool TableIs(const Planet* expected) {
-    return std::memcmp(PlanetTable + 1, expected + 1, PlanetCount * sizeof(Planet)) == 0;
+    return std::memcmp(CurrentMap().PlanetTable + 1, expected + 1, PlanetCount * sizeof(Planet)) == 0;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SetCurrentMap(CreateMapContext()); // the one map of the runs
     FUZZ_CHECK(chdir(ScratchDirectory("planet-file").c_str()) == 0);
     return 0;
 }
@@ -34,17 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteBytes("in.dat", data, size);
     FillKnownTable();
     Planet before[PlanetCount + 1];
-    std::memcpy(before, PlanetTable, sizeof before);
+    std::memcpy(before, CurrentMap().PlanetTable, sizeof before);
 
-    const FileResult loaded = LoadPlanetFile("norm", "in.dat");
+    const FileResult loaded = LoadPlanetFile(LoadMode::Named, "in.dat");
     if (size != PlanetFileSize) {
         FUZZ_CHECK(loaded.status == FileStatus::WrongFormat);
         FUZZ_CHECK(TableIs(before));
-        FUZZ_CHECK(StarCount == 500);
+        FUZZ_CHECK(CurrentMap().StarCount == 500);
         return 0;
     }
     FUZZ_CHECK(loaded.status == FileStatus::Ok);
-    FUZZ_CHECK(std::strcmp(CurrentFileName, "in.dat") == 0);
+    FUZZ_CHECK(std::strcmp(CurrentMap().files.CurrentFileName, "in.dat") == 0);
     // Every record as it stands in the file, the third word into the mark.
     Planet expected[PlanetCount + 1] = {};
     int absent = 0;
@@ -54,11 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (expected[k].x == 0 || expected[k].x == 4000) ++absent;
     }
     FUZZ_CHECK(TableIs(expected));
-    FUZZ_CHECK(StarCount == 500 - absent);
+    FUZZ_CHECK(CurrentMap().StarCount == 500 - absent);
     FUZZ_CHECK(!TableDiffersFromStored());
 
     // Save and load again: the same positions, every mark cleared, in the table and in the file.
-    FUZZ_CHECK(SavePlanetFile("norm", "out.dat").status == FileStatus::Ok);
+    FUZZ_CHECK(SavePlanetFile(SaveMode::Named, "out.dat").status == FileStatus::Ok);
     for (int k = 1; k <= PlanetCount; ++k)
         expected[k].fixed = 0;
     FUZZ_CHECK(TableIs(expected));
@@ -70,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(record[4] == 0 && record[5] == 0);
     }
     FillKnownTable();
-    FUZZ_CHECK(LoadPlanetFile("norm", "out.dat").status == FileStatus::Ok);
+    FUZZ_CHECK(LoadPlanetFile(LoadMode::Named, "out.dat").status == FileStatus::Ok);
     FUZZ_CHECK(TableIs(expected));
-    FUZZ_CHECK(StarCount == 500 - absent);
+    FUZZ_CHECK(CurrentMap().StarCount == 500 - absent);
     return 0;
 }

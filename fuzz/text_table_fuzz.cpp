@@ -3,7 +3,7 @@
 #include "files/text_table.h"
 #include "fuzz_support.h"
 #include "planets/checksum.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 
 #include <cstring>
 
@@ -11,18 +11,19 @@ namespace {
 
 void FillKnownTable() {
     for (int k = 1; k <= PlanetCount; ++k)
-        PlanetTable[k] = {int16_t(100 + (k * 37) % 3800), int16_t(100 + (k * 53) % 3800),
-                          int16_t(k % 7 == 0)};
-    StarCount = 321;
+        CurrentMap().PlanetTable[k] = {int16_t(100 + (k * 37) % 3800), int16_t(100 + (k * 53) % 3800),
+                                       int16_t(k % 7 == 0)};
+    CurrentMap().StarCount = 321;
 }
 
 bool TableIs(const Planet* expected) {
-    return std::memcmp(PlanetTable + 1, expected + 1, PlanetCount * sizeof(Planet)) == 0;
+    return std::memcmp(CurrentMap().PlanetTable + 1, expected + 1, PlanetCount * sizeof(Planet)) == 0;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SetCurrentMap(CreateMapContext()); // the one map of the runs
     FUZZ_CHECK(chdir(ScratchDirectory("text-table").c_str()) == 0);
     return 0;
 }
@@ -31,27 +32,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteBytes("in.txt", data, size);
     FillKnownTable();
     Planet before[PlanetCount + 1];
-    std::memcpy(before, PlanetTable, sizeof before);
+    std::memcpy(before, CurrentMap().PlanetTable, sizeof before);
 
     const FileResult imported = ImportTextTable("in.txt");
     if (size == PlanetFileSize) FUZZ_CHECK(imported.status == FileStatus::WrongFormat);
     if (imported.status != FileStatus::Ok) {
         FUZZ_CHECK(imported.status == FileStatus::WrongFormat || imported.status == FileStatus::Failed);
         FUZZ_CHECK(TableIs(before));
-        FUZZ_CHECK(StarCount == 321);
+        FUZZ_CHECK(CurrentMap().StarCount == 321);
         if (imported.status == FileStatus::Failed) FUZZ_CHECK(imported.reason[0] != '\0');
         return 0;
     }
-    FUZZ_CHECK(StarCount >= 0 && StarCount <= PlanetCount);
+    FUZZ_CHECK(CurrentMap().StarCount >= 0 && CurrentMap().StarCount <= PlanetCount);
     for (int k = 1; k <= PlanetCount; ++k)
-        FUZZ_CHECK(PlanetTable[k].fixed == 0);
+        FUZZ_CHECK(CurrentMap().PlanetTable[k].fixed == 0);
 
     // The export holds all 500 entries, so reading it back counts 500 stars and normalises over them.
     FUZZ_CHECK(ExportTextTable("out.txt").status == FileStatus::Ok);
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     NormaliseChecksum();
     Planet expected[PlanetCount + 1];
-    std::memcpy(expected, PlanetTable, sizeof expected);
+    std::memcpy(expected, CurrentMap().PlanetTable, sizeof expected);
 
     FillKnownTable();
     const FileResult again = ImportTextTable("out.txt");
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fprintf(stderr, "the export does not read back: %s\n", again.reason);
         std::abort();
     }
-    FUZZ_CHECK(StarCount == 500);
+    FUZZ_CHECK(CurrentMap().StarCount == 500);
     FUZZ_CHECK(TableIs(expected));
     return 0;
 }

@@ -8,16 +8,16 @@
 #include "generators/discs.h"
 #include "generators/progress.h"
 #include "planets/arith.h"
-#include "planets/planets.h"
-#include "platform/random.h"
+#include "planets/map_context.h"
 
 namespace {
 constexpr double Pi = std::numbers::pi;
 }
 
 double GenerateClusters(int32_t clusters, int32_t clusterRadius, int32_t lengthX, int32_t lengthY) {
+    MapContext& map = CurrentMap();
     DrawProgressFrame();
-    const int32_t n = StarCount;
+    const int32_t n = map.StarCount;
     const int32_t per = n / clusters;
     const int32_t extra = n - per * clusters;
     int32_t first = 1;
@@ -48,8 +48,9 @@ double GenerateClusters(int32_t clusters, int32_t clusterRadius, int32_t lengthX
 
 double GenerateClustersInCircle(int32_t clusters, int32_t clusterRadius, int32_t centreRadius,
                                 int32_t circleRadius, bool filled) {
+    MapContext& map = CurrentMap();
     DrawProgressFrame();
-    const int32_t n = StarCount;
+    const int32_t n = map.StarCount;
     const double phi0 = Random() * 2 * Pi;
     const double centreArea = filled ? Pi * (centreRadius * centreRadius) : 0;
     const double clusterArea = (clusters * Pi) * (clusterRadius * clusterRadius);

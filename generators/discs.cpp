@@ -6,9 +6,7 @@
 
 #include "generators/progress.h"
 #include "planets/arith.h"
-#include "planets/planets.h"
-#include "platform/keyboard.h"
-#include "platform/random.h"
+#include "planets/map_context.h"
 
 namespace {
 constexpr double Pi = std::numbers::pi;
@@ -37,14 +35,16 @@ void FillDisc(int32_t first, int32_t count, int32_t cx, int32_t cy, int32_t radi
 }
 
 double GenerateCircle(int16_t radius) {
+    MapContext& map = CurrentMap();
     DrawProgressFrame();
-    if (StarCount > 0) FillDisc(1, StarCount, 2000, 2000, radius);
-    return (Sqr(2000.0 / radius) / Pi) * StarCount / 500;
+    if (map.StarCount > 0) FillDisc(1, map.StarCount, 2000, 2000, radius);
+    return (Sqr(2000.0 / radius) / Pi) * map.StarCount / 500;
 }
 
 double GenerateBall(int16_t radius) {
+    MapContext& map = CurrentMap();
     DrawProgressFrame();
-    for (int16_t k = 1; k <= StarCount; k++) {
+    for (int16_t k = 1; k <= map.StarCount; k++) {
         int32_t x, y;
         do {
             const int32_t d = Trunc(Random() * radius);
@@ -55,12 +55,13 @@ double GenerateBall(int16_t radius) {
         StorePlanet(k, x, y);
         ShowProgress(k);
     }
-    return (Sqr(2000.0 / radius) / Pi) * StarCount / 500;
+    return (Sqr(2000.0 / radius) / Pi) * map.StarCount / 500;
 }
 
 double GenerateEllipse(int32_t radiusX, int32_t radiusY) {
+    MapContext& map = CurrentMap();
     DrawProgressFrame();
-    for (int16_t k = 1; k <= StarCount; k++) {
+    for (int16_t k = 1; k <= map.StarCount; k++) {
         int32_t x, y;
         for (;;) {
             x = Trunc(Random() * 2 * radiusX) + 2000 - radiusX;
@@ -70,17 +71,18 @@ double GenerateEllipse(int32_t radiusX, int32_t radiusY) {
                     1)
                 break;
             // A waiting key finishes the map quickly; the key is left for the command loop.
-            if (KeyPressed()) break;
+            if (GenerationHurries()) break;
         }
         StorePlanet(k, x, y);
         ShowProgress(k);
     }
-    return ((2000.0 / radiusX) * (2000.0 / radiusY) / Pi) * StarCount / 500;
+    return ((2000.0 / radiusX) * (2000.0 / radiusY) / Pi) * map.StarCount / 500;
 }
 
 double GenerateEllipsoid(int32_t radiusX, int32_t radiusY) {
+    MapContext& map = CurrentMap();
     DrawProgressFrame();
-    for (int16_t k = 1; k <= StarCount; k++) {
+    for (int16_t k = 1; k <= map.StarCount; k++) {
         int32_t x, y;
         do {
             const int32_t t = Trunc(Random() * 360);
@@ -95,5 +97,5 @@ double GenerateEllipsoid(int32_t radiusX, int32_t radiusY) {
         StorePlanet(k, x, y);
         ShowProgress(k);
     }
-    return ((2000.0 / radiusX) * (2000.0 / radiusY) / Pi) * StarCount / 500;
+    return ((2000.0 / radiusX) * (2000.0 / radiusY) / Pi) * map.StarCount / 500;
 }

@@ -1,13 +1,20 @@
-// Generation of a fresh map of one of the 19 galaxy shapes or of a picture: the dispatcher over every
-// shape. The store and the progress line that the shapes share are in generators/progress.h.
+// Generation of a fresh map of a shape of the table (generators/shapes.h) or of a picture: seeded,
+// generated, parked, normalised and shuffled. The store that the shapes share is in generators/progress.h.
 #pragma once
 #include <cstdint>
 
 struct PicturePlan;
+struct ShapeRow;
+struct ShapeValues;
 enum class PictureError : uint8_t; // generators/picture.h
 
-// Fills the planet table with a new map of galaxyType (1..19), parks the unused entries, brings the
-// coordinate sums to the game's values, shuffles the table, and returns the planet density.
+// Fills the current map's table with a new map of the shape from the values (its generator, then the
+// unused entries parked, the coordinate sums brought to the game's values, the table shuffled), and
+// returns the planet density. A shape without a generator of its own leaves the map as it is (0).
+double GenerateShapeMap(const ShapeRow& shape, const ShapeValues& values);
+
+// The same for the type menu's shape galaxyType (1..19), with the values in the editor's order; 0 and
+// the map as it is for a number off the menu.
 double GenerateMap(int32_t galaxyType, int32_t radius1, int32_t radius2, int32_t length1, int32_t length2,
                    int32_t amount, bool filled);
 

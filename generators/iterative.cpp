@@ -8,8 +8,7 @@
 #include "generators/progress.h"
 #include "generators/triangle_fill.h"
 #include "planets/arith.h"
-#include "planets/planets.h"
-#include "platform/random.h"
+#include "planets/map_context.h"
 
 namespace {
 constexpr double Pi = std::numbers::pi;
@@ -19,6 +18,7 @@ constexpr double Pi = std::numbers::pi;
 // whole figure in units of a level-2 copy: 34 for triangles, 44 for squares.
 void FillCornerFigure(int32_t& next, int32_t depth, int32_t vx, int32_t vy, int32_t mx, int32_t my,
                       int corners, double divisor) {
+    MapContext& map = CurrentMap();
     const double tau = 2 * Pi / corners;
     const int32_t r = Round(std::sqrt(static_cast<double>((vx - mx) * (vx - mx) + (vy - my) * (vy - my))));
     const double psi = DirectionOf(mx, my, vx, vy);
@@ -31,7 +31,7 @@ void FillCornerFigure(int32_t& next, int32_t depth, int32_t vx, int32_t vy, int3
         const int32_t nextMy = Round(std::sin(b) * (r * 1.5) + my);
         if (depth < 2) FillCornerFigure(next, depth + 1, wx[k], wy[k], nextMx, nextMy, corners, divisor);
     }
-    const int32_t count = Round(IntPower(4, 2 - depth) * (StarCount / divisor));
+    const int32_t count = Round(IntPower(4, 2 - depth) * (map.StarCount / divisor));
     if (corners == 3)
         FillTriangle(next, count, vx, vy, wx[1], wy[1], wx[2], wy[2]);
     else
@@ -49,7 +49,8 @@ void FillCornerSquare(int32_t& next, int32_t depth, int32_t vx, int32_t vy, int3
 
 // The central figure of the given number of corners around (2000, 2000), with its copies.
 void GenerateIterFigure(int32_t length1, int corners) {
-    const int32_t l = length1, stars = StarCount;
+    MapContext& map = CurrentMap();
+    const int32_t l = length1, stars = map.StarCount;
     DrawProgressFrame();
     int32_t next = 1;
     const double omega = Random() * 2 * Pi;
@@ -75,13 +76,15 @@ void GenerateIterFigure(int32_t length1, int corners) {
 } // namespace
 
 double GenerateIterTriangles(int32_t length1) {
+    MapContext& map = CurrentMap();
     GenerateIterFigure(length1, 3);
     const int32_t l = length1;
-    return (StarCount / 500.0) * (2000000 / ((l * l) * std::cos(Pi / 3)));
+    return (map.StarCount / 500.0) * (2000000 / ((l * l) * std::cos(Pi / 3)));
 }
 
 double GenerateIterSquares(int32_t length1) {
+    MapContext& map = CurrentMap();
     GenerateIterFigure(length1, 4);
     const int32_t l = length1;
-    return (StarCount / 500.0) * (4000000.0 / (l * l * 11));
+    return (map.StarCount / 500.0) * (4000000.0 / (l * l * 11));
 }

@@ -14,8 +14,7 @@
 
 #include "generators/progress.h"
 #include "planets/checksum.h"
-#include "planets/planets.h"
-#include "platform/random.h"
+#include "planets/map_context.h"
 
 namespace {
 
@@ -203,8 +202,9 @@ int32_t DrawPicturePositions(const PictureField& field, int32_t count, int32_t m
 
 PictureError GeneratePicture(const PictureField& field, int32_t minDistance, int32_t& placed,
                              double& density) {
+    MapContext& map = CurrentMap();
     DrawProgressFrame();
-    const int32_t count = std::max<int32_t>(StarCount, 0);
+    const int32_t count = std::max<int32_t>(map.StarCount, 0);
     std::vector<PicturePosition> at(static_cast<size_t>(count));
     placed = DrawPicturePositions(field, count, minDistance, at.data());
     density = 0;
@@ -224,12 +224,13 @@ PictureError GeneratePicture(const PictureField& field, int32_t minDistance, int
 // sx x + sy y; ordered by that key, furthest first, it never does. The steps are a unit long, and
 // the diagonal one only takes planets apart, so no pair comes more than a unit nearer.
 void OrderPicturePlanetsForTheShift() {
-    const int32_t n = std::min<int32_t>(StarCount, PlanetCount);
+    MapContext& map = CurrentMap();
+    const int32_t n = std::min<int32_t>(map.StarCount, PlanetCount);
     if (n <= 1) return;
     // The directions in which the shift's extra units go, as NormaliseChecksum takes them.
     const int32_t sx = -SumDeviationX() < 0 ? -1 : 1;
     const int32_t sy = -SumDeviationY() < 0 ? -1 : 1;
-    std::stable_sort(PlanetTable + 1, PlanetTable + 1 + n, [sx, sy](const Planet& a, const Planet& b) {
-        return sx * a.x + sy * a.y > sx * b.x + sy * b.y;
-    });
+    std::stable_sort(
+        map.PlanetTable + 1, map.PlanetTable + 1 + n,
+        [sx, sy](const Planet& a, const Planet& b) { return sx * a.x + sy * a.y > sx * b.x + sy * b.y; });
 }

@@ -7,15 +7,15 @@
 #include "generators/progress.h"
 #include "generators/triangle_fill.h"
 #include "planets/arith.h"
-#include "planets/planets.h"
-#include "platform/random.h"
+#include "planets/map_context.h"
 
 namespace {
 constexpr double Pi = std::numbers::pi;
 }
 
 double GenerateStar(int32_t radius1, int32_t length1, int32_t amount) {
-    const int32_t r = radius1, l = length1, n = amount, stars = StarCount;
+    MapContext& map = CurrentMap();
+    const int32_t r = radius1, l = length1, n = amount, stars = map.StarCount;
     DrawProgressFrame();
     // Weights of one centre triangle, one prong and the whole star.
     const double s1 = Pi * (r * r) / n;
@@ -50,7 +50,8 @@ double GenerateStar(int32_t radius1, int32_t length1, int32_t amount) {
 }
 
 double GeneratePrism(int16_t length1, int16_t amount) {
-    const int16_t l = length1, n = amount, stars = StarCount;
+    MapContext& map = CurrentMap();
+    const int16_t l = length1, n = amount, stars = map.StarCount;
     DrawProgressFrame();
     const int16_t per = static_cast<int16_t>(stars / n);
     const int16_t rest = static_cast<int16_t>(stars - per * n);
@@ -70,7 +71,8 @@ double GeneratePrism(int16_t length1, int16_t amount) {
 }
 
 double GenerateStarfish(int32_t radius1, int32_t amount, int32_t length1) {
-    const int32_t r = radius1, n = amount, l = length1, stars = StarCount;
+    MapContext& map = CurrentMap();
+    const int32_t r = radius1, n = amount, l = length1, stars = map.StarCount;
     DrawProgressFrame();
     const double omega = Random() * 2 * Pi;
     const int32_t jitter = Round((r * 67) / static_cast<double>(l));

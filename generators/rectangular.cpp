@@ -5,23 +5,22 @@
 
 #include "generators/progress.h"
 #include "planets/arith.h"
-#include "planets/planets.h"
-#include "platform/keyboard.h"
-#include "platform/random.h"
+#include "planets/map_context.h"
 
 double GenerateRectangle(int16_t lengthX, int16_t lengthY) {
+    MapContext& map = CurrentMap();
     DrawProgressFrame();
-    for (int16_t k = 1; k <= StarCount; k++) {
+    for (int16_t k = 1; k <= map.StarCount; k++) {
         int32_t x, y;
         do {
             x = Trunc(Random() * lengthX) + 2000 - (lengthX / 2);
             y = Trunc(Random() * lengthY) + 2000 - (lengthY / 2);
             // A waiting key finishes the map quickly; the key is left for the command loop.
-        } while (!PositionIsFree(Low16(x), Low16(y), k) && !KeyPressed());
+        } while (!PositionIsFree(Low16(x), Low16(y), k) && !GenerationHurries());
         StorePlanet(k, x, y);
         ShowProgress(k);
     }
-    return ((2000.0 / lengthX) * (2000.0 / lengthY)) * StarCount / 500;
+    return ((2000.0 / lengthX) * (2000.0 / lengthY)) * map.StarCount / 500;
 }
 
 double GenerateSquare(int16_t length) {
@@ -36,8 +35,9 @@ bool OnFilledSquare(int16_t x, int16_t y, int16_t length, int16_t squares, bool 
 }
 
 double GenerateChessboard(int16_t length, int16_t squares, bool filled) {
+    MapContext& map = CurrentMap();
     DrawProgressFrame();
-    for (int16_t k = 1; k <= StarCount; k++) {
+    for (int16_t k = 1; k <= map.StarCount; k++) {
         int32_t x, y;
         do {
             x = Trunc(Random() * length) + 2000 - (length / 2);
@@ -48,12 +48,13 @@ double GenerateChessboard(int16_t length, int16_t squares, bool filled) {
         ShowProgress(k);
     }
     const double q = 2000.0 / length;
-    return (q * q * 2) * StarCount / 500;
+    return (q * q * 2) * map.StarCount / 500;
 }
 
 double GenerateRaster(int32_t lengthY, int32_t lengthX) {
+    MapContext& map = CurrentMap();
     DrawProgressFrame();
-    const int32_t n = StarCount;
+    const int32_t n = map.StarCount;
     int32_t perColumn = Round(std::sqrt(static_cast<double>(n * lengthY) / lengthX));
     if (perColumn < 1) perColumn = 1;
     const int32_t step = lengthY / perColumn;

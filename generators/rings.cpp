@@ -7,8 +7,7 @@
 
 #include "generators/progress.h"
 #include "planets/arith.h"
-#include "planets/planets.h"
-#include "platform/random.h"
+#include "planets/map_context.h"
 
 namespace {
 constexpr double Pi = std::numbers::pi;
@@ -99,10 +98,11 @@ void PlaceOnRing(int32_t first, int32_t count, int32_t cx, int32_t cy, int32_t r
 }
 
 double GenerateRings(int32_t radius, int32_t rings, bool filled, bool random) {
+    MapContext& map = CurrentMap();
     DrawProgressFrame();
     rings = RingsThatFit(radius, rings, filled);
     const int32_t w = RingWidth(radius, rings, filled);
-    const int32_t n = StarCount;
+    const int32_t n = map.StarCount;
     double area = 0;
     for (int32_t j = 1; j <= rings; j++) {
         const int32_t outer = radius - (2 * j - 2) * w;

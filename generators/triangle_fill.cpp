@@ -7,8 +7,7 @@
 
 #include "generators/progress.h"
 #include "planets/arith.h"
-#include "planets/planets.h"
-#include "platform/random.h"
+#include "planets/map_context.h"
 
 namespace {
 constexpr double Pi = std::numbers::pi;
@@ -35,6 +34,7 @@ bool InsideBaseTriangle(int32_t px, int32_t py, int32_t /*ax*/, int32_t /*ay*/, 
 
 void FillTriangle(int32_t first, int32_t count, int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t cx,
                   int32_t cy) {
+    MapContext& map = CurrentMap();
     if (count <= 0) return;
     const double phi = DirectionOf(ax, ay, bx, by);
     const double theta = 2 * Pi - phi;
@@ -67,7 +67,7 @@ void FillTriangle(int32_t first, int32_t count, int32_t ax, int32_t ay, int32_t 
         const int32_t y = Round(sinP * rx + cosP * ry) + ay;
         PlacePlanet(i, Low16(x), Low16(y));
         if (PositionIsFree(Low16(x), Low16(y), static_cast<int16_t>(i))) {
-            PlanetTable[i].fixed = 0;
+            map.PlanetTable[i].fixed = 0;
             ShowProgress(static_cast<int16_t>(i));
             if (i == last) return;
             i = i + 1;

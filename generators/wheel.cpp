@@ -10,8 +10,7 @@
 #include "generators/rings.h"
 #include "generators/triangle_fill.h"
 #include "planets/arith.h"
-#include "planets/planets.h"
-#include "platform/random.h"
+#include "planets/map_context.h"
 
 namespace {
 constexpr double Pi = std::numbers::pi;
@@ -34,8 +33,9 @@ void FillSpoke(int32_t first, int32_t count, int32_t sx, int32_t sy, int32_t ex,
 }
 
 double GenerateWheel(int32_t radius2, int32_t radius1, int32_t length2, int32_t length1, int32_t amount) {
+    MapContext& map = CurrentMap();
     const int32_t r2 = radius2, bigR = radius1, t2 = length2, t1 = length1, n = amount;
-    const int32_t stars = StarCount;
+    const int32_t stars = map.StarCount;
     DrawProgressFrame();
     const double hubArea = Pi * (r2 * r2);
     double spokeArea = 0;

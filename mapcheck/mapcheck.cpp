@@ -48,11 +48,16 @@ const char* const helpText =
     "  0  a verdict: stable, not stable, or a map bigger than 4000 that is refused\n"
     "  1  no mapname, a file that cannot be opened, or one shorter than 3000 bytes\n";
 
-MapPoint ByX[MapRecords];
-MapPoint ByY[MapRecords];
+// The map's records sorted by x (then y) and by y (then x).
+struct SortedMap {
+    MapPoint byX[MapRecords];
+    MapPoint byY[MapRecords];
+};
 
 // Ends the program with mapcheck's message when the file is not a whole map.
-void ReadMap(std::FILE* file, const char* name) {
+void ReadMap(std::FILE* file, const char* name, SortedMap& map) {
+    MapPoint* const ByX = map.byX;
+    MapPoint* const ByY = map.byY;
     const int32_t bytesRead = ReadMapPositions(file, ByX);
     if (bytesRead < 0) {
         // Not a short file but one that cannot be read at all (a directory, a device error).
@@ -71,7 +76,9 @@ void ReadMap(std::FILE* file, const char* name) {
 // A map too narrow or too low for the sweep is checked with the one window at its least corner
 // (see LastColumn). When no visited window holds a planet at all, the map is stable and the
 // tightest-area line says so instead of naming a window.
-[[noreturn]] void CheckShipScreens() {
+[[noreturn]] void CheckShipScreens(const SortedMap& map) {
+    const MapPoint* const ByX = map.byX;
+    const MapPoint* const ByY = map.byY;
     MapExtent e{ByX[0].x, ByX[MapRecords - 1].x, ByY[0].y, ByY[MapRecords - 1].y};
     if (e.minX < 0 || e.maxX >= FieldSize || e.minY < 0 || e.maxY >= FieldSize) {
         std::printf("map bigger than %d - cannot check\n", FieldSize);
@@ -131,7 +138,8 @@ int main(int argc, char** argv) {
         std::printf("cannot open %s for reading\n", name);
         return 1;
     }
-    ReadMap(file, name);
+    SortedMap map;
+    ReadMap(file, name, map);
     std::fclose(file);
-    CheckShipScreens();
+    CheckShipScreens(map);
 }

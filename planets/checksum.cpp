@@ -3,14 +3,14 @@
 #include "planets/checksum.h"
 
 #include "planets/arith.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 
 namespace {
 
 // Shifts entries 1..n of one axis by a total of d.
-void ShiftAxis(int16_t Planet::*axis, int32_t d, int32_t n) {
+void ShiftAxis(Planet* table, int16_t Planet::*axis, int32_t d, int32_t n) {
     for (int32_t i = 1; i <= n; ++i)
-        PlanetTable[i].*axis = Low16(static_cast<int32_t>(PlanetTable[i].*axis) + ShareOfShift(d, n, i));
+        table[i].*axis = Low16(static_cast<int32_t>(table[i].*axis) + ShareOfShift(d, n, i));
 }
 
 } // namespace
@@ -23,16 +23,18 @@ int32_t ShareOfShift(int32_t d, int32_t n, int32_t i) {
 }
 
 int32_t SumDeviationX() {
+    const Planet* table = CurrentMap().PlanetTable;
     int32_t sum = 0;
     for (int32_t i = 1; i <= PlanetCount; ++i)
-        sum += static_cast<int32_t>(PlanetTable[i].x) - 2000;
+        sum += static_cast<int32_t>(table[i].x) - 2000;
     return sum + 1319;
 }
 
 int32_t SumDeviationY() {
+    const Planet* table = CurrentMap().PlanetTable;
     int32_t sum = 0;
     for (int32_t i = 1; i <= PlanetCount; ++i)
-        sum += static_cast<int32_t>(PlanetTable[i].y) - 2000;
+        sum += static_cast<int32_t>(table[i].y) - 2000;
     return sum - 2633;
 }
 
@@ -40,10 +42,11 @@ void NormaliseChecksum() {
     ClearFixedMarks();
     int32_t dx = -SumDeviationX();
     int32_t dy = -SumDeviationY();
-    int32_t n = StarCount;
+    MapContext& map = CurrentMap();
+    int32_t n = map.StarCount;
     // With no planet in use there is nothing to shift (and nothing to divide by).
     if (n <= 0) return;
     if (n > PlanetCount) n = PlanetCount;
-    ShiftAxis(&Planet::x, dx, n);
-    ShiftAxis(&Planet::y, dy, n);
+    ShiftAxis(map.PlanetTable, &Planet::x, dx, n);
+    ShiftAxis(map.PlanetTable, &Planet::y, dy, n);
 }

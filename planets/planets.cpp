@@ -1,12 +1,9 @@
-// The planet table, the count of planets in use, and the small whole-table operations on them.
+// The small whole-table operations on the current map's planet table, and the index of its positions.
 #include "planets/planets.h"
 
-Planet PlanetTable[PlanetCount + 1];
-int16_t StarCount = 0;
-PositionIndex Positions;
+#include "planets/map_context.h"
 
 namespace {
-ProgressHook parkHook = nullptr;
 
 // The bucket of a position: both words through a multiplicative hash, so that the lattices of the
 // regular shapes spread over the buckets.
@@ -16,17 +13,17 @@ int16_t BucketOf(int16_t x, int16_t y) {
 }
 static_assert(PositionBuckets == 1 << 10, "BucketOf keeps 10 bits");
 
-void Link(int32_t k, int16_t b) {
-    Positions.bucket[k] = b;
-    Positions.next[k] = Positions.first[b];
-    Positions.first[b] = static_cast<int16_t>(k);
+void Link(PositionIndex& positions, int32_t k, int16_t b) {
+    positions.bucket[k] = b;
+    positions.next[k] = positions.first[b];
+    positions.first[b] = static_cast<int16_t>(k);
 }
 
-void Unlink(int32_t k) {
-    int16_t* at = &Positions.first[Positions.bucket[k]];
+void Unlink(PositionIndex& positions, int32_t k) {
+    int16_t* at = &positions.first[positions.bucket[k]];
     while (*at != k)
-        at = &Positions.next[*at];
-    *at = Positions.next[k];
+        at = &positions.next[*at];
+    *at = positions.next[k];
 }
 
 } // namespace
@@ -37,50 +34,54 @@ bool IsAbsent(const Planet& p) {
 
 bool PositionIsFree(int16_t x, int16_t y, int16_t n) {
     if (n <= 1) return true;
-    if (Positions.inUse) {
-        for (int32_t k = Positions.first[BucketOf(x, y)]; k != 0; k = Positions.next[k])
-            if (k < n && PlanetTable[k].x == x && PlanetTable[k].y == y) return false;
+    const MapContext& map = CurrentMap();
+    const Planet* table = map.PlanetTable;
+    const PositionIndex& positions = map.Positions;
+    if (positions.inUse) {
+        for (int32_t k = positions.first[BucketOf(x, y)]; k != 0; k = positions.next[k])
+            if (k < n && table[k].x == x && table[k].y == y) return false;
         return true;
     }
     bool taken = false;
     for (int32_t k = 1; k <= n - 1 && k <= PlanetCount; ++k) {
-        if (PlanetTable[k].x == x && PlanetTable[k].y == y) taken = true;
+        if (table[k].x == x && table[k].y == y) taken = true;
     }
     return !taken;
 }
 
 void IndexPositions() {
-    for (int16_t& f : Positions.first)
+    MapContext& map = CurrentMap();
+    PositionIndex& positions = map.Positions;
+    for (int16_t& f : positions.first)
         f = 0;
     for (int32_t k = 1; k <= PlanetCount; ++k)
-        Link(k, BucketOf(PlanetTable[k].x, PlanetTable[k].y));
-    Positions.inUse = true;
+        Link(positions, k, BucketOf(map.PlanetTable[k].x, map.PlanetTable[k].y));
+    positions.inUse = true;
 }
 
 void ForgetPositions() {
-    Positions.inUse = false;
+    CurrentMap().Positions.inUse = false;
 }
 
 void PlacePlanet(int32_t k, int16_t x, int16_t y) {
-    if (Positions.inUse) {
+    MapContext& map = CurrentMap();
+    PositionIndex& positions = map.Positions;
+    if (positions.inUse) {
         const int16_t b = BucketOf(x, y);
-        if (b != Positions.bucket[k]) {
-            Unlink(k);
-            Link(k, b);
+        if (b != positions.bucket[k]) {
+            Unlink(positions, k);
+            Link(positions, k, b);
         }
     }
-    PlanetTable[k].x = x;
-    PlanetTable[k].y = y;
-}
-
-void SetParkProgressHook(ProgressHook hook) {
-    parkHook = hook;
+    map.PlanetTable[k].x = x;
+    map.PlanetTable[k].y = y;
 }
 
 void ParkUnusedPlanets() {
-    int32_t first = StarCount < 0 ? 1 : StarCount + 1;
+    MapContext& map = CurrentMap();
+    int32_t first = map.StarCount < 0 ? 1 : map.StarCount + 1;
     for (int32_t i = first; i <= PlanetCount; ++i) {
-        Planet& p = PlanetTable[i];
+        Planet& p = map.PlanetTable[i];
         if (i % 2 != 0) {
             p.x = 4000;
             p.y = static_cast<int16_t>(4000 - i / 2);
@@ -89,11 +90,12 @@ void ParkUnusedPlanets() {
             p.y = static_cast<int16_t>(i / 2);
         }
         p.fixed = 0;
-        if (parkHook != nullptr) parkHook(static_cast<int16_t>(i));
+        ShowProgress(static_cast<int16_t>(i));
     }
 }
 
 void ClearFixedMarks() {
+    MapContext& map = CurrentMap();
     for (int32_t i = 1; i <= PlanetCount; ++i)
-        PlanetTable[i].fixed = 0;
+        map.PlanetTable[i].fixed = 0;
 }

@@ -1,5 +1,6 @@
-// The planet table: the 500 planet positions of the map, the count of planets in use, and the
-// small whole-table operations on them. Entries are numbered 1..500; entry 0 is never used.
+// The planet table: the 500 planet positions of a map, numbered 1..500 (entry 0 is never used), the
+// count of planets in use, and the small whole-table operations on them. The table and the count are
+// fields of the map context (planets/map_context.h); the operations work on the current one.
 #pragma once
 #include <cstdint>
 
@@ -11,9 +12,6 @@ struct Planet {
 
 constexpr int PlanetCount = 500;
 
-extern Planet PlanetTable[PlanetCount + 1];
-extern int16_t StarCount;
-
 // An entry on the line x = 0 or x = 4000 is absent from the map.
 bool IsAbsent(const Planet& p);
 
@@ -22,8 +20,9 @@ bool IsAbsent(const Planet& p);
 bool PositionIsFree(int16_t x, int16_t y, int16_t n);
 
 // The entries by position, so that PositionIsFree need not scan the table while a map is generated:
-// kept beside the table, filled from it by IndexPositions and kept up to date by PlacePlanet, which
-// every write of a position goes through while it is in use (the generators write through it).
+// kept beside the table in the map context, filled from it by IndexPositions and kept up to date by
+// PlacePlanet, which every write of a position goes through while it is in use (the generators write
+// through it).
 constexpr int32_t PositionBuckets = 1024;
 struct PositionIndex {
     bool inUse;                      // between IndexPositions and ForgetPositions
@@ -31,7 +30,6 @@ struct PositionIndex {
     int16_t next[PlanetCount + 1];   // the next entry in the same bucket, 0 for none
     int16_t bucket[PlanetCount + 1]; // the bucket of each entry's position
 };
-extern PositionIndex Positions;
 
 // Indexes all 500 entries where they stand; PositionIsFree uses the index from now on.
 void IndexPositions();
@@ -40,11 +38,7 @@ void ForgetPositions();
 // Writes the position of entry k (1..500), keeping the index; the fixed mark stays.
 void PlacePlanet(int32_t k, int16_t x, int16_t y);
 
-// Called with each entry that ParkUnusedPlanets parks; the generation driver points it at its progress line.
-using ProgressHook = void (*)(int16_t k);
-void SetParkProgressHook(ProgressHook hook);
-
-// Parks the entries StarCount+1..500 on the field's vertical edges.
+// Parks the entries StarCount+1..500 on the field's vertical edges, each with its progress step.
 void ParkUnusedPlanets();
 
 void ClearFixedMarks();

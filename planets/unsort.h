@@ -4,8 +4,7 @@
 
 #include "planets/planets.h"
 
-// One key per entry 1..500, drawn anew by every shuffle.
-extern double SortKeys[PlanetCount + 1];
+// The keys are the current map context's SortKeys (planets/map_context.h), one per entry 1..500.
 
 // Reseeds, draws new keys and sorts the entries by them; x and y travel, fixed stays by number.
 void UnsortPlanets();

@@ -28,8 +28,30 @@ inline void SetPixelClipped(int x, int y, int c) {
     if (x >= 0 && y >= 0 && x < Device.width && y < Device.height)
         Device.pixels[y * Device.width + x] = uint8_t(c & 15);
 }
-void DrawSolidLine(int x1, int y1, int x2, int y2, int c);
 void ResetGraphState();
+
+// Where lines and text are drawn: the device's framebuffer, or a bitmap of its own (platform/bitmap.h).
+struct Canvas {
+    uint8_t* pixels; // palette indices, row by row
+    int width, height;
+    int clipLeft, clipTop, clipRight, clipBottom; // drawn within; right and bottom excluded
+};
+inline void PutCanvasPixel(const Canvas& c, int x, int y, int colour) {
+    if (x >= c.clipLeft && y >= c.clipTop && x < c.clipRight && y < c.clipBottom)
+        c.pixels[y * c.width + x] = uint8_t(colour);
+}
+// The device's framebuffer, all of it.
+Canvas DeviceCanvas();
+// A line of the 16-pixel pattern (bit 15 first) and the thickness (1 or 3), as Line draws it.
+void CanvasLine(const Canvas& canvas, int x1, int y1, int x2, int y2, int c, uint16_t pattern, int thickness);
+
+// How text is set: the font (DefaultFont: the 8 by 8 bitmap font) and its size, or the user's size.
+struct TextStyle {
+    int font, charSize;
+    bool userSize;
+    int userMx, userDx, userMy, userDy;
+};
+TextStyle DeviceTextStyle(); // the device's current style
 
 // drivers.cpp
 struct ModeSize {
@@ -38,10 +60,10 @@ struct ModeSize {
 bool LookupMode(int driver, int mode, ModeSize* size);
 void DetectDriver(int* driver, int* mode);
 
-// fonts.cpp
-void DrawTextAt(int x, int y, const char* s);
-int CurrentTextWidth(const char* s);
-int CurrentTextHeight();
+// fonts.cpp: text in a style, with its top left corner at (x, y) (capitals hang from their tops)
+void DrawTextOn(const Canvas& canvas, const TextStyle& style, int colour, int x, int y, const char* s);
+int TextWidthIn(const TextStyle& style, const char* s);
+int TextHeightIn(const TextStyle& style);
 bool LoadBuiltInFont(int font); // registers the embedded font on first use
 
 // display.cpp: the current display (window or headless)
@@ -49,12 +71,12 @@ bool OpenCurrentDisplay(int width, int height); // false: the reason is kept for
 void CloseCurrentDisplay();
 void DisplayModeChanged(int width, int height);
 void HideCurrentDisplay();
-// Handles pending window events and quit requests (may call the quit handler); presents when due.
+// Handles pending window events and quit requests (may throw one); presents when due.
 void ServiceDisplay(bool presentNow);
 // Waits up to ms for window input (keys go to the key queue), then services as above.
 void WaitForDisplayInput(int ms);
-// Calls the quit handler; exits with the status if it returns.
-[[noreturn]] void CallQuitHandler(int status, const char* why);
+// Throws the quit request with its status.
+[[noreturn]] void ThrowQuitRequest(int status, const char* why);
 bool DisplayDeliversKeys(); // the window does; headless has no keyboard
 
 // keyboard.cpp: the key queue that the window fills

@@ -1,5 +1,5 @@
-// The current display and the run's quit requests: window close and signals are noted here and handed to
-// the quit handler from the next key wait or refresh, in normal program context.
+// The current display and the run's quit requests: window close and signals are noted here and thrown
+// as a quit request from the next key wait or refresh, in normal program context.
 #include "platform/display.h"
 #include "platform/device.h"
 #include "platform/display_device.h"
@@ -17,7 +17,6 @@ Display* window = nullptr;
 Display* current = nullptr;
 char failure[256] = "";
 char title[160] = "";
-QuitHandler quitHandler = nullptr;
 volatile std::sig_atomic_t signalled = 0;
 const char* quitWhy = nullptr;
 int quitStatus = QuitByUser;
@@ -55,9 +54,6 @@ void SetWindowTitle(const char* text) {
 const char* WindowTitle() {
     return title[0] != '\0' ? title : DefaultWindowTitle;
 }
-void SetQuitHandler(QuitHandler handler) {
-    quitHandler = handler;
-}
 
 void InstallQuitSignals() {
     struct sigaction sa;
@@ -85,12 +81,11 @@ void RequestQuit(const char* why, int status) {
 void DisplayConnectionLost(const char* why) {
     if (current) current->Lost();
     current = nullptr;
-    CallQuitHandler(QuitDisplayLost, why);
+    ThrowQuitRequest(QuitDisplayLost, why);
 }
 
-void CallQuitHandler(int status, const char* why) {
-    if (quitHandler) quitHandler(status, why);
-    std::exit(status);
+void ThrowQuitRequest(int status, const char* why) {
+    throw QuitRequest{status, why};
 }
 
 bool OpenCurrentDisplay(int width, int height) {
@@ -135,7 +130,7 @@ void ServiceDisplay(bool presentNow) {
 void CheckQuitRequests() {
     if (signalled) {
         signalled = 0;
-        CallQuitHandler(QuitByUser, "signal received");
+        ThrowQuitRequest(QuitByUser, "signal received");
     }
     if (quitWhy) {
         const char* why = quitWhy;
@@ -144,7 +139,7 @@ void CheckQuitRequests() {
         quitStatus = QuitByUser;
         // The window failed: closing it would only raise more errors, under SDL's handlers then.
         if (status == QuitDisplayLost) DisplayConnectionLost(why);
-        CallQuitHandler(status, why);
+        ThrowQuitRequest(status, why);
     }
 }
 

@@ -13,29 +13,32 @@ bool ConnectWindowDisplay(char* reason, int reasonSize);
 void RefreshDisplay(); // throttled present + event pump, for drawing loops that do not wait for keys
 
 // The window's title: DefaultWindowTitle unless set (before the window opens) to say more.
-constexpr const char* DefaultWindowTitle = "KOSMIQ 2.1";
+constexpr const char* DefaultWindowTitle = "KOSMIQ " KOSMIQ_VERSION;
 void SetWindowTitle(const char* title);
 const char* WindowTitle();
 
-// Status values handed to the quit handler.
+// The statuses of a quit request.
 enum QuitStatus : int {
     QuitByUser = 0,      // window closed, or a quit signal (see InstallQuitSignals)
     QuitScriptEnded = 3, // a key was wanted and the key script had none left
     QuitNoKeyboard = 4,  // a key was wanted in the headless display without a key script
     QuitDisplayLost = 6, // the window was destroyed from outside, an X error, or the display connection broke
 };
-// Called from ReadKey, KeyPressed or RefreshDisplay, in normal program context; it is expected not to
-// return (the editor ends, or a test throws). If it returns, or no handler is set, the program exits with
-// the status.
-using QuitHandler = void (*)(int status, const char* why);
-void SetQuitHandler(QuitHandler handler);
+// A request to end the program from outside it (the window closed or lost, a quit signal, the key
+// script ran out): thrown from the key wait, key check or screen refresh that meets it, so that it
+// unwinds to the program's own loop, which ends the program its way. Nothing here ends the program.
+struct QuitRequest {
+    int status; // a QuitStatus
+    const char* why;
+};
 // The quit signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT, and every other signal whose default action ends
-// the program, except SIGKILL and the signals of a program fault) call the quit handler at the next key
-// wait or refresh; SIGPIPE is ignored, so that a closed output only fails its write.
+// the program, except SIGKILL and the signals of a program fault) are noted and thrown as a quit request
+// at the next key wait or refresh; SIGPIPE is ignored, so that a closed output only fails its write.
 void InstallQuitSignals();
-// Calls the quit handler now for a pending quit request; returns when there is none. Any wait outside the
-// key waits (the console before graphics) calls it to honour the quit signals.
+// Throws the pending quit request, if there is one. Any wait outside the key waits (the console before
+// graphics, an input that is slow to come) calls it to honour the quit signals.
 void CheckQuitRequests();
 // The display connection broke while a call of the window was under way: the window is not touched any
-// more, and the quit handler is called at once (the call cannot go on).
+// more, and the quit request is thrown at once, out of the display library's call (which cannot go on and
+// is never entered again).
 [[noreturn]] void DisplayConnectionLost(const char* why);

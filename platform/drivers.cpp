@@ -77,6 +77,12 @@ void DetectDriver(int* driver, int* mode) {
     }
 }
 
+int DetectedDriver() {
+    int driver = 0, mode = 0;
+    DetectDriver(&driver, &mode);
+    return driver;
+}
+
 void SetDetectedDriver(int driver, int mode) {
     ModeSize size;
     if (driver == 0) {

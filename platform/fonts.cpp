@@ -111,18 +111,13 @@ struct Scale {
     double x, y;
 };
 
-Scale StrokeScale(const StrokeFont& f) {
+Scale StrokeScale(const StrokeFont& f, const TextStyle& style) {
     double unit = f.image->capPixels / (f.baseline - f.top);
     // Sizes 1..10 relative to the normal size 4; the large sizes grow a little faster, for titles.
     static const double SizeFactors[11] = {1.0, 0.4, 0.55, 0.75, 1.0, 1.3, 1.65, 2.0, 2.4, 2.8, 3.3};
-    double mx = SizeFactors[Device.charSize], my = mx;
-    if (Device.userSize)
-        mx = double(Device.userMx) / Device.userDx, my = double(Device.userMy) / Device.userDy;
+    double mx = SizeFactors[style.charSize], my = mx;
+    if (style.userSize) mx = double(style.userMx) / style.userDx, my = double(style.userMy) / style.userDy;
     return {unit * f.image->widthFactor * mx, unit * my};
-}
-
-int BitmapScale() {
-    return Device.charSize;
 }
 
 } // namespace
@@ -178,34 +173,35 @@ void SetUserCharSize(int mx, int dx, int my, int dy) {
     Device.userMx = mx, Device.userDx = dx, Device.userMy = my, Device.userDy = dy;
 }
 
-int CurrentTextHeight() {
-    if (Device.font == DefaultFont) return 8 * BitmapScale();
-    const StrokeFont& f = strokeFonts[Device.font];
-    return int(std::lround((f.baseline - f.top) * StrokeScale(f).y));
+int TextHeightIn(const TextStyle& style) {
+    if (style.font == DefaultFont) return 8 * style.charSize;
+    if (!LoadBuiltInFont(style.font)) return 0;
+    const StrokeFont& f = strokeFonts[style.font];
+    return int(std::lround((f.baseline - f.top) * StrokeScale(f, style).y));
 }
 
-int CurrentTextWidth(const char* s) {
+int TextWidthIn(const TextStyle& style, const char* s) {
     if (!s) return 0;
-    if (Device.font == DefaultFont) {
+    if (style.font == DefaultFont) {
         int n = 0;
         while (*s)
             NextChar(s), ++n;
-        return n * 8 * BitmapScale();
+        return n * 8 * style.charSize;
     }
-    const StrokeFont& f = strokeFonts[Device.font];
+    if (!LoadBuiltInFont(style.font)) return 0;
+    const StrokeFont& f = strokeFonts[style.font];
     int units = 0;
     while (*s) {
         const Glyph& g = f.glyphs[GlyphIndex(NextChar(s))];
         units += g.right - g.left;
     }
-    return int(std::lround(units * StrokeScale(f).x));
+    return int(std::lround(units * StrokeScale(f, style).x));
 }
 
-void DrawTextAt(int x, int y, const char* s) {
-    if (!s || !Device.active) return;
-    const int c = Device.color;
-    if (Device.font == DefaultFont) {
-        const int k = BitmapScale();
+void DrawTextOn(const Canvas& canvas, const TextStyle& style, int c, int x, int y, const char* s) {
+    if (!s) return;
+    if (style.font == DefaultFont) {
+        const int k = style.charSize;
         for (int cx = x; *s; cx += 8 * k) {
             const uint8_t* rows = EmbeddedBitmapFont + 8 * NextChar(s);
             for (int r = 0; r < 8; ++r)
@@ -213,12 +209,13 @@ void DrawTextAt(int x, int y, const char* s) {
                     if (rows[r] & (0x80 >> b))
                         for (int i = 0; i < k; ++i)
                             for (int j = 0; j < k; ++j)
-                                SetPixelClipped(cx + b * k + j, y + r * k + i, c);
+                                PutCanvasPixel(canvas, cx + b * k + j, y + r * k + i, c);
         }
         return;
     }
-    const StrokeFont& f = strokeFonts[Device.font];
-    const Scale sc = StrokeScale(f);
+    if (!LoadBuiltInFont(style.font)) return;
+    const StrokeFont& f = strokeFonts[style.font];
+    const Scale sc = StrokeScale(f, style);
     int pen = 0; // in font units from x
     while (*s) {
         const Glyph& g = f.glyphs[GlyphIndex(NextChar(s))];
@@ -233,9 +230,9 @@ void DrawTextAt(int x, int y, const char* s) {
             int qx = x + int(std::lround((pen + ux - g.left) * sc.x));
             int qy = y + int(std::lround((uy - f.top) * sc.y));
             if (down) {
-                DrawSolidLine(px, py, qx, qy, c);
+                CanvasLine(canvas, px, py, qx, qy, c, 0xFFFF, 1);
             } else if (i + 1 >= g.points || int8_t(g.data[2 * i + 2]) == -128) {
-                SetPixelClipped(qx, qy, c); // a stroke of one point
+                PutCanvasPixel(canvas, qx, qy, c); // a stroke of one point
             }
             px = qx, py = qy, down = true;
         }
@@ -248,8 +245,8 @@ void OutText(const char* s) {
         Device.result = grNoInitGraph;
         return;
     }
-    DrawTextAt(Device.curX, Device.curY, s);
-    if (Device.direction == 0) Device.curX += CurrentTextWidth(s);
+    DrawTextOn(DeviceCanvas(), DeviceTextStyle(), Device.color, Device.curX, Device.curY, s);
+    if (Device.direction == 0) Device.curX += TextWidthIn(DeviceTextStyle(), s);
 }
 
 void OutTextXY(int x, int y, const char* s) {
@@ -257,14 +254,14 @@ void OutTextXY(int x, int y, const char* s) {
         Device.result = grNoInitGraph;
         return;
     }
-    DrawTextAt(x, y, s);
+    DrawTextOn(DeviceCanvas(), DeviceTextStyle(), Device.color, x, y, s);
 }
 
 int TextWidth(const char* s) {
     if (Device.font != DefaultFont && !strokeFonts[Device.font].loaded) return 0;
-    return CurrentTextWidth(s);
+    return TextWidthIn(DeviceTextStyle(), s);
 }
 
 int TextHeight(const char* /*s*/) {
-    return CurrentTextHeight();
+    return TextHeightIn(DeviceTextStyle());
 }

@@ -1,6 +1,7 @@
 // The graphics device: its life cycle (InitGraph .. CloseGraph), its state, and the drawing operations on
 // its indexed-colour framebuffer. Everything is clipped to the screen.
 #include "platform/device.h"
+#include "platform/display.h"
 #include "platform/graphics.h"
 
 #include <algorithm>
@@ -38,13 +39,13 @@ void Clear(int c) {
         Device.pixels[i] = uint8_t(c);
 }
 
-// Clips a segment to the screen (widened by one pixel) in floating point; used only for coordinates far off
-// the screen, where stepping pixel by pixel would take too long. Returns the steps skipped at the start so
+// Clips a segment to the canvas (widened by one pixel) in floating point; used only for coordinates far
+// off it, where stepping pixel by pixel would take too long. Returns the steps skipped at the start so
 // that a dashed line keeps its phase.
-bool ClipFar(int& x1, int& y1, int& x2, int& y2, long long* skipped) {
+bool ClipFar(const Canvas& canvas, int& x1, int& y1, int& x2, int& y2, long long* skipped) {
     double ax = x1, ay = y1, dx = double(x2) - x1, dy = double(y2) - y1;
     double t0 = 0, t1 = 1;
-    const double lo[2] = {-1, -1}, hi[2] = {double(Device.width), double(Device.height)};
+    const double lo[2] = {-1, -1}, hi[2] = {double(canvas.width), double(canvas.height)};
     const double p[2] = {ax, ay}, d[2] = {dx, dy};
     for (int k = 0; k < 2; ++k) {
         if (d[k] == 0) {
@@ -64,11 +65,14 @@ bool ClipFar(int& x1, int& y1, int& x2, int& y2, long long* skipped) {
     return true;
 }
 
-void PatternLine(int x1, int y1, int x2, int y2, int c, uint16_t pattern, int thickness) {
+} // namespace
+
+void CanvasLine(const Canvas& canvas, int x1, int y1, int x2, int y2, int c, uint16_t pattern,
+                int thickness) {
     long long step = 0;
     const int far = 1 << 14;
     if (std::abs(x1) > far || std::abs(y1) > far || std::abs(x2) > far || std::abs(y2) > far) {
-        if (!ClipFar(x1, y1, x2, y2, &step)) return;
+        if (!ClipFar(canvas, x1, y1, x2, y2, &step)) return;
     }
     int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
     int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
@@ -77,12 +81,12 @@ void PatternLine(int x1, int y1, int x2, int y2, int c, uint16_t pattern, int th
     int x = x1, y = y1;
     while (true) {
         if (pattern & (0x8000 >> (step & 15))) {
-            SetPixelClipped(x, y, c);
+            PutCanvasPixel(canvas, x, y, c);
             if (thickness > 1) {
                 if (flat) {
-                    SetPixelClipped(x, y - 1, c), SetPixelClipped(x, y + 1, c);
+                    PutCanvasPixel(canvas, x, y - 1, c), PutCanvasPixel(canvas, x, y + 1, c);
                 } else {
-                    SetPixelClipped(x - 1, y, c), SetPixelClipped(x + 1, y, c);
+                    PutCanvasPixel(canvas, x - 1, y, c), PutCanvasPixel(canvas, x + 1, y, c);
                 }
             }
         }
@@ -93,6 +97,8 @@ void PatternLine(int x1, int y1, int x2, int y2, int c, uint16_t pattern, int th
         ++step;
     }
 }
+
+namespace {
 
 // Midpoint ellipse outline with radii rx, ry around (cx, cy).
 void Ellipse(int cx, int cy, int rx, int ry, int c) {
@@ -142,8 +148,13 @@ int FillColorAt(int /*x*/, int /*y*/) {
 
 } // namespace
 
-void DrawSolidLine(int x1, int y1, int x2, int y2, int c) {
-    PatternLine(x1, y1, x2, y2, c, 0xFFFF, 1);
+Canvas DeviceCanvas() {
+    return Canvas{Device.pixels, Device.width, Device.height, 0, 0, Device.width, Device.height};
+}
+
+TextStyle DeviceTextStyle() {
+    return TextStyle{Device.font,   Device.charSize, Device.userSize, Device.userMx,
+                     Device.userDx, Device.userMy,   Device.userDy};
 }
 
 void ResetGraphState() {
@@ -179,6 +190,17 @@ void InitGraph(int& driver, int& mode, const char* /*path: every driver is built
     }
     Device.active = true;
     Device.result = grOk;
+}
+
+bool StartFramebuffer(int driver, int mode) {
+    SetDisplayKind(DisplayKind::Headless);
+    SetDetectedDriver(driver, mode);
+    int detect = Detect, detected = 0;
+    InitGraph(detect, detected, "");
+    if (GraphResult() != grOk) return false;
+    SetGraphMode(detected);
+    SetBkColor(0);
+    return true;
 }
 
 void SetGraphMode(int mode) {
@@ -283,7 +305,8 @@ void SetLineStyle(int style, unsigned pattern, int thickness) {
 }
 
 void Line(int x1, int y1, int x2, int y2) {
-    if (Drawing()) PatternLine(x1, y1, x2, y2, Device.color, Device.linePattern, Device.thickness);
+    if (Drawing())
+        CanvasLine(DeviceCanvas(), x1, y1, x2, y2, Device.color, Device.linePattern, Device.thickness);
 }
 
 void Rectangle(int x1, int y1, int x2, int y2) {

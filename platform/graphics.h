@@ -33,6 +33,8 @@ int RegisterBGIfont(const FontImage* image);     // font number, negative on fai
 
 // Chooses the driver that Detect picks (the editor's --driver option); 0 restores detection.
 void SetDetectedDriver(int driver, int mode);
+// The driver that Detect picks: the one chosen, else VGA.
+int DetectedDriver();
 
 void InitGraph(int& driver, int& mode, const char* path);
 void SetGraphMode(int mode);
@@ -75,7 +77,12 @@ void SetFillStyle(int pattern, int c);
 void FloodFill(int x, int y, int border);
 void Bar(int x1, int y1, int x2, int y2);
 
-// Our additions for the displays and tests: the framebuffer as it stands, one palette index per pixel,
+// Our additions. Graphics on the headless framebuffer alone, for a program that draws pictures and never
+// shows them: the adapter's mode (driver 0: the default adapter) and a black screen, as the editor's
+// start-up leaves it. False when the mode cannot be entered.
+bool StartFramebuffer(int driver, int mode);
+
+// For the displays and tests: the framebuffer as it stands, one palette index per pixel,
 // GetMaxX()+1 by GetMaxY()+1 pixels, row by row.
 const uint8_t* FrameBuffer();
 // RGB of the 16 palette colours.

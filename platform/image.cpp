@@ -262,9 +262,10 @@ bool TakeNumber(Input& in, int& c, int64_t& value) {
     return true;
 }
 
-const char* Shown(int c) {
-    static char text[8];
+// A byte of the header as a message names it.
+std::string Shown(int c) {
     if (c == -1) return "the end of the file";
+    char text[16];
     if (c >= 0x21 && c < 0x7f)
         std::snprintf(text, sizeof text, "'%c'", c);
     else
@@ -315,7 +316,7 @@ ImageResult DecodeNetpbm(Input& in, char kind, const DensityOptions& o, DensityG
                 if (c != '0' && c != '1') {
                     if (c == -1) return cutOff(i);
                     std::snprintf(what, sizeof what, "pixel %lld is %s, not 0 or 1",
-                                  static_cast<long long>(i + 1), Shown(c));
+                                  static_cast<long long>(i + 1), Shown(c).c_str());
                     return Result(ImageError::Damaged, 0, "%s", what);
                 }
                 v = 1 - (c - '0');
@@ -323,7 +324,7 @@ ImageResult DecodeNetpbm(Input& in, char kind, const DensityOptions& o, DensityG
                 if (!TakeNumber(in, c, v)) {
                     if (c == -1) return cutOff(i);
                     std::snprintf(what, sizeof what, "pixel %lld is %s, not a number",
-                                  static_cast<long long>(i + 1), Shown(c));
+                                  static_cast<long long>(i + 1), Shown(c).c_str());
                     return Failure(in, what);
                 }
                 if (v > largest) {

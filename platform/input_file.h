@@ -33,7 +33,7 @@ InputFile InputFromDescriptor(int fd);
 int64_t ReadInput(InputFile& in, void* buffer, size_t size);
 
 // Called again and again while a stream is waited for (at most every WaitSliceMs), and when a signal
-// wakes the wait, so that the caller can honour a quit request there; it may end the program.
+// wakes the wait, so that the caller can honour a quit request there; it may throw one (platform/display.h).
 constexpr int WaitSliceMs = 100;
 void SetInputWaitCheck(void (*check)());
 

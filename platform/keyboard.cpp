@@ -25,7 +25,7 @@ class Keyboard final : public KeySource {
         ServiceDisplay(true); // the picture is up to date while the user decides
         while (count == 0) {
             if (!DisplayDeliversKeys())
-                CallQuitHandler(QuitNoKeyboard, "no keyboard in the headless display");
+                ThrowQuitRequest(QuitNoKeyboard, "no keyboard in the headless display");
             WaitForDisplayInput(100);
         }
         return Pop();

@@ -2,32 +2,24 @@
 #include "platform/random.h"
 
 #include <chrono>
-#include <random>
 
-namespace {
-std::mt19937_64 generator;
-bool haveRunSeed = false;
-uint64_t runSeed = 0;
-uint64_t randomizeCount = 0;
-} // namespace
-
-void Randomize() {
-    if (haveRunSeed) {
-        generator.seed(runSeed + randomizeCount);
-        ++randomizeCount;
+void Randomize(RandomGenerator& g) {
+    if (g.haveRunSeed) {
+        g.engine.seed(g.runSeed + g.randomizeCount);
+        ++g.randomizeCount;
         return;
     }
     auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    generator.seed(static_cast<uint64_t>(now));
+    g.engine.seed(static_cast<uint64_t>(now));
 }
 
-double Random() {
+double Random(RandomGenerator& g) {
     // The top 53 bits scaled by 2^-53: the same value on every platform, unlike uniform_real_distribution.
-    return static_cast<double>(generator() >> 11) * 0x1.0p-53;
+    return static_cast<double>(g.engine() >> 11) * 0x1.0p-53;
 }
 
-void SetRunSeed(uint64_t seed) {
-    haveRunSeed = true;
-    runSeed = seed;
-    randomizeCount = 0;
+void SetRunSeed(RandomGenerator& g, uint64_t seed) {
+    g.haveRunSeed = true;
+    g.runSeed = seed;
+    g.randomizeCount = 0;
 }

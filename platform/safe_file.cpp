@@ -2,6 +2,7 @@
 // plain writable file refused, a temporary file next to the target written, synced and renamed over it.
 #include "platform/safe_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -119,7 +120,7 @@ SafeFileResult FollowLinks(const char* path, char* out, size_t size) {
 void RandomName(char* letters) {
     unsigned char bytes[RandomLetters];
     if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
-        static uint32_t counter = 0;
+        static std::atomic<uint32_t> counter{0};
         struct timespec now;
         clock_gettime(CLOCK_MONOTONIC, &now);
         uint64_t mix =

@@ -2,7 +2,7 @@
 // shows where it stands. Both ask on the prompt lines below the panel.
 #include "screen/editing.h"
 
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/graphics.h"
 #include "screen/map_view.h"
 #include "screen/panel.h"
@@ -29,44 +29,41 @@ void SayNumber(int32_t line, const char* text, int32_t n) {
 
 } // namespace
 
-void EditPlanetPosition(int32_t gridLevel, int32_t zoom, int32_t centerX, int32_t centerY, bool gridOn,
-                        bool showIds) {
+void EditPlanetPosition(const EditorState& s) {
+    MapContext& map = CurrentMap();
     SetColor(14);
     Say(1, "enter ID to change:");
     Say(2, "(<0>= no change)");
     const auto id = static_cast<int32_t>(ReadNumberIn(0, PlanetCount));
     if (id == 0) return;
-    Planet& planet = PlanetTable[id];
+    Planet& planet = map.PlanetTable[id];
 
-    DrawMapView(gridLevel, zoom, centerX, centerY, gridOn, showIds);
+    DrawMapView(s);
     SetColor(14);
     SayNumber(1, "old x-coord.: ", planet.x);
     Say(2, "new x-coord. ?");
     // Positions beyond the playing field are accepted; 10000 still fits a map coordinate.
     planet.x = static_cast<int16_t>(ReadNumberIn(0, 10000));
 
-    DrawMapView(gridLevel, zoom, centerX, centerY, gridOn, showIds);
+    DrawMapView(s);
     SetColor(14);
     SayNumber(1, "old y-coord.: ", planet.y);
     Say(2, "new y-coord. ?");
     planet.y = static_cast<int16_t>(ReadNumberIn(0, 10000));
 }
 
-void ToggleFixedMark(int32_t gridLevel, int32_t galaxyType, int32_t radius1, int32_t radius2, int32_t length1,
-                     int32_t length2, int32_t amount, int32_t zoom, int32_t centerX, int32_t centerY,
-                     bool empty, bool gridOn, bool showIds, double density) {
+void ToggleFixedMark(const EditorState& s) {
     SetColor(14);
     Say(1, "enter ID to fix:");
     Say(2, "(<0>= nix fix)");
     const auto id = static_cast<int32_t>(ReadNumberIn(0, PlanetCount));
     if (id == 0) return;
-    Planet& planet = PlanetTable[id];
+    Planet& planet = CurrentMap().PlanetTable[id];
     // A loaded file may carry any non-zero mark; toggling always ends unmarked or marked with 1.
     planet.fixed = planet.fixed == 0 ? 1 : 0;
 
-    DrawMapView(gridLevel, zoom, centerX, centerY, gridOn, showIds);
-    DrawPanel(gridLevel, zoom, galaxyType, radius1, radius2, length1, length2, amount, empty, gridOn, showIds,
-              density);
+    DrawMapView(s);
+    DrawPanel(s);
     SetColor(14);
     SayNumber(1, "ID: ", id);
     SayNumber(2, "x = ", planet.x);

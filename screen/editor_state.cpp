@@ -4,108 +4,23 @@
 
 #include "platform/keyboard.h"
 
-const char* GalaxyTypeName(int32_t galaxyType) {
-    static const char* const names[20] = {
-        "",
-        "square (standard)",
-        "rectangle",
-        "circle",
-        "ball",
-        "ellipse",
-        "ellipsoid",
-        "rings (random)",
-        "chessboard",
-        "spiral",
-        "wheel",
-        "star",
-        "prism",
-        "clusters",
-        "raster",
-        "clusters in a circle",
-        "rings (equal dist.)",
-        "starfish",
-        "iterative triangles",
-        "iterative squares",
-    };
-    return galaxyType >= 1 && galaxyType <= 19 ? names[galaxyType] : "";
-}
-
 int32_t MoveStep(int32_t zoom) {
     return 1000 / (zoom * zoom + 1);
 }
 
+namespace {
+
+// The row's starting values over the state's.
+void ApplyStarts(const ShapeRow& shape, EditorState& state) {
+    for (int32_t p = 0; p < ParameterCount; ++p)
+        if (shape.starts[p] != 0) ParameterOf(state, static_cast<Parameter>(p)) = shape.starts[p];
+    if (shape.emptyStart != EmptyStart::Keep) state.empty = shape.emptyStart == EmptyStart::Empty;
+}
+
+} // namespace
+
 void ApplyTypeDefaults(EditorState& state) {
-    switch (state.galaxyType) {
-    case Square:
-        state.length1 = 2000;
-        break;
-    case RectangleShape:
-    case Raster:
-        state.length1 = 3500;
-        state.length2 = 1000;
-        break;
-    case CircleShape:
-    case Ball:
-        state.radius1 = 1100;
-        break;
-    case Ellipse:
-    case Ellipsoid:
-        state.radius1 = 1800;
-        state.radius2 = 700;
-        break;
-    case RandomRings:
-    case EqualDistanceRings:
-        state.empty = true;
-        state.amount = 4;
-        state.radius1 = 1000;
-        break;
-    case Chessboard:
-        state.amount = 8;
-        state.length1 = 2000;
-        break;
-    case Spiral:
-        state.amount = 5;
-        state.radius1 = 1300;
-        state.radius2 = 400;
-        break;
-    case Wheel:
-        state.amount = 5;
-        state.radius1 = 1900;
-        state.radius2 = 300;
-        state.length1 = 100;
-        state.length2 = 100;
-        break;
-    case StarShape:
-    case Prism:
-        state.amount = 5;
-        state.radius1 = 400;
-        state.length1 = 1600;
-        break;
-    case Clusters:
-        state.length1 = 3500;
-        state.length2 = 3500;
-        state.amount = 11;
-        state.radius1 = 200;
-        break;
-    case ClustersInCircle:
-        state.radius1 = 150;
-        state.radius2 = 500;
-        state.length1 = 900;
-        state.amount = 11;
-        state.empty = false;
-        break;
-    case Starfish:
-        state.radius1 = 1500;
-        state.amount = 11;
-        state.length1 = 1000;
-        break;
-    case IterativeTriangles:
-    case IterativeSquares:
-        state.length1 = 800;
-        break;
-    default:
-        break;
-    }
+    if (const ShapeRow* shape = ShapeOfType(state.galaxyType)) ApplyStarts(*shape, state);
 }
 
 EditorState ShapeAtDefaults(int32_t galaxyType) {
@@ -115,34 +30,31 @@ EditorState ShapeAtDefaults(int32_t galaxyType) {
     return state;
 }
 
-bool TypeTakesParameter(int32_t galaxyType, char key) {
-    // One row per type 0..19, columns radius1, radius2, length1, length2, amount.
-    static const char* const rows[20] = {
-        ".....", "..x..", "..xx.", "x....", "x....", "xx...", "xx...", "x...x", "..x.x", "xx..x",
-        "xxxxx", "x.x.x", "x.x.x", "x.xxx", "..xx.", "xxx.x", "x...x", "x.x.x", "..x..", "..x..",
-    };
-    if (galaxyType < 0 || galaxyType > 19) return false;
-    int column;
-    switch (key) {
-    case 'r':
-        column = 0;
+EditorState ShapeAtStart(const ShapeRow& shape) {
+    EditorState state;
+    state.galaxyType = shape.menuNumber;
+    ApplyStarts(shape, state);
+    return state;
+}
+
+ShapeValues ShapeValuesOf(const EditorState& s) {
+    return ShapeValues{s.radius1, s.radius2, s.length1, s.length2, s.amount, !s.empty};
+}
+
+int32_t& ParameterOf(EditorState& state, Parameter p) {
+    switch (p) {
+    case Parameter::Radius1:
+        return state.radius1;
+    case Parameter::Radius2:
+        return state.radius2;
+    case Parameter::Length1:
+        return state.length1;
+    case Parameter::Length2:
+        return state.length2;
+    case Parameter::Amount:
         break;
-    case 'a':
-        column = 1;
-        break;
-    case 'l':
-        column = 2;
-        break;
-    case 'h':
-        column = 3;
-        break;
-    case 'm':
-        column = 4;
-        break;
-    default:
-        return false;
     }
-    return rows[galaxyType][column] == 'x';
+    return state.amount;
 }
 
 namespace {
@@ -245,16 +157,3 @@ bool ApplyViewKey(EditorState& state, int key, bool extended) {
         return false;
     }
 }
-
-bool TypeTakesEmpty(int32_t galaxyType) {
-    return galaxyType == RandomRings || galaxyType == Chessboard || galaxyType == ClustersInCircle ||
-           galaxyType == EqualDistanceRings;
-}
-
-const ShapeParameter ShapeParameters[5] = {
-    {"radius1", 'r', &RadiusRange, &EditorState::radius1},
-    {"radius2", 'a', &RadiusRange, &EditorState::radius2},
-    {"length1", 'l', &LengthRange, &EditorState::length1},
-    {"length2", 'h', &LengthRange, &EditorState::length2},
-    {"amount", 'm', &AmountRange, &EditorState::amount},
-};

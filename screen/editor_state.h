@@ -4,45 +4,11 @@
 #pragma once
 #include <cstdint>
 
-// The galaxy shapes; 0 is a loaded map with no shape chosen.
-enum GalaxyType : int32_t {
-    LoadedMap = 0,
-    Square = 1,
-    RectangleShape = 2,
-    CircleShape = 3,
-    Ball = 4,
-    Ellipse = 5,
-    Ellipsoid = 6,
-    RandomRings = 7,
-    Chessboard = 8,
-    Spiral = 9,
-    Wheel = 10,
-    StarShape = 11,
-    Prism = 12,
-    Clusters = 13,
-    Raster = 14,
-    ClustersInCircle = 15,
-    EqualDistanceRings = 16,
-    Starfish = 17,
-    IterativeTriangles = 18,
-    IterativeSquares = 19,
-};
+#include "generators/shapes.h"
 
-// The shape's name as the type menu spells it: "square (standard)", ..., "rings (equal dist.)", ...,
-// "iterative squares"; "" for a number outside 1..19.
-const char* GalaxyTypeName(int32_t galaxyType);
-
-// The values a prompt accepts, and the range text it shows.
-struct ValueRange {
-    int32_t low;
-    int32_t high;
-    const char* text;
-};
-constexpr ValueRange GalaxyTypeRange = {1, 19, "(1..19)"};
-constexpr ValueRange StarCountRange = {11, 500, "(11..500)"};
-constexpr ValueRange RadiusRange = {51, 2000, "(51..2000)"};
-constexpr ValueRange LengthRange = {100, 3999, "(100..3999)"};
-constexpr ValueRange AmountRange = {2, 50, "(2..50)"};
+// The galaxy type of a loaded map, with no shape chosen; 1.. are the type menu's shapes, numbered and
+// named by the shape table (generators/shapes.h).
+constexpr int32_t LoadedMap = 0;
 
 struct EditorState {
     int32_t galaxyType = LoadedMap;
@@ -69,29 +35,20 @@ constexpr int32_t ViewCenterLimit = 1000000;
 // Map units of one move step at a zoom level: 1000 div (zoom * zoom + 1).
 int32_t MoveStep(int32_t zoom);
 
-// The parameters a freshly chosen galaxy type starts with; other fields keep their values.
+// The parameters a freshly chosen galaxy type starts with (its row's starts); other fields keep their
+// values.
 void ApplyTypeDefaults(EditorState& state);
 
 // The editor's start values with the galaxy type chosen and its defaults over them: the state right
 // after the first 't' of a run (kosmiq-map's generate, the gallery, the benchmarks).
 EditorState ShapeAtDefaults(int32_t galaxyType);
+// The same for any shape of the table, kosmiq-map's alone too (its galaxyType stays LoadedMap).
+EditorState ShapeAtStart(const ShapeRow& shape);
 
-// Whether the parameter key 'r', 'a', 'l', 'h' or 'm' prompts for the given galaxy type.
-bool TypeTakesParameter(int32_t galaxyType, char key);
-
-// Whether the generation uses the empty switch for the galaxy type (the rings, the chessboard, the
-// clusters in a circle).
-bool TypeTakesEmpty(int32_t galaxyType);
-
-// The five shape parameters: the name they go by outside the editor (kosmiq-map's options, the
-// gallery's captions), the key that prompts for each, its range and its field.
-struct ShapeParameter {
-    const char* name;
-    char key;
-    const ValueRange* range;
-    int32_t EditorState::*field;
-};
-extern const ShapeParameter ShapeParameters[5];
+// The shape's values as the editor holds them, the empty switch negated as the generation takes it.
+ShapeValues ShapeValuesOf(const EditorState& state);
+// The field of a shape parameter.
+int32_t& ParameterOf(EditorState& state, Parameter p);
 
 // The effect of a view key (zoom, move, centre, grid, numbers, empty switch) on the state. key is the
 // character of a plain key, or the scan code when extended is true. False when the key is not a view key.

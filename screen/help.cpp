@@ -2,6 +2,7 @@
 // extra page (F10: running kosmiq on this system). Both wait for one key.
 #include "screen/help.h"
 
+#include "generators/shapes.h"
 #include "platform/graphics.h"
 #include "screen/graphics_start.h"
 #include "screen/prompts.h"
@@ -44,103 +45,6 @@ const HelpLine LeftColumn[] = {
 struct TypeLine {
     int32_t row;
     const char* text;
-};
-
-constexpr int MaxTypeLines = 9;
-
-struct TypeBlock {
-    TypeLine lines[MaxTypeLines];
-};
-
-// Index = galaxy type; the name on row 7, the description, one empty row, then one line per parameter.
-// The degree sign is the code page 437 character of the game's screens.
-const TypeBlock TypeBlocks[20] = {
-    {},
-    {{{7, "SQUARE:"}, {8, "// filled square //"}, {10, "length1 = total length"}}},
-    {{{7, "RECTANGLE:"},
-      {8, "// filled rectangle //"},
-      {10, "length1 = horizontal length (x-length)"},
-      {11, "length2 = vertical length (y-length)"}}},
-    {{{7, "CIRCLE:"}, {8, "// filled circle //"}, {10, "radius1 = radius"}}},
-    {{{7, "BALL:"}, {8, "// filled 3D-circle (circle with HD center) //"}, {10, "radius1 = radius"}}},
-    {{{7, "ELLIPSE:"},
-      {8, "// filled ellipse //"},
-      {10, "radius1 = horizontal radius (x-radius)"},
-      {11, "radius2 = vertical radius (y-radius)"}}},
-    {{{7, "ELLIPSOID:"},
-      {8, "// filled 3D-ellipse (ellipse with HD center) //"},
-      {10, "radius1 = horizontal radius (x-radius)"},
-      {11, "radius2 = vertical radius (y-radius)"}}},
-    {{{7, "RINGS (RANDOM):"},
-      {8, "// rings with same center //"},
-      {9, "// planets are randomly shared //"},
-      {11, "radius1 = total radius of the largest ring"},
-      {12, "amount = amount of rings"},
-      {13, "empty = center free of filled circle?"}}},
-    {{{7, "CHESSBOARD:"},
-      {8, "// chessboard-like map //"},
-      {10, "length1 = total length"},
-      {11, "amount = amount of squares at each side"},
-      {12, "empty = left top corner free or filled?"}}},
-    {{{7, "SPIRAL:"},
-      {8, "// spiral galaxy //"},
-      {10, "radius1 = horizontal radius before rotating"},
-      {11, "radius2 = vertical radius before rotating"},
-      {12, "amount = amount of 90\xF8-rotations"}}},
-    {{{7, "WHEEL:"},
-      {8, "// small circle with large ring //"},
-      {9, "// tied with some spokes //"},
-      {10, "// planets in ring and spokes are equal dist. //"},
-      {12, "radius1 = radius of the large ring"},
-      {13, "radius2 = radius of the central circle"},
-      {14, "length1 = thickness of the large ring"},
-      {15, "length2 = thickness of the spokes"},
-      {16, "amount = amount of spokes"}}},
-    {{{7, "STAR:"},
-      {8, "// filled star //"},
-      {10, "radius1 = total radius"},
-      {11, "length1 = thickness in the middle"},
-      {12, "amount = amount of prongs"}}},
-    {{{7, "PRISM:"},
-      {8, "// triangles touching each other in the gal.genter //"},
-      {10, "length1 = height of the triangles (= total radius)"},
-      {11, "amount = amount of triangles"}}},
-    {{{7, "CLUSTERS (RANDOM):"},
-      {8, "// randomized circles with equal emount of planets //"},
-      {10, "radius1 = radius of the clusters"},
-      {11, "amount = amount of circles"}}},
-    {{{7, "RASTER:"},
-      {8, "// equal distances between all planets //"},
-      {10, "length1 = total vertical length (y-length)"},
-      {11, "length2 = total horizontal length (x-length)"}}},
-    {{{7, "CLUSTERS (CIRCLE):"},
-      {8, "// clusters with equal amount of planets //"},
-      {9, "// around a large circle "},
-      {11, "radius1 = radius of the clusters"},
-      {12, "radius2 = radius of the center"},
-      {13, "length1 = distance between clusters and circle"},
-      {14, "amount = amount of clusters"},
-      {15, "empty = center filled or empty?"}}},
-    {{{7, "RINGS (EQUAL DIST.):"},
-      {8, "// rings with same center //"},
-      {9, "// planets have equal distances"},
-      {11, "radius1 = radius of the largest ring"},
-      {12, "empty = filled or empty center?"}}},
-    {{{7, "STARFISH"},
-      {8, "// starfish-like //"},
-      {10, "length1 = factor of rotation"},
-      {11, "radius1 = total radius"},
-      {12, "amount = amount of arms"}}},
-    {{{7, "ITER. TRIANGLES:"},
-      {8, "// large triangle with smaller ones at each edge //"},
-      {9, "// depth = 2 //"},
-      {11, "length1 = distance between central point and one edge"},
-      {12, "          of the central triangle"}}},
-    {{{7, "ITER. SQUARES:"},
-      {8, "// large square with smaller ones at each edge //"},
-      {9, "// depth = 2 //"},
-      {11, "length1 = distance between central point and one edge"},
-      {12, "          of the central square"}}},
 };
 
 const char* const ExtraTitle = "kosmiq on Linux";
@@ -197,8 +101,9 @@ void ShowHelpPage(int32_t galaxyType) {
         PutAt(right, 5, "map type definition:");
         PutAt(right, 6, "~~~~~~~~~~~~~~~~~~~~");
         SetColor(15);
-        if (galaxyType < 20)
-            for (const TypeLine& line : TypeBlocks[galaxyType].lines)
+        // The shape's block: its name on row 7, its description and one line per parameter.
+        if (const ShapeRow* shape = ShapeOfType(galaxyType))
+            for (const ShapeHelpLine& line : shape->help)
                 if (line.text != nullptr) PutAt(right, line.row, line.text);
     }
     SetTextStyle(DefaultFont, 0, 1);

@@ -3,9 +3,10 @@
 #include "screen/map_view.h"
 
 #include "planets/arith.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "screen/editor_state.h"
 
 #include <cstdio>
 
@@ -39,8 +40,13 @@ void OutNumber(int32_t n) {
     OutText(text);
 }
 
+void DrawMapView(const EditorState& s) {
+    DrawMapView(s.gridLevel, s.zoom, s.centerX, s.centerY, s.gridOn, s.showIds);
+}
+
 void DrawMapView(int32_t gridLevel, int32_t zoom, int32_t centerX, int32_t centerY, bool gridOn,
                  bool showIds) {
+    MapContext& map = CurrentMap();
     if (GraphResult() < 0) {
         ConsoleWriteLine("ERROR !!! Initialisation problem!");
         return;
@@ -83,7 +89,7 @@ void DrawMapView(int32_t gridLevel, int32_t zoom, int32_t centerX, int32_t cente
     const double width = w;
     const double side = s;
     for (int32_t i = 1; i <= PlanetCount; ++i) {
-        const Planet& planet = PlanetTable[i];
+        const Planet& planet = map.PlanetTable[i];
         // The differences are taken in floating point so that a centre far off the field cannot overflow.
         const int32_t sx = Round((planet.x - static_cast<double>(left)) / width * side);
         const int32_t sy = Round((static_cast<double>(top) - planet.y) / width * side);

@@ -3,11 +3,12 @@
 #include "screen/panel.h"
 
 #include <cstdio>
-#include <initializer_list>
 
+#include "generators/shapes.h"
 #include "planets/arith.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/graphics.h"
+#include "screen/editor_state.h"
 #include "screen/map_view.h"
 
 namespace {
@@ -23,43 +24,12 @@ struct LegendLine {
     Piece pieces[MaxPieces];
 };
 
-const char* const TypeNames[21] = {
-    "loaded map",
-    "square (std)",
-    "rectangle",
-    "circle",
-    "ball",
-    "ellipse",
-    "ellipsoid",
-    "rings (random)",
-    "chessboard",
-    "spiral",
-    "wheel",
-    "star",
-    "prism",
-    "clusters (random)",
-    "raster",
-    "clusters (circle)",
-    "rings (equal dist)",
-    "starfish",
-    "iter. triangles",
-    "iter. squares",
-    "20",
+// The line of each shape parameter, in the panel's order (Parameter): its pieces, then the value.
+const LegendLine ParameterLines[ParameterCount] = {
+    {{{9, "R"}, {7, "adius1: "}}},         {{{7, "r"}, {9, "A"}, {7, "dius2: "}}},
+    {{{9, "L"}, {7, "ength1: "}}},         {{{7, "lengt"}, {9, "H"}, {7, "2: "}}},
+    {{{7, "a"}, {9, "M"}, {7, "ount: "}}},
 };
-
-// Bit t set: the line is drawn for galaxy type t.
-constexpr uint32_t Types(std::initializer_list<int> list) {
-    uint32_t mask = 0;
-    for (int t : list)
-        mask |= uint32_t{1} << t;
-    return mask;
-}
-constexpr uint32_t Radius1Types = Types({3, 4, 5, 6, 7, 9, 10, 11, 13, 15, 16, 17});
-constexpr uint32_t Radius2Types = Types({5, 6, 9, 10, 15});
-constexpr uint32_t Length1Types = Types({1, 2, 8, 10, 11, 12, 13, 14, 15, 17, 18, 19});
-constexpr uint32_t Length2Types = Types({2, 10, 13, 14});
-constexpr uint32_t AmountTypes = Types({7, 8, 9, 10, 11, 12, 13, 15, 16, 17});
-constexpr uint32_t EmptyTypes = Types({7, 8, 15, 16});
 
 // The legend lines below the generate line; the show-IDs line is built apart because of its switch.
 const LegendLine LegendBeforeIds[4] = {
@@ -99,10 +69,6 @@ void PutLegend(int32_t line, const LegendLine& legend) {
         if (p.text != nullptr) Put(p.colour, p.text);
 }
 
-bool Shows(uint32_t mask, int32_t galaxyType) {
-    return galaxyType >= 0 && galaxyType <= 20 && (mask & (uint32_t{1} << galaxyType)) != 0;
-}
-
 // One parameter line: its pieces, then the value in the colour of the last piece.
 void PutParameter(int32_t& line, const LegendLine& legend, int32_t value) {
     PutLegend(line, legend);
@@ -118,29 +84,31 @@ void OutReal(double r) {
     OutText(text);
 }
 
-void DrawPanel(int32_t gridLevel, int32_t zoom, int32_t galaxyType, int32_t radius1, int32_t radius2,
-               int32_t length1, int32_t length2, int32_t amount, bool empty, bool gridOn, bool showIds,
-               double density) {
-    (void)gridOn; // the grid switch has no read-out on the panel
-
+void DrawPanel(const EditorState& s) {
+    // The grid switch has no read-out on the panel.
+    const int32_t galaxyType = s.galaxyType;
+    const ShapeRow* shape = ShapeOfType(galaxyType);
+    // The menu's last entry, which cannot be chosen, goes by its number.
+    char number[16] = "";
+    if (galaxyType == MenuShapeCount() + 1)
+        std::snprintf(number, sizeof number, "%d", static_cast<int>(galaxyType));
     StartLine(1);
     Put(9, "T");
     Put(7, "ype: ");
-    Put(15, galaxyType >= 0 && galaxyType <= 20 ? TypeNames[galaxyType] : "");
+    Put(15, galaxyType == LoadedMap ? "loaded map" : shape != nullptr ? shape->panelName : number);
 
     StartLine(2);
     Put(9, "S");
     Put(7, "tars: ");
-    OutNumber(StarCount);
+    OutNumber(CurrentMap().StarCount);
 
+    // The values the shape's generator uses, in the panel's order.
+    const int32_t values[ParameterCount] = {s.radius1, s.radius2, s.length1, s.length2, s.amount};
     int32_t line = 3;
-    if (Shows(Radius1Types, galaxyType)) PutParameter(line, {{{9, "R"}, {7, "adius1: "}}}, radius1);
-    if (Shows(Radius2Types, galaxyType)) PutParameter(line, {{{7, "r"}, {9, "A"}, {7, "dius2: "}}}, radius2);
-    if (Shows(Length1Types, galaxyType)) PutParameter(line, {{{9, "L"}, {7, "ength1: "}}}, length1);
-    if (Shows(Length2Types, galaxyType)) PutParameter(line, {{{7, "lengt"}, {9, "H"}, {7, "2: "}}}, length2);
-    if (Shows(AmountTypes, galaxyType)) PutParameter(line, {{{7, "a"}, {9, "M"}, {7, "ount: "}}}, amount);
-    if (Shows(EmptyTypes, galaxyType)) {
-        PutLegend(line++, {{{7, "empt"}, {9, "Y"}, {7, empty ? ": yes" : ": no"}}});
+    for (int32_t p = 0; p < ParameterCount && shape != nullptr; ++p)
+        if (ShapeTakes(*shape, static_cast<Parameter>(p))) PutParameter(line, ParameterLines[p], values[p]);
+    if (shape != nullptr && shape->takesEmpty) {
+        PutLegend(line++, {{{7, "empt"}, {9, "Y"}, {7, s.empty ? ": yes" : ": no"}}});
     }
     if (galaxyType > 0) PutLegend(line++, {{{7, "ge"}, {12, "N"}, {7, "erate new map"}}});
 
@@ -149,7 +117,7 @@ void DrawPanel(int32_t gridLevel, int32_t zoom, int32_t galaxyType, int32_t radi
     PutLegend(line++, {{{7, "show i"},
                         {10, "D"},
                         {7, "s: "},
-                        {7, showIds ? "yes" : "no "},
+                        {7, s.showIds ? "yes" : "no "},
                         {7, "   "},
                         {10, "U"},
                         {7, "nsort"}}});
@@ -158,10 +126,10 @@ void DrawPanel(int32_t gridLevel, int32_t zoom, int32_t galaxyType, int32_t radi
 
     StartLine(31);
     Put(15, "density = ");
-    OutReal(density);
+    OutReal(s.density);
 
     StartLine(32);
     Put(15, "distance= ");
-    OutReal(static_cast<double>(ViewWidth(zoom)) / static_cast<double>(IntPower(2, gridLevel)));
+    OutReal(static_cast<double>(ViewWidth(s.zoom)) / static_cast<double>(IntPower(2, s.gridLevel)));
     SetColor(7);
 }

@@ -143,16 +143,18 @@ int16_t ChooseGalaxyType() {
     SetColor(14);
     OutTextXY(x, h / 32, "select new galaxy type:");
     OutTextXY(x, (h * 2) / 32, "~~~~~~~~~~~~~~~~~~~~~~~");
-    // The entries of the 19 shapes, then the one that cannot be chosen.
-    for (int32_t i = 1; i <= 20; i++) {
+    // The entries of the menu's shapes, then one more that cannot be chosen.
+    const int32_t shapes = MenuShapeCount();
+    for (int32_t i = 1; i <= shapes + 1; i++) {
+        const ShapeRow* shape = ShapeOfType(i);
         char entry[40];
         std::snprintf(entry, sizeof entry, "%2d - %s", static_cast<int>(i),
-                      i <= 19 ? GalaxyTypeName(i) : "n/a");
+                      shape != nullptr ? shape->name : "n/a");
         OutTextXY(x, (h * (i + 3)) / 32, entry);
     }
     SetColor(3);
     OutTextXY((h * 7) / 8, (h * 24) / 32, " your choice:");
-    return static_cast<int16_t>(ReadNumberIn(int64_t{GalaxyTypeRange.low}, int64_t{GalaxyTypeRange.high}));
+    return static_cast<int16_t>(ReadNumberIn(1, shapes));
 }
 
 int16_t AskAmount() {
@@ -166,4 +168,18 @@ int16_t AskRadius() {
 }
 int16_t AskStarCount() {
     return Ask(StarCountPrompt);
+}
+
+int16_t AskParameterValue(Parameter p) {
+    switch (p) {
+    case Parameter::Radius1:
+    case Parameter::Radius2:
+        return AskRadius();
+    case Parameter::Length1:
+    case Parameter::Length2:
+        return AskLength();
+    case Parameter::Amount:
+        break;
+    }
+    return AskAmount();
 }

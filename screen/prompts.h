@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "generators/shapes.h"
+
 // mode 0 clears the whole box anchored at (x, y), mode 1 the character cell at (x, y); colour 15 after.
 void DrawInputBox(int32_t x, int32_t y, int mode);
 
@@ -14,11 +16,13 @@ int64_t ReadNumberIn(int64_t low, int64_t high);
 // A file name of at most 12 characters, possibly empty.
 std::string ReadFileName();
 
-int16_t ChooseGalaxyType(); // 1..19
+int16_t ChooseGalaxyType(); // one of the type menu's shapes, 1..19
 int16_t AskAmount();        // 2..50
 int16_t AskLength();        // 100..3999
 int16_t AskRadius();        // 51..2000
 int16_t AskStarCount();     // 11..500
+// The prompt of a shape parameter: the radius, length or amount prompt.
+int16_t AskParameterValue(Parameter p);
 
 // Waits for one key press and discards it; an extended key is taken whole (its 0 and its scan code).
 void WaitForKey();

@@ -4,8 +4,9 @@
 
 #include "generators/generate.h"
 #include "planets/checksum.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "planets/unsort.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "screen/editing.h"
@@ -16,24 +17,30 @@
 #include "screen/panel.h"
 #include "screen/prompts.h"
 #include "shell/file_commands.h"
+#include "shell/options.h"
 #include "shell/recovery.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
 
-std::string finalScreenshot; // a path of any length: a name too long for the system fails its write
-bool screenshotWritten = false;
-bool screenshotFailed = false;
+// The table as it stood before the generation that is running, if one is: a generation cut off by a
+// quit request leaves no half-made map behind.
+struct Generation {
+    bool running = false;
+    Planet before[PlanetCount + 1];
+    int16_t starsBefore = 0;
+};
 
 void DrawScreen(const EditorState& s) {
-    DrawMapView(s.gridLevel, s.zoom, s.centerX, s.centerY, s.gridOn, s.showIds);
+    DrawMapView(s);
     DrawBanner();
-    DrawPanel(s.gridLevel, s.zoom, s.galaxyType, s.radius1, s.radius2, s.length1, s.length2, s.amount,
-              s.empty, s.gridOn, s.showIds, s.density);
+    DrawPanel(s);
 }
 
 void RunExtendedKey(EditorState& s, int scanCode) {
@@ -57,31 +64,18 @@ void RunExtendedKey(EditorState& s, int scanCode) {
     }
 }
 
-// Asks for a shape parameter when the current type has it.
+// Asks for a shape parameter when the current type's key prompts for it.
 void AskParameter(EditorState& s, char key) {
-    if (!TypeTakesParameter(s.galaxyType, key)) return;
-    switch (key) {
-    case 'r':
-        s.radius1 = AskRadius();
-        break;
-    case 'a':
-        s.radius2 = AskRadius();
-        break;
-    case 'l':
-        s.length1 = AskLength();
-        break;
-    case 'h':
-        s.length2 = AskLength();
-        break;
-    case 'm':
-        s.amount = AskAmount();
-        break;
-    default:
-        break;
+    const ShapeRow* shape = ShapeOfType(s.galaxyType);
+    for (int32_t p = 0; p < ParameterCount && shape != nullptr; ++p) {
+        const Parameter parameter = static_cast<Parameter>(p);
+        if (Parameters[p].key == key && ShapePrompts(*shape, parameter))
+            ParameterOf(s, parameter) = AskParameterValue(parameter);
     }
 }
 
-void RunPlainKey(EditorState& s, int key) {
+void RunPlainKey(EditorState& s, int key, Generation& generation) {
+    MapContext& map = CurrentMap();
     if (ApplyViewKey(s, key, false)) return;
     switch (key) {
     case 't':
@@ -91,7 +85,7 @@ void RunPlainKey(EditorState& s, int key) {
         ApplyTypeDefaults(s);
         break;
     case 's':
-        if (s.galaxyType > 0) StarCount = AskStarCount();
+        if (s.galaxyType > 0) map.StarCount = AskStarCount();
         break;
     case 'r':
     case 'a':
@@ -102,10 +96,13 @@ void RunPlainKey(EditorState& s, int key) {
         break;
     case 'n':
         if (s.galaxyType > 0) {
-            BeginGeneration(); // a quit while it runs keeps the map as it was before
+            MapContext& map = CurrentMap();
+            std::copy(map.PlanetTable, map.PlanetTable + PlanetCount + 1, generation.before);
+            generation.starsBefore = map.StarCount;
+            generation.running = true; // a quit while it runs keeps the map as it was before
             s.density =
                 GenerateMap(s.galaxyType, s.radius1, s.radius2, s.length1, s.length2, s.amount, !s.empty);
-            EndGeneration();
+            generation.running = false;
         }
         break;
     case 'v':
@@ -118,11 +115,10 @@ void RunPlainKey(EditorState& s, int key) {
         ClearFixedMarks();
         break;
     case 'f':
-        ToggleFixedMark(s.gridLevel, s.galaxyType, s.radius1, s.radius2, s.length1, s.length2, s.amount,
-                        s.zoom, s.centerX, s.centerY, s.empty, s.gridOn, s.showIds, s.density);
+        ToggleFixedMark(s);
         break;
     case 'p':
-        EditPlanetPosition(s.gridLevel, s.zoom, s.centerX, s.centerY, s.gridOn, s.showIds);
+        EditPlanetPosition(s);
         break;
     case 'e':
         RunExportCommand();
@@ -135,50 +131,80 @@ void RunPlainKey(EditorState& s, int key) {
     }
 }
 
+// Puts the table back as it stood before the generation that was cut off; true when there was one.
+bool UndoGeneration(Generation& generation) {
+    if (!generation.running) return false;
+    MapContext& map = CurrentMap();
+    std::copy(generation.before, generation.before + PlanetCount + 1, map.PlanetTable);
+    map.StarCount = generation.starsBefore;
+    generation.running = false;
+    return true;
+}
+
 } // namespace
 
-void SetFinalScreenshot(const char* path) {
-    finalScreenshot = path == nullptr ? "" : path;
-    screenshotWritten = false;
-    screenshotFailed = false;
-}
-
-bool WriteFinalScreenshot() {
-    if (finalScreenshot.empty() || screenshotWritten) return !screenshotFailed;
-    screenshotWritten = true;
+bool WriteFinalScreenshot(const char* path) {
+    if (path == nullptr || path[0] == '\0') return true;
     errno = 0;
-    if (!WriteScreenshot(finalScreenshot.c_str())) {
-        screenshotFailed = true;
-        std::fprintf(stderr, "kosmiq: cannot write screenshot %s: %s\n", finalScreenshot.c_str(),
-                     errno != 0 ? std::strerror(errno) : "no screen to take");
+    if (WriteScreenshot(path)) return true;
+    std::fprintf(stderr, "kosmiq: cannot write screenshot %s: %s\n", path,
+                 errno != 0 ? std::strerror(errno) : "no screen to take");
+    return false;
+}
+
+void CloseGraphicsOnLeaving() {
+    try {
+        RestoreCrtMode();
+        CloseGraph();
+    } catch (const QuitRequest&) {
+        // The display failed as it was closed: it is gone either way, and the run ends as it was ending.
     }
-    return !screenshotFailed;
 }
 
-bool FinalScreenshotFailed() {
-    return screenshotFailed;
+CommandsEnd RunCommands(EditorState& s) {
+    CommandsEnd end{false, {0, nullptr}, false};
+    Generation generation;
+    try {
+        for (;;) {
+            DrawScreen(s);
+            const int key = ReadKey();
+            if (key == 0) {
+                RunExtendedKey(s, ReadKey());
+                continue;
+            }
+            if (key == 'q') break;
+            if (key == 'x') {
+                NormaliseChecksum();
+                // A save that failed has said why on the panel; the map must not be thrown away then.
+                if (RunExitSave()) break;
+                continue;
+            }
+            RunPlainKey(s, key, generation);
+        }
+    } catch (const QuitRequest& request) {
+        end = {true, request, UndoGeneration(generation)};
+    } catch (const std::bad_alloc&) {
+        // Memory that runs out ends the editor as a quit request does: the map is kept.
+        end = {true, {ExitOutOfMemory, "out of memory"}, UndoGeneration(generation)};
+    }
+    return end;
 }
 
-void RunCommandLoop() {
-    StartGraphics();
+LoopEnd RunCommandLoop(const char* finalScreenshot) {
+    char failure[512];
+    try {
+        if (!StartGraphics(failure, sizeof failure)) {
+            ConsoleWriteLine(failure);
+            return {ExitGraphicsFailed, false};
+        }
+    } catch (const QuitRequest& request) {
+        // The window was lost as it opened.
+        return {LeaveOnRequest(request, false, finalScreenshot), true};
+    }
     EditorState s;
-    for (;;) {
-        DrawScreen(s);
-        const int key = ReadKey();
-        if (key == 0) {
-            RunExtendedKey(s, ReadKey());
-            continue;
-        }
-        if (key == 'q') break;
-        if (key == 'x') {
-            NormaliseChecksum();
-            // A save that failed has said why on the panel; the map must not be thrown away then.
-            if (RunExitSave()) break;
-            continue;
-        }
-        RunPlainKey(s, key);
-    }
-    WriteFinalScreenshot();
-    RestoreCrtMode();
-    CloseGraph();
+    const CommandsEnd end = RunCommands(s);
+    if (end.onRequest) return {LeaveOnRequest(end.request, end.cutOff, finalScreenshot), true};
+    const bool shot = WriteFinalScreenshot(finalScreenshot);
+    CloseGraphicsOnLeaving();
+    return {shot ? ExitOk : ExitScreenshotFailed, false};
 }

@@ -1,14 +1,36 @@
-// The interactive command loop of the editor: redraw, one key, one command, until 'x' or 'q'.
+// The interactive command loop of the editor: redraw, one key, one command, until 'x' or 'q', or until
+// a quit request from outside (the window closed, a signal, the key script ran out) unwinds to it.
 #pragma once
+#include "platform/display.h"
+#include "screen/editor_state.h"
 
-// Starts graphics, runs the loop from the default editor state, saves xyplan.dat on 'x', and returns
-// with graphics closed.
-void RunCommandLoop();
+// How the commands ended: 'x' (after a successful save) or 'q', or a quit request (memory that ran out
+// is one too); cutOff when it came during a generation, whose map before it the loop has put back.
+struct CommandsEnd {
+    bool onRequest;
+    QuitRequest request;
+    bool cutOff;
+};
 
-// A PNG of the last screen is written to path as the editor ends (nullptr or "" for none).
-void SetFinalScreenshot(const char* path);
+// The loop itself, on graphics that are started: the commands from state s until the end. It writes
+// nothing on its way out and leaves the screen as the last command left it.
+CommandsEnd RunCommands(EditorState& s);
 
-// Writes the final screenshot if one was asked for; safe to call more than once, writes once. False
-// when it was asked for and could not be written (the reason is on standard error).
-bool WriteFinalScreenshot();
-bool FinalScreenshotFailed();
+// How the editor's run of the loop ended: the exit status, and whether a quit request ended it.
+struct LoopEnd {
+    int status;
+    bool onRequest;
+};
+
+// Starts graphics, runs the commands from the default editor state, and ends: after 'x' (which has
+// saved xyplan.dat) or 'q' as the user asked, after a quit request as 'q' would, with an unsaved map
+// kept in a recovery file (shell/recovery.h). The last screen goes to finalScreenshot as a PNG ("" for
+// none); graphics are closed on return. Graphics that cannot start: the message on the console, status 1.
+LoopEnd RunCommandLoop(const char* finalScreenshot);
+
+// Writes the screen as it stands to path as a PNG ("" for none). False after saying why on stderr.
+bool WriteFinalScreenshot(const char* path);
+
+// Returns the screen to text mode and closes graphics as the editor ends; a quit request that comes
+// meanwhile (the window failing as it is closed) changes nothing.
+void CloseGraphicsOnLeaving();

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "files/file_message.h"
 #include "files/planet_file.h"
 #include "files/text_table.h"
+#include "planets/map_context.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "screen/prompts.h"
@@ -56,76 +58,13 @@ void ShowMessage(const char* lineA, const char* lineB) {
     SetColor(7);
 }
 
-// The table's own refusals in fewer words, for the narrowest prompt line.
-const struct {
-    const char* words;
-    const char* fewer;
-} FewerWords[] = {
-    {"control byte", "byte"},
-    {"no planet line in the table", "no planet line"},
-    {"Ctrl-Z before the end of the file", "early Ctrl-Z"},
-};
-
-// The reason of a failure as short as the prompt line needs it: for a bad token of a text table its
-// line and what is wrong with it ("line 7: not a number"), without the token itself.
-void ShortReason(const FileResult& result, char* out, size_t size) {
-    if (result.line <= 0) {
-        std::snprintf(out, size, "%s", result.reason);
-        return;
-    }
-    const char* what = result.reason;
-    if (std::strncmp(what, "line", 4) == 0) {
-        const char* colon = std::strchr(what, ':');
-        what = colon != nullptr ? colon + 1 : what;
-    }
-    for (const auto& f : FewerWords) {
-        const char* at = std::strstr(what, f.words);
-        if (at != nullptr) {
-            std::snprintf(out, size, "line %d: %s%s", static_cast<int>(result.line), f.fewer,
-                          at + std::strlen(f.words));
-            return;
-        }
-    }
-    const char* open = std::strchr(what, '\'');
-    const char* close = open != nullptr ? std::strrchr(open + 1, '\'') : nullptr;
-    if (close != nullptr) what = close + 1;
-    while (*what == ' ')
-        what++;
-    if (std::strncmp(what, "is ", 3) == 0) what += 3;
-    // A number beyond its range: which end it passed, in a line that fits the narrowest screen.
-    int low = 0, high = 0;
-    if (open != nullptr && std::sscanf(what, "outside %d..%d", &low, &high) == 2) {
-        const bool below = open[1] == '-';
-        if (high <= 99999)
-            std::snprintf(out, size, "line %d: %s %d", static_cast<int>(result.line),
-                          below ? "under" : "over", below ? low : high);
-        else
-            std::snprintf(out, size, "line %d: ID too %s", static_cast<int>(result.line),
-                          below ? "small" : "large");
-        return;
-    }
-    std::snprintf(out, size, "line %d: %s", static_cast<int>(result.line), what);
-}
-
-// A failure the file layer reported: its kind on line A, the reason on line B.
-void ShowFailure(const char* kind, const FileResult& result) {
-    char reason[128];
-    ShortReason(result, reason, sizeof reason);
-    ShowMessage(kind, reason);
-}
-
 // A write that failed: the file's name as typed on line A, the reason in a few words on line B.
-// "NOT SAVED: " and a name of 12 characters fill the narrowest prompt line (640 wide, H = 479).
 void ShowNotSaved(const FileResult& result, const char* name) {
-    if (result.status == FileStatus::EmptyName) {
-        ShowMessage("NO FILE NAME!", " (file not saved)");
-    } else if (result.status != FileStatus::Ok) {
-        char lineA[64];
-        char lineB[128];
-        std::snprintf(lineA, sizeof lineA, "NOT SAVED: %s", name);
-        std::snprintf(lineB, sizeof lineB, " %s", result.reason);
-        ShowMessage(lineA, lineB);
-    }
+    const FileMessage m = DescribeFileResult(result, FileAction::Write, name);
+    if (!m.failed) return;
+    char lineB[128];
+    std::snprintf(lineB, sizeof lineB, " %s", m.shortReason);
+    ShowMessage(m.headline, lineB);
 }
 
 // Reads key presses until a plain 'y' or 'n'; extended keys are taken whole and ignored.
@@ -142,52 +81,41 @@ bool AskReplace() {
     }
 }
 
-// The messages of a load or an import: a missing file, a file of the other format, or a failure.
-// A failure with a line number is a malformed text table.
-void ShowReadOutcome(const FileResult& result, const char* wrongFormat) {
-    switch (result.status) {
-    case FileStatus::Ok:
-        break;
-    case FileStatus::WrongFormat:
-        ShowMessage(wrongFormat, nullptr);
-        break;
-    case FileStatus::NotFound:
-    case FileStatus::EmptyName:
-        ShowMessage("FILE NOT FOUND", nullptr);
-        break;
-    case FileStatus::Failed:
-        ShowFailure(result.line > 0 ? "BAD TEXT TABLE!" : "CANNOT READ FILE!", result);
-        break;
-    }
+// The messages of a load or an import: a missing file, a file of the other format, or a failure
+// with its reason in few words (a malformed text table: its line and what is wrong).
+void ShowReadOutcome(const FileResult& result, FileAction action) {
+    const FileMessage m = DescribeFileResult(result, action, nullptr);
+    if (m.failed) ShowMessage(m.headline, m.shortReason[0] != '\0' ? m.shortReason : nullptr);
 }
 
 } // namespace
 
 void RunLoadCommand() {
     const std::string name = ReadFileName();
-    ShowReadOutcome(LoadPlanetFile("norm", name.c_str()), "WRONG FORMAT! Use I!");
+    ShowReadOutcome(LoadPlanetFile(LoadMode::Named, name.c_str()), FileAction::Load);
 }
 
 void RunSaveCommand() {
     const std::string name = ReadFileName();
-    ShowNotSaved(SavePlanetFile("norm", name.c_str()), name.c_str());
+    ShowNotSaved(SavePlanetFile(SaveMode::Named, name.c_str()), name.c_str());
 }
 
 void RunExportCommand() {
     const std::string name = ReadFileName();
-    if (name.empty()) {
-        ShowMessage("NO FILE NAME!", " (file not saved)");
+    const ExportTarget target = CheckExportTarget(name.c_str());
+    if (target == ExportTarget::NoName) {
+        ShowNotSaved(StatusResult(FileStatus::EmptyName), "");
         return;
     }
     bool save = true;
-    if (FileExists(name.c_str())) {
+    if (target == ExportTarget::ExistingFile) {
         PutMessage("FILE ALREADY EXISTS!", " replace? [y/n]");
         save = AskReplace();
         SetColor(7);
         // Replace: a message about the write would take the question's place.
         if (save) ClearMessage("FILE ALREADY EXISTS!", " replace? [y/n]");
     }
-    if (IsDirectory(name.c_str())) {
+    if (target == ExportTarget::Directory) {
         save = false;
         ShowMessage("THIS IS A DIRECTORY!", " (file not saved)");
     }
@@ -196,12 +124,12 @@ void RunExportCommand() {
 
 void RunImportCommand() {
     const std::string name = ReadFileName();
-    ShowReadOutcome(ImportTextTable(name.c_str()), "WRONG FORMAT! Use F2!");
+    ShowReadOutcome(ImportTextTable(name.c_str()), FileAction::Import);
 }
 
 bool RunExitSave() {
-    const FileResult result = SavePlanetFile("end", "");
+    const FileResult result = SavePlanetFile(SaveMode::End, "");
     if (result.status == FileStatus::Ok) return true;
-    ShowNotSaved(result, CurrentFileName);
+    ShowNotSaved(result, CurrentMap().files.CurrentFileName);
     return false;
 }

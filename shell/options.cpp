@@ -2,13 +2,14 @@
 // display, the adapter, a key script instead of the keyboard, a final screenshot and the random seed.
 #include "shell/options.h"
 
+#include "planets/map_context.h"
+#include "platform/command_line.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/drivers.h"
 #include "platform/graphics.h"
 #include "platform/keyscript.h"
-#include "platform/random.h"
 #include "screen/graphics_start.h"
-#include "shell/command_loop.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -87,10 +88,8 @@ const char* const helpText =
     "window title); F2, then its name and Enter, loads it.\n";
 
 int UsageError(const char* message) {
-    if (message != nullptr) std::fprintf(stderr, "kosmiq: %s\n", message);
-    std::fputs(usageLine, stderr);
-    std::fputs("Try 'kosmiq --help' for more information.\n", stderr);
-    return ExitUsage;
+    const std::string hint = std::string(usageLine) + "Try 'kosmiq --help' for more information.\n";
+    return ReportUsageError("kosmiq", hint.c_str(), message == nullptr ? nullptr : "%s", message);
 }
 
 // "window" or "headless"; false for anything else.
@@ -153,16 +152,11 @@ int ParseOptions(int argc, char** argv, Options& options) {
             if (optarg[0] == '\0') return UsageError("--screenshot needs a file name");
             options.screenshot = FromStartDirectory(optarg);
             break;
-        case OptSeed: {
-            char* end = nullptr;
-            errno = 0;
-            const unsigned long long seed = std::strtoull(optarg, &end, 10);
-            if (optarg[0] == '\0' || optarg[0] == '-' || *end != '\0' || errno != 0)
+        case OptSeed:
+            if (!SeedFromText(optarg, options.seed))
                 return UsageError("--seed takes a whole number from 0 up");
-            options.seed = seed;
             options.haveSeed = true;
             break;
-        }
         case 'h':
         case OptHelp:
             std::fputs(usageLine, stdout);
@@ -170,7 +164,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
             std::fputs(helpText, stdout);
             return ExitOk;
         case OptVersion:
-            std::puts("kosmiq 2.1");
+            std::puts("kosmiq " KOSMIQ_VERSION);
             return ExitOk;
         default: {
             char message[160];
@@ -209,16 +203,17 @@ int ApplyOptions(const Options& options) {
         int driver = 0;
         int mode = 0;
         DriverFromName(options.driver.c_str(), &driver, &mode);
-        ChooseGraphicsDriver(driver, mode);
+        SetDetectedDriver(driver, mode);
     }
     if (options.haveSeed) SetRunSeed(options.seed);
-    SetFinalScreenshot(options.screenshot.c_str());
     SetDisplayKind(options.headless ? DisplayKind::Headless : DisplayKind::Window);
     // Without a display the editor could only wait for keys nobody can press: it ends here, before
     // the start-up notice would ask for Return and before the game directory is made.
     char reason[256];
     if (!options.headless && !ConnectWindowDisplay(reason, sizeof reason)) {
-        WriteGraphicsFailure(reason);
+        char line[600];
+        DescribeGraphicsFailure(reason, line, sizeof line);
+        ConsoleWriteLine(line);
         return ExitGraphicsFailed;
     }
     return -1;

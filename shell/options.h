@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/command_line.h"
+
 enum ExitStatus : int {
     ExitOk = 0,
     ExitGraphicsFailed = 1,
     ExitOutOfMemory = 1,      // memory ran out: a message, never an abort
     ExitScreenshotFailed = 1, // the screen shot of --screenshot could not be written
-    ExitUsage = 2,
+    ExitUsage = UsageExitStatus,
     ExitScriptEnded = 3,
     ExitNoKeyboard = 4,
     ExitRecoveryFailed = 5,
@@ -29,7 +31,8 @@ struct Options {
 // at once (after --help, --version or a usage error, whose messages it has written).
 int ParseOptions(int argc, char** argv, Options& options);
 
-// Applies the options to the display, keyboard, random generator and command loop. Returns -1 to
+// Applies the options to the display, keyboard and random generator (the screenshot is the command
+// loop's). Returns -1 to
 // go on, or the exit status after a refused key script or when no window can be opened (no
 // display), whose messages it has written.
 int ApplyOptions(const Options& options);

@@ -4,7 +4,6 @@
 #include "shell/recovery.h"
 
 #include "files/planet_file.h"
-#include "planets/planets.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
@@ -13,8 +12,6 @@
 #include "shell/options.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <sys/stat.h>
 
@@ -24,30 +21,6 @@ const char* const RecoveryFileNames[RecoveryFileCount] = {
 };
 
 namespace {
-
-// The table before the generation that is running, if one is.
-Planet beforeGeneration[PlanetCount + 1];
-int16_t starCountBeforeGeneration = 0;
-bool generating = false;
-
-// Set once the editor is leaving: a second request while it leaves (the display failing as it is
-// closed) ends the program with the first one's status.
-bool leaving = false;
-int leavingStatus = 0;
-
-// Set once the map is opened and the command loop's quit handling is in place.
-bool mapOpened = false;
-
-void OnQuitRequest(int status, const char* why) {
-    LeaveOnRequest(status, why);
-}
-
-void OnStartupQuitRequest(int status, const char* why) {
-    std::fprintf(stderr, "kosmiq: %s; leaving before a map was opened\n",
-                 why != nullptr ? why : "quit requested");
-    std::fflush(stdout);
-    std::exit(status);
-}
 
 // Whether a is older than b by the time of their last change.
 bool ChangedBefore(const struct stat& a, const struct stat& b) {
@@ -109,53 +82,30 @@ void AnnounceRecoveryFiles() {
 }
 
 void InstallStartupQuitHandling() {
-    SetQuitHandler(OnStartupQuitRequest);
     InstallQuitSignals();
     SetConsoleWaitCheck(CheckQuitRequests);
     SetInputWaitCheck(CheckQuitRequests); // a key script from a pipe that is slow to come
 }
 
 void InstallQuitHandling() {
-    mapOpened = true;
-    SetQuitHandler(OnQuitRequest);
     InstallQuitSignals();
     SetConsoleWaitCheck(nullptr);
     SetInputWaitCheck(nullptr);
 }
 
-void LeaveOutOfMemory() {
-    if (mapOpened) LeaveOnRequest(ExitOutOfMemory, "out of memory");
-    std::fputs("kosmiq: out of memory; leaving before a map was opened\n", stderr);
+int LeaveBeforeTheMap(const QuitRequest& request) {
+    std::fprintf(stderr, "kosmiq: %s; leaving before a map was opened\n",
+                 request.why != nullptr ? request.why : "quit requested");
     std::fflush(stdout);
-    std::exit(ExitOutOfMemory);
+    return request.status;
 }
 
-void BeginGeneration() {
-    std::memcpy(beforeGeneration, PlanetTable, sizeof beforeGeneration);
-    starCountBeforeGeneration = StarCount;
-    generating = true;
-}
-
-void EndGeneration() {
-    generating = false;
-}
-
-void LeaveOnRequest(int status, const char* why) {
-    if (leaving) {
-        std::fflush(nullptr);
-        std::_Exit(leavingStatus);
-    }
-    leaving = true;
-    leavingStatus = status;
+int LeaveOnRequest(const QuitRequest& request, bool cutOff, const char* finalScreenshot) {
+    int status = request.status;
     std::fprintf(stderr, "kosmiq: %s; leaving without saving xyplan.dat\n",
-                 why != nullptr ? why : "quit requested");
-    if (generating) {
-        // The generation is cut off: what it has written so far is no map of the game.
-        std::memcpy(PlanetTable, beforeGeneration, sizeof beforeGeneration);
-        StarCount = starCountBeforeGeneration;
-        generating = false;
-        std::fprintf(stderr, "kosmiq: the generation was cut off; the map before it is kept\n");
-    }
+                 request.why != nullptr ? request.why : "quit requested");
+    // What a generation that was cut off had written so far was no map of the game.
+    if (cutOff) std::fprintf(stderr, "kosmiq: the generation was cut off; the map before it is kept\n");
     if (TableDiffersFromStored()) {
         const char* name = NextRecoveryFileName();
         const FileResult result = WriteRecoveryFile(name);
@@ -163,13 +113,12 @@ void LeaveOnRequest(int status, const char* why) {
             std::fprintf(stderr, "kosmiq: the unsaved map was written to %s (F2 loads it)\n", name);
         } else {
             std::fprintf(stderr, "kosmiq: could not write %s: %s\n", name, result.reason);
-            leavingStatus = ExitRecoveryFailed;
+            status = ExitRecoveryFailed;
         }
     }
     // A screen shot that was asked for and could not be written fails a run that went well otherwise.
-    if (!WriteFinalScreenshot() && leavingStatus == ExitOk) leavingStatus = ExitScreenshotFailed;
-    RestoreCrtMode();
-    CloseGraph();
+    if (!WriteFinalScreenshot(finalScreenshot) && status == ExitOk) status = ExitScreenshotFailed;
+    CloseGraphicsOnLeaving();
     std::fflush(stdout);
-    std::exit(leavingStatus);
+    return status;
 }

@@ -1,7 +1,9 @@
 // Leaving the editor when it is told to (window closed, a quit signal, the display lost, the key script
-// ran out): the map is kept in a recovery file when it has changes that were never saved.
+// ran out, memory ran out): the map is kept in a recovery file when it has changes that were never saved.
 #pragma once
 #include <cstdint>
+
+struct QuitRequest;
 
 // The recovery files in the order they are taken, each a name that F2 takes (at most 12 characters):
 // recover.dat, then recover1.dat .. recover9.dat. Once all ten are there, the oldest is replaced.
@@ -16,23 +18,19 @@ const char* NextRecoveryFileName();
 // error and in the window's title (the newest of them, and that F2 loads it).
 void AnnounceRecoveryFiles();
 
-// Before the map is loaded (the start-up notice waits for Return): a quit request ends the program at
-// once with its status, nothing written, as no map has been opened yet.
+// Before the map is loaded (the start-up notice waits for Return, a key script may come from a pipe):
+// a quit signal is thrown as a quit request from those waits too.
 void InstallStartupQuitHandling();
 
-// Connects the quit requests of the display and keyboard to LeaveOnRequest.
+// Once the map is opened: the quit signals are taken at the key waits and refreshes alone.
 void InstallQuitHandling();
 
-// Ends the editor as 'q' would, after writing the recovery file when the table differs from what was
-// last loaded or saved. status is the exit status; why says what happened, for standard error.
-[[noreturn]] void LeaveOnRequest(int status, const char* why);
+// A quit request before the map was opened: its message; the status to end with (nothing was written).
+int LeaveBeforeTheMap(const QuitRequest& request);
 
-// Memory ran out: a message and exit status 1, never an abort. Once the map is opened it ends as
-// LeaveOnRequest does, so that a map with changes goes to a recovery file first.
-[[noreturn]] void LeaveOutOfMemory();
-
-// Around a generation: the table as it stood before is kept, and a quit request that comes while the
-// generation runs restores it before the recovery file is written, so that the file never holds a
-// half-generated map.
-void BeginGeneration();
-void EndGeneration();
+// Ends the editor's run as 'q' would, after writing the recovery file when the table differs from what
+// was last loaded or saved; a generation that was cut off (cutOff) has already put the map before it
+// back. The final screenshot is written (finalScreenshot, "" for none) and graphics are closed; a second
+// quit request while that happens changes nothing. Returns the exit status: the request's, or that of a
+// recovery file or a screenshot that could not be written.
+int LeaveOnRequest(const QuitRequest& request, bool cutOff, const char* finalScreenshot);

@@ -2,12 +2,12 @@
 #include "tools/gallery.h"
 
 #include "generators/generate.h"
-#include "planets/planets.h"
-#include "platform/random.h"
+#include "planets/map_context.h"
 #include "screen/map_view.h"
 
 void DrawShapeView(const EditorState& state, uint64_t seed) {
-    StarCount = PlanetCount;
+    MapContext& map = CurrentMap();
+    map.StarCount = PlanetCount;
     SetRunSeed(seed); // the first generation of `kosmiq --seed=SEED`
     GenerateMap(state.galaxyType, state.radius1, state.radius2, state.length1, state.length2, state.amount,
                 !state.empty);

@@ -1,6 +1,7 @@
 // The gallery of the 19 galaxy shapes: each generated at the defaults its type starts with in the
 // editor, from one fixed seed, drawn by the map view and laid out as a titled cell of a contact sheet.
 //   make_gallery FILE.png [SEED]
+#include "planets/map_context.h"
 #include "platform/graphics.h"
 #include "screen/editor_state.h"
 #include "tools/gallery.h"
@@ -25,16 +26,16 @@ constexpr int CaptionLines = 4;
 constexpr int CellHeight = TitleHeight + MapHeight + CaptionLines * LineHeight;
 constexpr int Gap = 10;
 constexpr int Columns = 4;
-constexpr int Rows = 5;
 
-// The parameters the type uses, as lines of at most 26 characters.
-int ParameterLines(const EditorState& s, std::string lines[], int most) {
-    std::string words[6];
+// The parameters the shape's generator uses, as lines of at most 26 characters.
+int ParameterLines(const ShapeRow& shape, const EditorState& s, std::string lines[], int most) {
+    std::string words[ParameterCount + 1];
     int n = 0;
-    for (const ShapeParameter& p : ShapeParameters)
-        if (TypeTakesParameter(s.galaxyType, p.key))
-            words[n++] = std::string(p.name) + " " + std::to_string(s.*p.field);
-    if (TypeTakesEmpty(s.galaxyType)) words[n++] = std::string("empty ") + (s.empty ? "yes" : "no");
+    const ShapeValues values = ShapeValuesOf(s);
+    for (int32_t p = 0; p < ParameterCount; ++p)
+        if (ShapeTakes(shape, static_cast<Parameter>(p)))
+            words[n++] = std::string(Parameters[p].name) + " " + std::to_string(values.*Parameters[p].value);
+    if (shape.takesEmpty) words[n++] = std::string("empty ") + (s.empty ? "yes" : "no");
     int count = 0;
     for (int i = 0; i < n && count < most; i += 2) {
         lines[count] = words[i];
@@ -50,15 +51,15 @@ void Text(int x, int y, int colour, const std::string& text) {
 }
 
 // Draws one type's cell and pastes it into the sheet at (x, y).
-void DrawCell(Picture& sheet, int x, int y, int32_t type, uint64_t seed) {
-    const EditorState state = ShapeAtDefaults(type);
+void DrawCell(Picture& sheet, int x, int y, const ShapeRow& shape, uint64_t seed) {
+    const EditorState state = ShapeAtStart(shape);
     DrawShapeView(state, seed);
 
     SetTextStyle(DefaultFont, 0, 1);
-    Text(TextX, 0, 14, "type " + std::to_string(type));
-    Text(TextX, LineHeight * 2, 10, GalaxyTypeName(type));
+    Text(TextX, 0, 14, "type " + std::to_string(shape.menuNumber));
+    Text(TextX, LineHeight * 2, 10, shape.name);
     std::string lines[CaptionLines - 1];
-    const int n = ParameterLines(state, lines, CaptionLines - 1);
+    const int n = ParameterLines(shape, state, lines, CaptionLines - 1);
     for (int i = 0; i < n; ++i)
         Text(TextX, LineHeight * (3 + i), 7, lines[i]);
 
@@ -72,7 +73,7 @@ void DrawCell(Picture& sheet, int x, int y, int32_t type, uint64_t seed) {
 void DrawLegend(Picture& sheet, int x, int y, uint64_t seed) {
     ClearDevice();
     SetTextStyle(DefaultFont, 0, 1);
-    const std::string lines[] = {"the 19 galaxy shapes",
+    const std::string lines[] = {"the " + std::to_string(MenuShapeCount()) + " galaxy shapes",
                                  "",
                                  "each at the defaults that",
                                  "the type menu ('t') sets,",
@@ -84,7 +85,7 @@ void DrawLegend(Picture& sheet, int x, int y, uint64_t seed) {
                                  "zoom -1, grid level 2",
                                  "",
                                  "made by 'make gallery'"};
-    Text(0, 0, 14, "kosmiq 2.1");
+    Text(0, 0, 14, "kosmiq " KOSMIQ_VERSION);
     int row = 2;
     for (const std::string& line : lines)
         Text(0, LineHeight * row++, 7, line);
@@ -99,15 +100,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     const uint64_t seed = argc == 3 ? std::strtoull(argv[2], nullptr, 10) : 1;
-    StartHeadlessGraphics("cga");
+    MapContext map; // the one map the picture is made of
+    SetCurrentMap(&map);
+    if (!StartHeadlessGraphics("cga")) return 1;
 
-    Picture sheet = BlankPicture(Gap + Columns * (CellWidth + Gap), Gap + Rows * (CellHeight + Gap), 0);
-    for (int32_t type = 1; type <= 20; ++type) {
+    // The shapes of the type menu, in its order, then the legend; kosmiq-map's own shapes are not the
+    // editor's and stay off the sheet.
+    const int32_t shapes = MenuShapeCount();
+    const int rows = (shapes + 1 + Columns - 1) / Columns;
+    Picture sheet = BlankPicture(Gap + Columns * (CellWidth + Gap), Gap + rows * (CellHeight + Gap), 0);
+    for (int32_t type = 1; type <= shapes + 1; ++type) {
         const int slot = type - 1;
         const int x = Gap + (slot % Columns) * (CellWidth + Gap);
         const int y = Gap + (slot / Columns) * (CellHeight + Gap);
-        if (type <= 19)
-            DrawCell(sheet, x, y, type, seed);
+        if (const ShapeRow* shape = ShapeOfType(type))
+            DrawCell(sheet, x, y, *shape, seed);
         else
             DrawLegend(sheet, x, y, seed);
     }

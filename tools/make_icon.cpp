@@ -2,9 +2,8 @@
 // a spiral galaxy made by our own generator on a dark field with the view's grid.
 //   make_icon SIZE FILE.png
 #include "generators/generate.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/graphics.h"
-#include "platform/random.h"
 #include "tools/picture.h"
 
 #include <cstdio>
@@ -23,9 +22,10 @@ int ToPixel(int32_t v, int size, bool vertical) {
 }
 
 void DrawIcon(int size) {
+    MapContext& map = CurrentMap();
     // Fewer stars on the small icons, so that the arms stay apart. The generator writes its progress
     // line on the screen, so it runs before the drawing.
-    StarCount = static_cast<int16_t>(size >= 128 ? 260 : size >= 48 ? 140 : 70);
+    map.StarCount = static_cast<int16_t>(size >= 128 ? 260 : size >= 48 ? 140 : 70);
     SetRunSeed(IconSeed);
     GenerateMap(SpiralType, 1300, 400, 1000, 500, 5, false);
 
@@ -45,7 +45,7 @@ void DrawIcon(int size) {
     Rectangle(0, 0, size - 1, size - 1);
     // The generation shuffles the planet numbers: the stars are the entries that are not parked.
     for (int i = 1; i <= PlanetCount; ++i) {
-        const Planet& p = PlanetTable[i];
+        const Planet& p = map.PlanetTable[i];
         if (IsAbsent(p)) continue;
         const int x = ToPixel(p.x, size, false);
         const int y = ToPixel(p.y, size, true);
@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: SIZE is 16..256\n", argv[0]);
         return 2;
     }
-    StartHeadlessGraphics("vga");
+    MapContext map; // the one map the picture is made of
+    SetCurrentMap(&map);
+    if (!StartHeadlessGraphics("vga")) return 1;
     DrawIcon(size);
     if (!WritePicture(CopyScreen(0, 0, size, size), argv[2])) {
         std::perror(argv[2]);

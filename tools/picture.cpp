@@ -9,7 +9,6 @@
 #include "screen/graphics_start.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 Picture BlankPicture(int width, int height, uint8_t colour) {
     Picture p;
@@ -19,16 +18,21 @@ Picture BlankPicture(int width, int height, uint8_t colour) {
     return p;
 }
 
-void StartHeadlessGraphics(const char* driverWord) {
+bool StartHeadlessGraphics(const char* driverWord) {
     int driver = 0;
     int mode = 0;
     if (!DriverFromName(driverWord, &driver, &mode)) {
         std::fprintf(stderr, "no adapter named %s\n", driverWord);
-        std::exit(2);
+        return false;
     }
+    char failure[512];
     SetDisplayKind(DisplayKind::Headless);
-    ChooseGraphicsDriver(driver, mode);
-    StartGraphics(); // ends the program with its message when the graphics cannot start
+    SetDetectedDriver(driver, mode);
+    if (!StartGraphics(failure, sizeof failure)) {
+        std::fprintf(stderr, "%s\n", failure);
+        return false;
+    }
+    return true;
 }
 
 Picture CopyScreen(int x, int y, int width, int height) {

@@ -14,8 +14,8 @@ struct Picture {
 Picture BlankPicture(int width, int height, uint8_t colour);
 
 // Starts the graphics library on the headless framebuffer with the given adapter (a --driver word:
-// cga, ega, vga ...); ends the program with a message when that fails.
-void StartHeadlessGraphics(const char* driverWord);
+// cga, ega, vga ...) as the editor starts it; false after a message on stderr when that fails.
+bool StartHeadlessGraphics(const char* driverWord);
 
 // The screen's pixels in x..x+width-1, y..y+height-1 (outside the screen: colour 0).
 Picture CopyScreen(int x, int y, int width, int height);

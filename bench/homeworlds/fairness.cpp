@@ -5,6 +5,7 @@
 // circle keeps the distance). The searches run on all cores; the maps are made first.
 #include "batch/generate.h"
 #include "batch/homeworlds.h"
+#include "planets/map_context.h"
 #include "screen/editor_state.h"
 
 #include <cmath>
@@ -45,6 +46,8 @@ Outcome Measure(const Map& m, uint64_t seed) {
 } // namespace
 
 int main() {
+    MapContext map; // where the maps are made, one after the other
+    SetCurrentMap(&map);
     std::vector<Map> maps(Shapes * Seeds);
     for (int32_t type = 1; type <= Shapes; ++type)
         for (int32_t seed = 1; seed <= Seeds; ++seed) {
@@ -79,7 +82,7 @@ int main() {
             circleRegion += o.circleRegion;
             oursWhereFound += o.oursRegion;
         }
-        std::printf("| %d %s | %.0f | %.1f |", type, GalaxyTypeName(type), oursLeast, oursRegion);
+        std::printf("| %d %s | %.0f | %.1f |", type, ShapeOfType(type)->name, oursLeast, oursRegion);
         if (found > 0) {
             std::printf(" %.0f | %.1f | %d of %d |\n", circleLeast / found, circleRegion / found, found,
                         Seeds);

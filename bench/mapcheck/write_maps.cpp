@@ -5,12 +5,15 @@
 
 #include "bench/mapcheck/bench_maps.h"
 #include "files/safe_write.h"
+#include "planets/map_context.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::printf("usage: %s DIR\n", argv[0]);
         return 2;
     }
+    MapContext map; // the writes' own memory of the files
+    SetCurrentMap(&map);
     for (int m = 0; m < BenchMaps; ++m) {
         const BenchMap map = static_cast<BenchMap>(m);
         // Records of x, y and a cleared fixed mark, 16-bit little-endian words.

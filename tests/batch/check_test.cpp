@@ -12,7 +12,7 @@
 
 #include "batch/game_view.h"
 #include "planets/checksum.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "program.h"
 #include "support/json_read.h"
 #include "support/png_read.h"
@@ -31,11 +31,11 @@ std::vector<int32_t> Numbers(const Json& array) {
 // rest parked, the sums on target.
 std::string ElevenStarFile() {
     for (int32_t k = 1; k <= PlanetCount; ++k)
-        PlanetTable[k] = Planet{0, 0, 0};
+        CurrentMap().PlanetTable[k] = Planet{0, 0, 0};
     for (int32_t k = 1; k <= 11; ++k)
-        PlanetTable[k] =
+        CurrentMap().PlanetTable[k] =
             Planet{static_cast<int16_t>(1200 + 100 * k), static_cast<int16_t>(2600 - 100 * k), 0};
-    StarCount = 11;
+    CurrentMap().StarCount = 11;
     ParkUnusedPlanets();
     NormaliseChecksum();
     return TableFile();
@@ -87,7 +87,7 @@ TEST(CheckCommand, FindsTheParkedColumnOfAnElevenStarMapAndPassesItsHiddenVersio
 // (0, 0) everywhere but a few records: nobody's planet, so each count is what these add.
 void ClearToFewRecords() {
     for (int32_t k = 1; k <= PlanetCount; ++k)
-        PlanetTable[k] = Planet{0, 0, 0};
+        CurrentMap().PlanetTable[k] = Planet{0, 0, 0};
     struct Row {
         int32_t planet, x, y;
     };
@@ -102,8 +102,8 @@ void ClearToFewRecords() {
         {8, -20000, 15000} // hidden
     };
     for (const Row& r : rows)
-        PlanetTable[r.planet] = Planet{static_cast<int16_t>(r.x), static_cast<int16_t>(r.y), 0};
-    PlanetTable[9] = Planet{1500, 1500, 3}; // an owner word
+        CurrentMap().PlanetTable[r.planet] = Planet{static_cast<int16_t>(r.x), static_cast<int16_t>(r.y), 0};
+    CurrentMap().PlanetTable[9] = Planet{1500, 1500, 3}; // an owner word
 }
 
 TEST(CheckCommand, CountsPerReaderDropsDuplicatesOwnersAndSums) {
@@ -204,10 +204,10 @@ TEST(CheckCommand, HelpAndManualPageDescribeWhatItGives) {
 TEST(CheckCommand, WhatAReloadIntoTheEditorWouldMisread) {
     // The editor counts 499 planets (entry 2 is on x = 0) and its start-up shift moves the entries
     // 1..499 by 3 each: planet 1 lands on x = 4000, and entry 2 leaves x = 0.
-    PlanetTable[1] = Planet{3997, 2000, 0};
-    PlanetTable[2] = Planet{0, 2000, 0};
+    CurrentMap().PlanetTable[1] = Planet{3997, 2000, 0};
+    CurrentMap().PlanetTable[2] = Planet{0, 2000, 0};
     for (int32_t k = 3; k <= PlanetCount; ++k)
-        PlanetTable[k] = Planet{static_cast<int16_t>(k < 3 + 175 ? 1995 : 1994), 2000, 0};
+        CurrentMap().PlanetTable[k] = Planet{static_cast<int16_t>(k < 3 + 175 ? 1995 : 1994), 2000, 0};
     TempDir dir;
     PutFile(dir / "shift.dat", TableFile());
     const ProgramRun run = RunMap({"check", "shift.dat", "--json"}, dir.path);
@@ -231,8 +231,9 @@ TEST(CheckCommand, AWrapAroundGameKeepsPlanetsWithinItsRectangleOnly) {
     ASSERT_TRUE(HideUnusedPlanets().ok);
     // Planet 5 moves onto x = 3000, the rectangle's far edge, where a wrap-around game has no planet;
     // the first carrier (entry 12) keeps the x sum.
-    PlanetTable[12].x = static_cast<int16_t>(PlanetTable[12].x + PlanetTable[5].x - 3000);
-    PlanetTable[5].x = 3000;
+    CurrentMap().PlanetTable[12].x =
+        static_cast<int16_t>(CurrentMap().PlanetTable[12].x + CurrentMap().PlanetTable[5].x - 3000);
+    CurrentMap().PlanetTable[5].x = 3000;
     PutFile(dir / "m.dat", TableFile());
     EXPECT_EQ(RunMap({"check", "m.dat"}, dir.path).status, 0) << "no wrap-around game asked for";
     const ProgramRun wrapped = RunMap({"check", "m.dat", "--wrap"}, dir.path);
@@ -271,10 +272,10 @@ TEST(CheckCommand, TheXSumMustHoldWithTheWordsReadEitherWay) {
     TempDir dir;
     ElevenStarFile();
     ASSERT_TRUE(HideUnusedPlanets().ok);
-    ASSERT_EQ(PlanetTable[499].x, 0);
-    ASSERT_EQ(PlanetTable[500].x, 0);
-    PlanetTable[499] = Planet{-10000, 0, 0};
-    PlanetTable[500] = Planet{10000, 0, 0};
+    ASSERT_EQ(CurrentMap().PlanetTable[499].x, 0);
+    ASSERT_EQ(CurrentMap().PlanetTable[500].x, 0);
+    CurrentMap().PlanetTable[499] = Planet{-10000, 0, 0};
+    CurrentMap().PlanetTable[500] = Planet{10000, 0, 0};
     PutFile(dir / "negative.dat", TableFile());
     const ProgramRun run = RunMap({"check", "negative.dat", "--json"}, dir.path);
     EXPECT_EQ(run.status, 1);
@@ -303,7 +304,7 @@ TEST(CheckCommand, EveryPlayerNeedsAPlanetInUse) {
     // Five planets in use, hidden: a fit map but for a game of five players or fewer.
     ElevenStarFile();
     for (int32_t k = 6; k <= 11; ++k)
-        PlanetTable[k] = Planet{0, 0, 0};
+        CurrentMap().PlanetTable[k] = Planet{0, 0, 0};
     ASSERT_TRUE(HideUnusedPlanets().ok);
     PutFile(dir / "five.dat", TableFile());
     const ProgramRun eleven = RunMap({"check", "five.dat"}, dir.path);
@@ -369,13 +370,11 @@ TEST(CheckCommand, FilesItCannotTakeAndTheJsonOfAnyName) {
     const ProgramRun b = RunMap({"check", "--json", "bad\xff\x01.dat"}, dir.path);
     EXPECT_EQ(ParseJson(b.out)["file"].text, "bad\xff\x01.dat");
     // Where python3 is at hand, its reader agrees.
-    if (std::system("python3 -c '' 2>/dev/null") == 0) {
+    if (RunProgram("python3", {"-c", ""}).status == 0) {
         for (const std::string& text : {r.out, b.out}) {
-            PutFile(dir / "out.json", text);
-            EXPECT_EQ(std::system(("python3 -c 'import json,sys; json.load(open(sys.argv[1]))' '" +
-                                   (dir / "out.json") + "'")
-                                      .c_str()),
-                      0)
+            ProgramSetup setup;
+            setup.input = text;
+            EXPECT_EQ(RunProgram("python3", {"-c", "import json,sys; json.load(sys.stdin)"}, setup).status, 0)
                 << text;
         }
     }
@@ -398,7 +397,7 @@ TEST(CheckCommand, PictureShowsTheCrowdInTheWarningColour) {
     EXPECT_EQ(rgb(4060, 3870), warning) << "beside the column at x = 4000";
     EXPECT_EQ(rgb(-60, 130), warning) << "beside the column at x = 0";
     EXPECT_EQ(rgb(3500, 500), empty);
-    EXPECT_EQ(rgb(PlanetTable[1].x, PlanetTable[1].y), white) << "a planet's dot";
+    EXPECT_EQ(rgb(CurrentMap().PlanetTable[1].x, CurrentMap().PlanetTable[1].y), white) << "a planet's dot";
     // The legend's text is drawn, in light grey, right of the map.
     int32_t text = 0;
     for (uint32_t y = 0; y < picture.height; ++y)
@@ -409,8 +408,8 @@ TEST(CheckCommand, PictureShowsTheCrowdInTheWarningColour) {
     // Planets just off the picture (it ends at 4199 and begins at -200) are not drawn on its edge.
     ElevenStarFile();
     ASSERT_TRUE(HideUnusedPlanets().ok);
-    PlanetTable[1] = Planet{2000, 4203, 0};
-    PlanetTable[2] = Planet{-203, 2000, 0};
+    CurrentMap().PlanetTable[1] = Planet{2000, 4203, 0};
+    CurrentMap().PlanetTable[2] = Planet{-203, 2000, 0};
     PutFile(dir / "off.dat", TableFile());
     RunMap({"check", "off.dat", "--png", "off.png"}, dir.path);
     ASSERT_TRUE(ReadPng(dir / "off.png", picture));

@@ -41,14 +41,22 @@ TEST(MapCommandLine, HelpListsTheCommandsAndDescribesEachWithItsOptions) {
         for (const char* word : words)
             EXPECT_NE(text.find(word), std::string::npos) << command << " " << word;
     }
-    // The shapes with their numbers, menu names and defaults, a long list of options under its first.
+    // The shapes with their numbers, menu names, defaults and what each value is for the shape.
     const std::string generate = RunMap({"help", "generate"}, dir.path).out;
-    EXPECT_NE(generate.find("16 rings (equal dist.)   --radius1 1000 --amount 4 --empty"), std::string::npos)
-        << generate;
-    EXPECT_NE(generate.find("15 clusters in a circle  --radius1 150 --radius2 500 --length1 900 --amount 11\n"
-                            "                           --filled\n"),
+    EXPECT_NE(generate.find("  16 rings (equal dist.)\n"
+                            "        --radius1 1000   outer radius of the largest ring\n"
+                            "        --amount 4       number of rings\n"
+                            "        --empty          the centre free; --filled: a disc of planets in it\n"),
               std::string::npos)
         << generate;
+    EXPECT_NE(generate.find("   9 spiral\n"
+                            "        --radius1 1300   horizontal radius of the ellipse before it turns\n"
+                            "        --radius2 400    vertical radius of the ellipse before it turns\n"
+                            "        --amount 5       quarter turns of the ellipse's two ends\n"),
+              std::string::npos)
+        << generate;
+    // A type lists only what its generator uses: the prism has no radius.
+    EXPECT_NE(generate.find("  12 prism\n        --length1 1600"), std::string::npos) << generate;
 }
 
 // -h wherever --help works; a word that is an option's value is that value, never the help.

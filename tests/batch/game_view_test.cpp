@@ -11,13 +11,13 @@
 
 #include "batch/game_view.h"
 #include "planets/checksum.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 
 namespace {
 
 void ClearTable() {
     for (int32_t k = 1; k <= PlanetCount; ++k)
-        PlanetTable[k] = Planet{0, 0, 0};
+        CurrentMap().PlanetTable[k] = Planet{0, 0, 0};
 }
 
 // Eleven planets in the field, the rest parked and the sums brought to their targets, as a small
@@ -25,9 +25,9 @@ void ClearTable() {
 void MakeElevenStarMap() {
     ClearTable();
     for (int32_t k = 1; k <= 11; ++k)
-        PlanetTable[k] =
+        CurrentMap().PlanetTable[k] =
             Planet{static_cast<int16_t>(1000 + 150 * k), static_cast<int16_t>(3000 - 170 * k), 0};
-    StarCount = 11;
+    CurrentMap().StarCount = 11;
     ParkUnusedPlanets();
     NormaliseChecksum();
 }
@@ -128,20 +128,21 @@ TEST(ReaderScreens, TheParkedColumnsOfAnElevenStarMapAreACrowd) {
 TEST(ReaderScreens, FiftyInOneScreenPassFiftyOneFail) {
     ClearTable(); // (0, 0): nobody's planet
     for (int32_t k = 1; k <= 51; ++k)
-        PlanetTable[k] = Planet{static_cast<int16_t>(2000 + 6 * k), static_cast<int16_t>(2000 + 5 * k), 0};
+        CurrentMap().PlanetTable[k] =
+            Planet{static_cast<int16_t>(2000 + 6 * k), static_cast<int16_t>(2000 + 5 * k), 0};
     EXPECT_FALSE(GameSeesStableMap());
     const ScreenVerdict v = CheckReaderScreens(Reader::FormatNotes, nullptr);
     EXPECT_EQ(v.planets, 51);
     EXPECT_TRUE(v.crowded);
     EXPECT_EQ(v.count, 51);
-    PlanetTable[51] = Planet{0, 0, 0};
+    CurrentMap().PlanetTable[51] = Planet{0, 0, 0};
     EXPECT_TRUE(GameSeesStableMap());
     const ScreenVerdict w = CheckReaderScreens(Reader::CppSuite, nullptr);
     EXPECT_FALSE(w.crowded);
     EXPECT_EQ(w.count, 50);
     // Far apart groups are checked each on its own; one far off in the unsigned reading too.
-    PlanetTable[60] = Planet{-30000, -30000, 0};
-    PlanetTable[61] = Planet{30000, 30000, 0};
+    CurrentMap().PlanetTable[60] = Planet{-30000, -30000, 0};
+    CurrentMap().PlanetTable[61] = Planet{30000, 30000, 0};
     EXPECT_TRUE(GameSeesStableMap());
     EXPECT_EQ(CheckReaderScreens(Reader::HostKit, nullptr).count, 50);
 }
@@ -155,8 +156,9 @@ TEST(ReaderScreens, ACrowdOnTheGreatestCoordinatesOfItsGroupIsFound) {
         SCOPED_TRACE(turned);
         ClearTable();
         auto put = [&](int32_t k, int32_t along, int32_t across) {
-            PlanetTable[k] = turned ? Planet{static_cast<int16_t>(along), static_cast<int16_t>(across), 0}
-                                    : Planet{static_cast<int16_t>(across), static_cast<int16_t>(along), 0};
+            CurrentMap().PlanetTable[k] =
+                turned ? Planet{static_cast<int16_t>(along), static_cast<int16_t>(across), 0}
+                       : Planet{static_cast<int16_t>(across), static_cast<int16_t>(along), 0};
         };
         for (int32_t k = 1; k <= 51; ++k)
             put(k, 3000 + 5 * k, 3900);
@@ -172,7 +174,7 @@ TEST(ReaderScreens, ACrowdOnTheGreatestCoordinatesOfItsGroupIsFound) {
 int32_t LiteralCount(Reader reader, int32_t x0, int32_t y0) {
     int32_t n = 0;
     for (int32_t k = 1; k <= PlanetCount; ++k) {
-        const Planet& p = PlanetTable[k];
+        const Planet& p = CurrentMap().PlanetTable[k];
         if (!ReaderShowsPlanet(reader, p, nullptr)) continue;
         const Spot s = ReaderPosition(reader, p);
         if (s.x >= x0 && s.x < x0 + 330 && s.y >= y0 && s.y < y0 + 290) ++n;
@@ -185,8 +187,8 @@ int32_t LiteralCount(Reader reader, int32_t x0, int32_t y0) {
 int32_t LiteralFullest(Reader reader) {
     std::vector<Spot> spots;
     for (int32_t k = 1; k <= PlanetCount; ++k)
-        if (ReaderShowsPlanet(reader, PlanetTable[k], nullptr))
-            spots.push_back(ReaderPosition(reader, PlanetTable[k]));
+        if (ReaderShowsPlanet(reader, CurrentMap().PlanetTable[k], nullptr))
+            spots.push_back(ReaderPosition(reader, CurrentMap().PlanetTable[k]));
     int32_t most = 0;
     for (const Spot& a : spots) {
         std::vector<int32_t> ys;
@@ -227,7 +229,7 @@ void MakeChainWithCrowd(bool alongY, int32_t at, int32_t crowd) {
     ClearTable();
     int32_t k = 1;
     auto put = [&](int32_t along, int32_t across) {
-        PlanetTable[k++] =
+        CurrentMap().PlanetTable[k++] =
             alongY ? Planet{Word(across), Word(along), 0} : Planet{Word(along), Word(across), 0};
     };
     for (int32_t v = 1; v <= 65535; v += 300)
@@ -267,8 +269,10 @@ TEST(ReaderScreens, AWrapAroundGameSeesAcrossTheRectanglesEdges) {
     // wrap-around game 1000,1000,3000,3000; two halves of 26 without wrap-around.
     ClearTable();
     for (int32_t i = 0; i < 26; ++i) {
-        PlanetTable[1 + i] = Planet{static_cast<int16_t>(1000 + i % 2), static_cast<int16_t>(2000 + i), 0};
-        PlanetTable[27 + i] = Planet{static_cast<int16_t>(2998 + i % 2), static_cast<int16_t>(2000 + i), 0};
+        CurrentMap().PlanetTable[1 + i] =
+            Planet{static_cast<int16_t>(1000 + i % 2), static_cast<int16_t>(2000 + i), 0};
+        CurrentMap().PlanetTable[27 + i] =
+            Planet{static_cast<int16_t>(2998 + i % 2), static_cast<int16_t>(2000 + i), 0};
     }
     const WrapRectangle wrap{1000, 1000, 3000, 3000};
     for (Reader reader : {Reader::CppSuite, Reader::HostKit}) {
@@ -287,8 +291,8 @@ TEST(ReaderScreens, AWrapAroundGameSeesAcrossTheRectanglesEdges) {
     EXPECT_TRUE(all[0].crowded);
     EXPECT_FALSE(all[2].crowded);
     // Planets on the rectangle's far edges are no planets there.
-    PlanetTable[100] = Planet{3000, 2000, 0};
-    PlanetTable[101] = Planet{2000, 3000, 0};
+    CurrentMap().PlanetTable[100] = Planet{3000, 2000, 0};
+    CurrentMap().PlanetTable[101] = Planet{2000, 3000, 0};
     EXPECT_EQ(CheckReaderScreens(Reader::CppSuite, &wrap).planets, 52);
     EXPECT_EQ(CheckReaderScreens(Reader::CppSuite, nullptr).planets, 54);
 }
@@ -306,7 +310,7 @@ void ExpectHidden(const Planet* before, const HidePlan& plan) {
     int32_t sumX = 0, sumY = 0, moved = 0, carriers = 0;
     std::set<std::pair<int32_t, int32_t>> places;
     for (int32_t k = 1; k <= PlanetCount; ++k) {
-        const Planet& p = PlanetTable[k];
+        const Planet& p = CurrentMap().PlanetTable[k];
         EXPECT_EQ(p.fixed, 0);
         if (IsPlanetInUse(before[k])) {
             sumX += p.x;
@@ -335,9 +339,9 @@ void ExpectHidden(const Planet* before, const HidePlan& plan) {
 void MakeSpreadMap(int32_t stars) {
     ClearTable();
     for (int32_t k = 1; k <= stars; ++k)
-        PlanetTable[k] = Planet{static_cast<int16_t>(1000 + (k * 37) % 2000),
-                                static_cast<int16_t>(1000 + (k * 91) % 2000), 0};
-    StarCount = static_cast<int16_t>(stars);
+        CurrentMap().PlanetTable[k] = Planet{static_cast<int16_t>(1000 + (k * 37) % 2000),
+                                             static_cast<int16_t>(1000 + (k * 91) % 2000), 0};
+    CurrentMap().StarCount = static_cast<int16_t>(stars);
     ParkUnusedPlanets();
     NormaliseChecksum();
 }
@@ -346,9 +350,9 @@ TEST(HideUnusedPlanets, LeavesTheFewestCarriersAndTheRestAtTheOrigin) {
     for (int32_t stars : {11, 1, 100, 250, 490, 500}) {
         SCOPED_TRACE(stars);
         MakeSpreadMap(stars);
-        PlanetTable[3].fixed = 1;
+        CurrentMap().PlanetTable[3].fixed = 1;
         Planet before[PlanetCount + 1];
-        std::copy(PlanetTable, PlanetTable + PlanetCount + 1, before);
+        std::copy(CurrentMap().PlanetTable, CurrentMap().PlanetTable + PlanetCount + 1, before);
         const HidePlan plan = HideUnusedPlanets();
         ASSERT_TRUE(plan.ok);
         EXPECT_EQ(plan.moved, 0) << "the carriers make the sums";
@@ -356,10 +360,12 @@ TEST(HideUnusedPlanets, LeavesTheFewestCarriersAndTheRestAtTheOrigin) {
         ExpectHidden(before, plan);
         // Hiding again changes nothing.
         Planet once[PlanetCount + 1];
-        std::copy(PlanetTable, PlanetTable + PlanetCount + 1, once);
+        std::copy(CurrentMap().PlanetTable, CurrentMap().PlanetTable + PlanetCount + 1, once);
         ASSERT_TRUE(HideUnusedPlanets().ok);
         for (int32_t k = 1; k <= PlanetCount; ++k)
-            EXPECT_TRUE(PlanetTable[k].x == once[k].x && PlanetTable[k].y == once[k].y) << k;
+            EXPECT_TRUE(CurrentMap().PlanetTable[k].x == once[k].x &&
+                        CurrentMap().PlanetTable[k].y == once[k].y)
+                << k;
     }
     // 11 stars near the field's centre leave about 976,000 to each sum: 30 carriers.
     MakeSpreadMap(11);
@@ -372,7 +378,7 @@ TEST(HideUnusedPlanets, ShiftsThePlanetsInUseWhereCarriersCannotMakeTheSums) {
         SCOPED_TRACE(stars);
         MakeSpreadMap(stars);
         Planet before[PlanetCount + 1];
-        std::copy(PlanetTable, PlanetTable + PlanetCount + 1, before);
+        std::copy(CurrentMap().PlanetTable, CurrentMap().PlanetTable + PlanetCount + 1, before);
         const HidePlan plan = HideUnusedPlanets();
         ASSERT_TRUE(plan.ok);
         EXPECT_GT(plan.moved, 0);
@@ -392,30 +398,32 @@ TEST(HideUnusedPlanets, RefusesWhatCannotBeDoneAndLeavesTheTable) {
     // No unused entry: only the normalisation's own shift of the whole difference can make the sums.
     // Here it would take planet 1 onto x = 4000, where the editor takes it for unused.
     MakeSpreadMap(500);
-    int32_t rest = 3999 - PlanetTable[1].x + 1; // the x sum one short once planet 1 is on 3999
-    PlanetTable[1].x = 3999;
+    int32_t rest = 3999 - CurrentMap().PlanetTable[1].x + 1; // the x sum one short once planet 1 is on 3999
+    CurrentMap().PlanetTable[1].x = 3999;
     for (int32_t k = 10; rest > 0; ++k) {
         const int32_t take = std::min(rest, 300);
-        PlanetTable[k].x = static_cast<int16_t>(PlanetTable[k].x - take);
+        CurrentMap().PlanetTable[k].x = static_cast<int16_t>(CurrentMap().PlanetTable[k].x - take);
         rest -= take;
     }
     ASSERT_EQ(-SumDeviationX(), 1);
     Planet before[PlanetCount + 1];
-    std::copy(PlanetTable, PlanetTable + PlanetCount + 1, before);
+    std::copy(CurrentMap().PlanetTable, CurrentMap().PlanetTable + PlanetCount + 1, before);
     EXPECT_FALSE(HideUnusedPlanets().ok);
     for (int32_t k = 1; k <= PlanetCount; ++k)
-        EXPECT_TRUE(PlanetTable[k].x == before[k].x && PlanetTable[k].y == before[k].y) << k;
+        EXPECT_TRUE(CurrentMap().PlanetTable[k].x == before[k].x &&
+                    CurrentMap().PlanetTable[k].y == before[k].y)
+            << k;
     // With the sums right there is nothing to do; one short elsewhere is the normalisation's shift.
-    PlanetTable[10].x = static_cast<int16_t>(PlanetTable[10].x + 1);
+    CurrentMap().PlanetTable[10].x = static_cast<int16_t>(CurrentMap().PlanetTable[10].x + 1);
     const HidePlan done = HideUnusedPlanets();
     EXPECT_TRUE(done.ok);
     EXPECT_EQ(done.moved, 0);
-    PlanetTable[1].x = 2000;
-    PlanetTable[10].x = static_cast<int16_t>(PlanetTable[10].x + 1999 - 1);
+    CurrentMap().PlanetTable[1].x = 2000;
+    CurrentMap().PlanetTable[10].x = static_cast<int16_t>(CurrentMap().PlanetTable[10].x + 1999 - 1);
     const HidePlan shifted = HideUnusedPlanets();
     EXPECT_TRUE(shifted.ok);
     EXPECT_EQ(shifted.shiftX, 1);
-    EXPECT_EQ(PlanetTable[1].x, 2001)
+    EXPECT_EQ(CurrentMap().PlanetTable[1].x, 2001)
         << "the first planet in use takes the unit, as the normalisation gives it";
     EXPECT_EQ(SumDeviationX(), 0);
 }

@@ -5,7 +5,8 @@
 #include "batch/generate.h"
 #include "files/planet_file.h"
 #include "generators/generate.h"
-#include "planets/planets.h"
+#include "generators/shapes.h"
+#include "planets/map_context.h"
 #include "platform/random.h"
 #include "program.h"
 #include "screen/editor_state.h"
@@ -19,7 +20,8 @@
 
 namespace {
 
-// One parameter typed in: the editor's key and value, and kosmiq-map's option for it.
+// One parameter typed in: the editor's key and value, and kosmiq-map's option for it (none for a value
+// the shape is not made from, which the editor prompts for all the same).
 struct Typed {
     char key;
     const char* option;
@@ -71,7 +73,7 @@ std::vector<Generation> Generations() {
          true,
          16},
         {11, 140, {{'r', "--radius1", 300}, {'l', "--length1", 1200}, {'m', "--amount", 6}}, false, true, 17},
-        {12, 160, {{'r', "--radius1", 500}, {'l', "--length1", 1400}, {'m', "--amount", 4}}, false, true, 18},
+        {12, 160, {{'r', nullptr, 500}, {'l', "--length1", 1400}, {'m', "--amount", 4}}, false, true, 18},
         {13,
          240,
          {{'r', "--radius1", 150}, {'l', "--length1", 3000}, {'h', "--length2", 3000}, {'m', "--amount", 8}},
@@ -108,7 +110,7 @@ TEST_P(EditorAndGenerate, WriteTheSameBytes) {
     }
     for (const Typed& t : g.typed) {
         keys += std::string(1, t.key) + std::to_string(t.value) + "<enter>";
-        args.insert(args.end(), {t.option, std::to_string(t.value)});
+        if (t.option != nullptr) args.insert(args.end(), {t.option, std::to_string(t.value)});
     }
     if (g.toggleEmpty) {
         keys += "y";
@@ -170,6 +172,8 @@ TEST(GenerateCommand, RefusesWhatTheEditorWouldNotTakeAndNamesTheRange) {
         {{"generate", "1", "--radius1", "500"},
          "square (standard) takes no --radius1; it takes: --length1 2000"},
         {{"generate", "3", "--filled"}, "circle takes no --filled"},
+        {{"generate", "prism", "--radius1", "51"},
+         "prism takes no --radius1; it takes: --length1 1600 --amount 5"},
         {{"generate", "7", "--filled", "--empty"}, "exclude each other"},
         {{"generate", "1", "--seed", "-1"}, "--seed takes a whole number from 0 up"},
         {{"generate", "1", "--tries", "5"}, "--tries counts the seeds of --until-stable"},
@@ -186,6 +190,43 @@ TEST(GenerateCommand, RefusesWhatTheEditorWouldNotTakeAndNamesTheRange) {
     EXPECT_FALSE(PathExists(dir / "xyplan.dat"));
 }
 
+TEST(GenerateCommand, EveryTypeTakesExactlyTheValuesItsShapeIsMadeOfAsItsHelpSays) {
+    // The values each shape takes are the ones that change its map (tests/generators/shapes_test).
+    TempDir dir;
+    const std::string help = RunMap({"help", "generate"}, dir.path).out;
+    for (const ShapeRow& shape : AllShapes()) {
+        if (shape.generate == nullptr) continue;
+        // A shape of the menu goes by its number, one of kosmiq-map's alone by its word.
+        const std::string number = std::to_string(shape.menuNumber);
+        const std::string type = shape.menuNumber > 0 ? number : CommandLineWord(shape);
+        // The shape's block in the help: from its line to the next type's.
+        const std::string line =
+            shape.menuNumber > 0
+                ? "  " + std::string(number.size() < 2 ? " " : "") + number + " " + shape.name + "\n"
+                : "     " + std::string(shape.name) + " (no type of the editor's menu)\n";
+        const size_t at = help.find(line);
+        ASSERT_NE(at, std::string::npos) << shape.name;
+        // The shape's line and its option lines below it.
+        size_t end = help.find('\n', at) + 1;
+        while (help.compare(end, 10, "        --") == 0)
+            end = help.find('\n', end) + 1;
+        const std::string block = help.substr(at, end - at);
+        for (int32_t p = 0; p < ParameterCount; ++p) {
+            const std::string option = std::string("--") + Parameters[p].name;
+            const bool takes = ShapeTakes(shape, static_cast<Parameter>(p));
+            SCOPED_TRACE(std::string(shape.name) + " " + option);
+            EXPECT_EQ(block.find(option + " ") != std::string::npos, takes) << block;
+            const std::string value = std::to_string(Parameters[p].range.low);
+            const ProgramRun run = RunMap(
+                {"generate", type, option, value, "--seed", "1", "--force", "-o", dir / "m.dat"}, dir.path);
+            EXPECT_EQ(run.status, takes ? 0 : 2) << run.err;
+            if (!takes) {
+                EXPECT_NE(run.err.find(std::string(shape.name) + " takes no " + option), std::string::npos);
+            }
+        }
+    }
+}
+
 TEST(GenerateCommand, AWriteThatFailsIsNamedAndLeavesNoMap) {
     TempDir dir;
     const ProgramRun run = RunMap({"generate", "1", "--seed=1", "-o", dir / "none/map.dat"}, dir.path);
@@ -193,29 +234,6 @@ TEST(GenerateCommand, AWriteThatFailsIsNamedAndLeavesNoMap) {
     EXPECT_NE(run.err.find("NOT SAVED: " + std::string(dir / "none/map.dat") + ": "), std::string::npos)
         << run.err;
     EXPECT_FALSE(PathExists(dir / "none"));
-}
-
-// --empty and --filled are refused, and the gallery names no empty switch, for the shapes whose
-// generation ignores it: the switch must change the map of exactly the shapes that take it.
-class EmptySwitch : public HeadlessScreen {};
-
-TEST_F(EmptySwitch, ChangesTheMapOfExactlyTheShapesThatTakeIt) {
-    for (int32_t type = GalaxyTypeRange.low; type <= GalaxyTypeRange.high; ++type) {
-        EditorState s;
-        s.galaxyType = type;
-        ApplyTypeDefaults(s);
-        Planet maps[2][PlanetCount + 1];
-        for (int filled = 0; filled < 2; ++filled) {
-            StarCount = PlanetCount;
-            SetRunSeed(1);
-            GenerateMap(type, s.radius1, s.radius2, s.length1, s.length2, s.amount, filled == 1);
-            std::copy(PlanetTable, PlanetTable + PlanetCount + 1, maps[filled]);
-        }
-        bool same = true;
-        for (int k = 1; k <= PlanetCount; ++k)
-            same = same && maps[0][k].x == maps[1][k].x && maps[0][k].y == maps[1][k].y;
-        EXPECT_EQ(!same, TypeTakesEmpty(type)) << GalaxyTypeName(type);
-    }
 }
 
 TEST(GalaxyTypeWords, NumbersAndTheMenuNamesInTheirSpellings) {
@@ -254,11 +272,24 @@ TEST(GalaxyTypeWords, NumbersAndTheMenuNamesInTheirSpellings) {
     };
     for (const Case& c : cases) {
         char why[200] = "";
-        EXPECT_EQ(GalaxyTypeFromWord(c.word, why, sizeof why), c.type) << "'" << c.word << "'";
+        const ShapeRow* shape = ShapeFromWord(c.word, why, sizeof why);
+        EXPECT_EQ(shape != nullptr ? shape->menuNumber : 0, c.type) << "'" << c.word << "'";
         if (c.type == 0) {
+            EXPECT_EQ(shape, nullptr) << c.word;
             EXPECT_NE(why[0], '\0') << c.word;
         }
     }
+    // The word of each shape that the completion offers names that shape.
+    for (const ShapeRow& shape : AllShapes()) {
+        char why[200] = "";
+        EXPECT_EQ(ShapeFromWord(CommandLineWord(shape).c_str(), why, sizeof why), &shape) << shape.name;
+    }
+    // kosmiq-map's own shape, by its name alone.
+    char why[200] = "";
+    const ShapeRow* picture = ShapeFromWord("Picture", why, sizeof why);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_STREQ(picture->name, "picture");
+    EXPECT_EQ(picture->menuNumber, 0);
 }
 
 } // namespace
@@ -266,7 +297,7 @@ TEST(GalaxyTypeWords, NumbersAndTheMenuNamesInTheirSpellings) {
 namespace {
 
 bool FileSeenStable(const std::string& path) {
-    EXPECT_EQ(LoadPlanetFile("norm", path.c_str()).status, FileStatus::Ok) << path;
+    EXPECT_EQ(LoadPlanetFile(LoadMode::Named, path.c_str()).status, FileStatus::Ok) << path;
     return GameSeesStableMap();
 }
 
@@ -333,11 +364,11 @@ TEST(GenerateUntilStable, ASmallMapNeedsItsUnusedEntriesHidden) {
     ASSERT_EQ(
         RunMap({"generate", "circle", "--stars", "11", "--seed", "4", "-o", dir / "c.dat"}, dir.path).status,
         0);
-    ASSERT_EQ(LoadPlanetFile("norm", (dir / "c.dat").c_str()).status, FileStatus::Ok);
+    ASSERT_EQ(LoadPlanetFile(LoadMode::Named, (dir / "c.dat").c_str()).status, FileStatus::Ok);
     const std::string plain = FileBytes(dir / "c.dat"), hid = FileBytes(dir / "b.dat");
     int32_t kept = 0;
     for (int k = 1; k <= PlanetCount; ++k) {
-        if (IsAbsent(PlanetTable[k])) continue;
+        if (IsAbsent(CurrentMap().PlanetTable[k])) continue;
         EXPECT_EQ(hid.substr(size_t(k - 1) * 6, 4), plain.substr(size_t(k - 1) * 6, 4)) << "planet " << k;
         ++kept;
     }

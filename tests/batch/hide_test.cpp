@@ -10,7 +10,7 @@
 #include "batch/game_view.h"
 #include "files/planet_file.h"
 #include "planets/checksum.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "program.h"
 #include "support/png_read.h"
 #include "table_file.h"
@@ -27,16 +27,16 @@ int16_t Word(const std::string& bytes, int32_t planet, int32_t word) {
 // own pixel in every view of a small map), the rest parked, numbers shuffled by hand, sums on target.
 std::string SmallMap(int32_t stars) {
     for (int32_t k = 1; k <= PlanetCount; ++k)
-        PlanetTable[k] = Planet{0, 0, 0};
+        CurrentMap().PlanetTable[k] = Planet{0, 0, 0};
     for (int32_t k = 1; k <= stars; ++k)
-        PlanetTable[k] = Planet{static_cast<int16_t>(1000 + (137 * k) % 2000),
-                                static_cast<int16_t>(1000 + (91 * k) % 2000), 0};
-    StarCount = static_cast<int16_t>(stars);
+        CurrentMap().PlanetTable[k] = Planet{static_cast<int16_t>(1000 + (137 * k) % 2000),
+                                             static_cast<int16_t>(1000 + (91 * k) % 2000), 0};
+    CurrentMap().StarCount = static_cast<int16_t>(stars);
     ParkUnusedPlanets();
     NormaliseChecksum();
     // the editor shuffles the planet numbers; a swap or two shows that no order is assumed
-    std::swap(PlanetTable[2], PlanetTable[300]);
-    std::swap(PlanetTable[5], PlanetTable[499]);
+    std::swap(CurrentMap().PlanetTable[2], CurrentMap().PlanetTable[300]);
+    std::swap(CurrentMap().PlanetTable[5], CurrentMap().PlanetTable[499]);
     return TableFile();
 }
 
@@ -142,11 +142,11 @@ TEST(HideCommand, WhatItCannotHideIsLeftAsItWas) {
     // Nothing unused, the x sum one short: only the normalisation's shift could make it, and that
     // would move the first planet in use onto x = 4000.
     SmallMap(500);
-    int32_t rest = 3999 - PlanetTable[1].x + 1;
-    PlanetTable[1].x = 3999;
+    int32_t rest = 3999 - CurrentMap().PlanetTable[1].x + 1;
+    CurrentMap().PlanetTable[1].x = 3999;
     for (int32_t k = 10; rest > 0; ++k) {
         const int32_t take = std::min(rest, 300);
-        PlanetTable[k].x = static_cast<int16_t>(PlanetTable[k].x - take);
+        CurrentMap().PlanetTable[k].x = static_cast<int16_t>(CurrentMap().PlanetTable[k].x - take);
         rest -= take;
     }
     const std::string stuck = TableFile();
@@ -238,17 +238,18 @@ TEST(HideCommand, TheEditorTakesTheHiddenFileLikeAnyOther) {
     for (int32_t stars : {11, 499}) {
         SCOPED_TRACE(stars);
         SmallMap(stars);
-        std::swap(PlanetTable[3], PlanetTable[500]); // an unused entry among the first numbers
+        std::swap(CurrentMap().PlanetTable[3],
+                  CurrentMap().PlanetTable[500]); // an unused entry among the first numbers
         PutFile(dir / "parked.dat", TableFile());
         ASSERT_EQ(RunMap({"hide", "parked.dat", "-o", "hidden.dat", "--force"}, dir.path).status, 0);
         const std::string hidden = FileBytes(dir / "hidden.dat");
         // The editor counts the entries off x = 0 and 4000 as its stars: the planets in use and the
         // carriers. Entries at (0, 0) stand among its entries 1..stars, which its 'x' shifts.
-        ASSERT_EQ(LoadPlanetFile("norm", (dir / "hidden.dat").c_str()).status, FileStatus::Ok);
-        EXPECT_EQ(StarCount, stars == 11 ? 41 : 499);
+        ASSERT_EQ(LoadPlanetFile(LoadMode::Named, (dir / "hidden.dat").c_str()).status, FileStatus::Ok);
+        EXPECT_EQ(CurrentMap().StarCount, stars == 11 ? 41 : 499);
         int32_t originsAmongStars = 0;
-        for (int32_t k = 1; k <= StarCount; ++k)
-            if (PlanetTable[k].x == 0 && PlanetTable[k].y == 0) ++originsAmongStars;
+        for (int32_t k = 1; k <= CurrentMap().StarCount; ++k)
+            if (CurrentMap().PlanetTable[k].x == 0 && CurrentMap().PlanetTable[k].y == 0) ++originsAmongStars;
         EXPECT_GT(originsAmongStars, 0);
 
         PutFile(dir / "game/xyplan.dat", hidden);

@@ -10,7 +10,7 @@
 
 #include "batch/game_view.h"
 #include "batch/generate.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "program.h"
 #include "screen/editor_state.h"
 #include "support/json_read.h"
@@ -52,15 +52,15 @@ void WriteShape(const TempDir& dir, const std::string& name, int32_t type, int32
 void WritePlanets(const TempDir& dir, const std::string& name,
                   const std::vector<std::pair<int16_t, int16_t>>& at) {
     for (int32_t k = 1; k <= PlanetCount; ++k)
-        PlanetTable[k] = Planet{0, 0, 0};
+        CurrentMap().PlanetTable[k] = Planet{0, 0, 0};
     for (size_t k = 0; k < at.size(); ++k)
-        PlanetTable[k + 1] = Planet{at[k].first, at[k].second, 0};
+        CurrentMap().PlanetTable[k + 1] = Planet{at[k].first, at[k].second, 0};
     PutFile(dir / name, TableFile());
 }
 
 // A planet in use for every reader of the game: on the field, off the editor's parking lines.
 bool InUse(int32_t planet) {
-    const Planet& p = PlanetTable[planet];
+    const Planet& p = CurrentMap().PlanetTable[planet];
     return p.x > 0 && p.x < 4000 && p.y > 0 && p.y <= 4000;
 }
 
@@ -69,9 +69,9 @@ TEST(HomeworldsCommand, TheConfigurationLineNamesDistinctPlanetsInUse) {
         int32_t type, stars, players;
         bool hide;
     } cases[] = {
-        {Spiral, 300, 11, false}, // the parked entries at x = 0 and 4000 are never chosen
-        {Clusters, 500, 5, false},
-        {EqualDistanceRings, 150, 2, true},
+        {TypeNamed("spiral"), 300, 11, false}, // the parked entries at x = 0 and 4000 are never chosen
+        {TypeNamed("clusters"), 500, 5, false},
+        {TypeNamed("rings (equal dist.)"), 150, 2, true},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -96,7 +96,7 @@ TEST(HomeworldsCommand, TheConfigurationLineNamesDistinctPlanetsInUse) {
 
 TEST(HomeworldsCommand, AssigningItsOwnAnswerGivesItsNumbersAndItsTable) {
     TempDir dir;
-    WriteShape(dir, "map.dat", Spiral, 500, false);
+    WriteShape(dir, "map.dat", TypeNamed("spiral"), 500, false);
     const ProgramRun found = RunMap({"homeworlds", "map.dat", "--seed", "4"}, dir.path);
     ASSERT_EQ(found.status, 0) << found.err;
     const std::vector<std::string> ours = Lines(found.out);
@@ -163,7 +163,7 @@ TEST(HomeworldsCommand, RefusesTooFewPlanetsAndADistanceThatCannotBeKept) {
 
 TEST(HomeworldsCommand, UsageErrors) {
     TempDir dir;
-    WriteShape(dir, "map.dat", Square, 100, true);
+    WriteShape(dir, "map.dat", TypeNamed("square (standard)"), 100, true);
     const std::vector<std::vector<std::string>> cases = {
         {"homeworlds"},
         {"homeworlds", "map.dat", "--players", "1"},
@@ -246,7 +246,7 @@ TEST(HomeworldsCommand, TheCircleGivesEachPointTheNearestPlanet) {
 
 TEST(HomeworldsCommand, JsonHoldsTheSameFindings) {
     TempDir dir;
-    WriteShape(dir, "map.dat", Wheel, 500, false);
+    WriteShape(dir, "map.dat", TypeNamed("wheel"), 500, false);
     const ProgramRun text = RunMap({"homeworlds", "map.dat", "--players", "6"}, dir.path);
     const ProgramRun json = RunMap({"homeworlds", "map.dat", "--players", "6", "--json"}, dir.path);
     ASSERT_EQ(json.status, 0) << json.err;
@@ -268,8 +268,8 @@ TEST(HomeworldsCommand, JsonHoldsTheSameFindings) {
         const Json& h = j["homeworlds"].items[k];
         EXPECT_EQ(h["player"].number, k + 1);
         EXPECT_EQ(h["planet"].number, numbers[k]);
-        EXPECT_EQ(h["x"].number, PlanetTable[numbers[k]].x);
-        EXPECT_EQ(h["y"].number, PlanetTable[numbers[k]].y);
+        EXPECT_EQ(h["x"].number, CurrentMap().PlanetTable[numbers[k]].x);
+        EXPECT_EQ(h["y"].number, CurrentMap().PlanetTable[numbers[k]].y);
         EXPECT_LE(h["within_81"].number, h["within_162"].number);
         EXPECT_LE(h["within_162"].number, h["within_243"].number);
         least = std::min(least, h["region"].number);
@@ -289,7 +289,7 @@ TEST(HomeworldsCommand, JsonHoldsTheSameFindings) {
 
 TEST(HomeworldsCommand, ThePictureShowsThePlayersInGame) {
     TempDir dir;
-    WriteShape(dir, "map.dat", RandomRings, 300, true);
+    WriteShape(dir, "map.dat", TypeNamed("rings (random)"), 300, true);
     const ProgramRun run = RunMap({"homeworlds", "map.dat", "--players", "4", "--png", "fair.png"}, dir.path);
     ASSERT_EQ(run.status, 0) << run.err;
     PngPicture png;

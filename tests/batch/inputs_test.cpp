@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -51,21 +52,13 @@ class InputsTest : public ::testing::Test {
     int socketFd = -1;
 };
 
-// Writes bytes into the FIFO from a process of its own, as soon as a reader opens it; the process id.
-pid_t FeedFifo(const std::string& fifo, const std::string& bytes) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fd = open(fifo.c_str(), O_WRONLY);
-        if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) _exit(1);
-        close(fd);
-        _exit(0);
-    }
-    return pid;
-}
-
-void Reap(pid_t pid) {
-    kill(pid, SIGKILL); // a writer whose reader refused it would wait for ever
-    waitpid(pid, nullptr, 0);
+// Writes bytes into the FIFO from a process of its own, as soon as a reader opens it; a writer whose
+// reader refused it is killed at the end of the scope.
+std::unique_ptr<RunningProgram> FeedFifo(const std::string& fifo, const std::string& bytes) {
+    ProgramSetup setup;
+    setup.input = bytes;
+    return std::make_unique<RunningProgram>("/bin/sh",
+                                            std::vector<std::string>{"-c", "exec cat > \"$0\"", fifo}, setup);
 }
 
 TEST_F(InputsTest, FifoWithNothingWritingIsRefusedAtOnceForEveryInput) {
@@ -109,9 +102,8 @@ TEST_F(InputsTest, FifoWithAWriterIsReadAsAStream) {
         {{"import", fifo, "-o", dir / "imported.dat"}, table, "imported.dat"},
     };
     for (const auto& c : cases) {
-        const pid_t writer = FeedFifo(fifo, c.fed);
+        const auto writer = FeedFifo(fifo, c.fed);
         const ProgramRun run = RunProgram(KOSMIQ_MAP_BIN, c.args, dir.path, "", 10);
-        Reap(writer);
         ASSERT_EQ(run.status, 0) << c.args[0] << ": " << run.err;
         // The same command on the plain file writes the same bytes.
         std::vector<std::string> plain = c.args;
@@ -121,17 +113,15 @@ TEST_F(InputsTest, FifoWithAWriterIsReadAsAStream) {
         EXPECT_EQ(FileBytes(dir / c.output), FileBytes(plain[3])) << c.args[0];
     }
     // check reads the stream to its end to know its length, as it knows a plain file's.
-    const pid_t writer = FeedFifo(fifo, map + "tail");
+    const auto writer = FeedFifo(fifo, map + "tail");
     const ProgramRun run = RunProgram(KOSMIQ_MAP_BIN, {"check", fifo}, dir.path, "", 10);
-    Reap(writer);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("pipe: 3004 bytes, 500 records"), std::string::npos) << run.out;
 
     // A key script from a FIFO: 'x' saves the placeholder map.
-    const pid_t keys = FeedFifo(fifo, "x");
+    const auto keys = FeedFifo(fifo, "x");
     const ProgramRun editor =
         RunProgram(KOSMIQ_BIN, {"--video=headless", "--keys=" + fifo, dir / "game"}, dir.path, "\n", 10);
-    Reap(keys);
     EXPECT_EQ(editor.status, 0) << editor.err;
     EXPECT_EQ(FileBytes(dir / "game/xyplan.dat").size(), 3000u);
 }

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <poll.h>
-#include <pty.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,43 +37,13 @@ class OutputsTest : public ::testing::Test {
 };
 
 // kosmiq-map with standard output (which = 1) or standard error (which = 2) on a terminal, the other
-// one into a file; what the terminal showed, and the exit status.
+// one collected apart; what the terminal showed, and the exit status.
 ProgramRun RunOnTerminal(const std::vector<std::string>& args, const std::string& dir, int which) {
-    ProgramRun run;
-    int master = -1, slave = -1;
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return run;
-    std::vector<std::string> words{KOSMIQ_MAP_BIN};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv = ArgumentVector(words);
-    const std::string other = dir + "/.other";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(master);
-        const int file = open(other.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int in = open("/dev/null", O_RDONLY);
-        if (chdir(dir.c_str()) != 0 || file < 0 || in < 0 || dup2(in, 0) < 0 || dup2(slave, which) < 0 ||
-            dup2(file, 3 - which) < 0)
-            _exit(126);
-        alarm(60);
-        execv(KOSMIQ_MAP_BIN, argv.data());
-        _exit(127);
-    }
-    close(slave);
-    std::string shown;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = read(master, buffer, sizeof buffer);
-        if (n <= 0) break; // EIO once the program has closed the terminal
-        shown.append(buffer, static_cast<size_t>(n));
-    }
-    close(master);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    (which == 1 ? run.out : run.err) = shown;
-    (which == 1 ? run.err : run.out) = FileBytes(other);
-    unlink(other.c_str());
-    return run;
+    ProgramSetup setup;
+    setup.dir = dir;
+    setup.inputFile = "/dev/null";
+    setup.terminal = which;
+    return RunProgram(KOSMIQ_MAP_BIN, args, setup);
 }
 
 TEST_F(OutputsTest, EveryOutputReplacesAFileThatExistsOnlyWithForce) {

@@ -1,5 +1,6 @@
 // kosmiq-map render: the map square of the editor's screen, pixel for pixel, for zooms, centres,
 // grids, planet numbers, fixed marks and adapters; larger pictures in blocks of pixels.
+#include "planets/map_context.h"
 #include "program.h"
 #include "support/png_read.h"
 #include "table_file.h"
@@ -166,7 +167,7 @@ TEST_F(RenderTest, TheViewHoldsEveryPlanetInUseByDefault) {
     EXPECT_TRUE(SamePixels(Render(dir, "ball.dat", {"--ids"}), Render(dir, "ball.dat", {"--zoom", "3"})));
     // Planets in use off the centre: the view is centred on their middle.
     for (int32_t k = 1; k <= PlanetCount; ++k)
-        PlanetTable[k] =
+        CurrentMap().PlanetTable[k] =
             k <= 40 ? Planet{static_cast<int16_t>(3000 + 11 * k), static_cast<int16_t>(300 + 11 * k), 0}
                     : Planet{static_cast<int16_t>(k % 2 == 0 ? 0 : 4000), static_cast<int16_t>(k), 0};
     PutFile(dir / "corner.dat", TableFile());

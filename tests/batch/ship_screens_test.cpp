@@ -62,8 +62,9 @@ std::string CompareTable(const WrapRectangle& wrap, int32_t& crowded) {
 EditorState ShapeOf(int32_t type, std::mt19937& random) {
     EditorState shape = ShapeAtDefaults(type);
     if (random() % 2 == 0) return shape;
-    for (const ShapeParameter& p : ShapeParameters)
-        shape.*p.field = random() % 2 == 0 ? p.range->low : p.range->high;
+    for (int32_t p = 0; p < ParameterCount; ++p)
+        ParameterOf(shape, static_cast<Parameter>(p)) =
+            random() % 2 == 0 ? Parameters[p].range.low : Parameters[p].range.high;
     shape.empty = random() % 2 == 0;
     return shape;
 }
@@ -91,7 +92,7 @@ TEST_P(GeneratedMaps, SameVerdictAndWindowAsTheLiteralTest) {
                                        {x1, y1, x1 + 330 + static_cast<int32_t>(random() % 5000),
                                         y1 + 290 + static_cast<int32_t>(random() % 5000)}};
         const std::string d = CompareTable(wraps[seed % 3], crowded);
-        ASSERT_EQ(d, "") << GalaxyTypeName(type) << ", seed " << seed << ", " << stars << " stars";
+        ASSERT_EQ(d, "") << ShapeOfType(type)->name << ", seed " << seed << ", " << stars << " stars";
     }
     // Both verdicts occur among the maps of each shape.
     EXPECT_GT(crowded, 0);

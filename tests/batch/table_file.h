@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "planets/planets.h"
+#include "planets/map_context.h"
 
 inline std::string TableFile() {
     std::string bytes;
     for (int32_t k = 1; k <= PlanetCount; ++k) {
-        for (int16_t w : {PlanetTable[k].x, PlanetTable[k].y, PlanetTable[k].fixed}) {
+        for (int16_t w : {CurrentMap().PlanetTable[k].x, CurrentMap().PlanetTable[k].y,
+                          CurrentMap().PlanetTable[k].fixed}) {
             const uint16_t u = static_cast<uint16_t>(w);
             bytes += static_cast<char>(u & 0xFF);
             bytes += static_cast<char>(u >> 8);

@@ -113,35 +113,24 @@ int SignalWhileWriting(const std::vector<std::string>& args, const std::string& 
                        const std::string& target, int signal) {
     const int watch = inotify_init1(IN_CLOEXEC);
     if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) return -1;
-    std::vector<std::string> words{KOSMIQ_MAP_BIN};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv = ArgumentVector(words);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 1);
-        dup2(null, 2);
-        execv(KOSMIQ_MAP_BIN, argv.data());
-        _exit(127);
-    }
+    RunningProgram program(KOSMIQ_MAP_BIN, args);
     bool sent = false;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
+    while (!sent && !program.HasEnded()) {
         pollfd p{watch, POLLIN, 0};
-        if (sent || poll(&p, 1, 10) <= 0) continue;
+        if (poll(&p, 1, 10) <= 0) continue;
         alignas(inotify_event) char buffer[4096];
         const ssize_t n = read(watch, buffer, sizeof buffer);
         for (ssize_t at = 0; at < n && !sent;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
             if (event->len > 0 && target != event->name) {
-                kill(pid, signal);
+                program.Signal(signal);
                 sent = true;
             }
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
     }
     close(watch);
-    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return program.Wait().signal;
 }
 
 TEST(MapWrites, ASignalThatEndsTheProgramTakesItsTemporaryFileWithIt) {
@@ -151,8 +140,10 @@ TEST(MapWrites, ASignalThatEndsTheProgramTakesItsTemporaryFileWithIt) {
     int ended = 0;
     for (int round = 0; round < 5; ++round) {
         for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM}) {
-            const int by = SignalWhileWriting({"generate", "circle", "--seed", "1", "-o", out + "/map.dat"},
-                                              out, "map.dat", signal);
+            // --force: a run that the signal came too late for leaves map.dat, which the next replaces.
+            const int by =
+                SignalWhileWriting({"generate", "circle", "--seed", "1", "--force", "-o", out + "/map.dat"},
+                                   out, "map.dat", signal);
             ASSERT_TRUE(by == 0 || by == signal) << strsignal(signal) << " " << by;
             if (by == signal) ++ended;
             for (const std::string& name : DirectoryNames(out))
@@ -167,8 +158,9 @@ TEST(MapWrites, ASignalThatEndsTheProgramTakesItsTemporaryFileWithIt) {
 bool CanRunAsNobody() {
     return geteuid() == 0 && getpwnam("nobody") != nullptr && getgrnam("nogroup") != nullptr &&
            getpwnam("daemon") != nullptr &&
-           std::system("setpriv --reuid=nobody --regid=nogroup --clear-groups '" KOSMIQ_MAP_BIN
-                       "' --version >/dev/null 2>&1") == 0;
+           RunProgram("setpriv",
+                      {"--reuid=nobody", "--regid=nogroup", "--clear-groups", KOSMIQ_MAP_BIN, "--version"})
+                   .status == 0;
 }
 
 TEST(MapWrites, LinksAreWrittenThroughOnlyWhereTheKernelFollowsThem) {
@@ -208,12 +200,14 @@ TEST(MapWrites, LinksAreWrittenThroughOnlyWhereTheKernelFollowsThem) {
         }
         ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
         ASSERT_EQ(lchown(link.c_str(), c.owner, c.owner == 0 ? 0 : nogroup), 0);
-        const std::string prefix = c.asNobody ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
-        const std::string command = "cd '" + dir.path + "' && " + prefix +
-                                    "'" KOSMIQ_MAP_BIN "' generate circle --seed 1 --force -o '" + link +
-                                    "' 2>'" + dir.path + "/err.txt'";
-        const int status = std::system(command.c_str());
-        const std::string err = FileBytes(dir / "err.txt");
+        std::vector<std::string> words{KOSMIQ_MAP_BIN, "generate", "circle", "--seed", "1",
+                                       "--force",      "-o",       link};
+        if (c.asNobody)
+            words.insert(words.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+        const ProgramRun run =
+            RunProgram(words[0], std::vector<std::string>(words.begin() + 1, words.end()), dir.path);
+        const int status = run.status;
+        const std::string& err = run.err;
         struct stat st;
         ASSERT_EQ(lstat(link.c_str(), &st), 0);
         EXPECT_TRUE(S_ISLNK(st.st_mode)) << c.what;

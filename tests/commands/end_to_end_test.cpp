@@ -1,10 +1,9 @@
 // Each file command run through the built editor in the headless display with a key script, in a
 // temporary game directory; the files it writes are compared byte for byte.
-#include <sys/wait.h>
-
 #include "files/text_table.h"
 #include "fixture.h"
 #include "planets/checksum.h"
+#include "planets/map_context.h"
 
 namespace {
 
@@ -25,16 +24,17 @@ class EndToEnd : public ::testing::Test {
     // Runs the editor on the game directory with the keys; the exit status.
     int Run(const std::string& keys) {
         PutFile(dir + "/keys.txt", keys);
-        const std::string command = "cd '" + dir +
-                                    "' && '" KOSMIQ_BIN "' --video=headless --keys=keys.txt game" +
-                                    " </dev/null >'" + dir + "/out.txt' 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        ProgramSetup setup;
+        setup.dir = dir;
+        setup.inputFile = "/dev/null";
+        last = RunProgram(KOSMIQ_BIN, {"--video=headless", "--keys=keys.txt", "game"}, setup);
+        return last.status;
     }
     std::string Game(const char* name) const { return game + "/" + name; }
-    std::string Output() const { return Bytes(dir + "/out.txt"); }
+    std::string Output() const { return last.out + last.err; }
 
     std::string dir, game, startMap;
+    ProgramRun last; // of the latest Run
 };
 
 TEST_F(EndToEnd, SaveLoadAndExportWriteTheMapAsItStands) {
@@ -64,7 +64,7 @@ TEST_F(EndToEnd, ImportReplacesTheMap) {
     const FileResult imported = ImportTextTable("few.txt");
     ASSERT_EQ(chdir("/"), 0);
     ASSERT_EQ(imported.status, FileStatus::Ok);
-    ASSERT_EQ(StarCount, 3);
+    ASSERT_EQ(CurrentMap().StarCount, 3);
     EXPECT_EQ(Bytes(Game("out.dat")), TableBytes());
 }
 

@@ -8,6 +8,7 @@
 
 #include "files/text_table.h"
 #include "fixture.h"
+#include "planets/map_context.h"
 #include "platform/keyboard.h"
 #include "shell/file_commands.h"
 
@@ -60,12 +61,12 @@ TEST_F(FileCommands, LoadShowsWhyNothingWasLoaded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         ClearDevice();
-        StarCount = 77;
+        CurrentMap().StarCount = 77;
         Keys(c.keys);
         RunLoadCommand();
         EXPECT_EQ(ReadKey(), '7') << "the message waits for one whole key";
         EXPECT_EQ(GetColor(), 7);
-        EXPECT_EQ(StarCount, 500);
+        EXPECT_EQ(CurrentMap().StarCount, 500);
         EXPECT_EQ(TableBytes(), before);
         ExpectLine(LineA(), c.message);
         ExpectLine(LineB(), "");
@@ -74,15 +75,15 @@ TEST_F(FileCommands, LoadShowsWhyNothingWasLoaded) {
 
 TEST_F(FileCommands, LoadFillsTheTableAndCountsTheAbsent) {
     for (int k = 12; k <= PlanetCount; k++)
-        PlanetTable[k].x = k % 2 == 0 ? 0 : 4000;
-    PlanetTable[3].fixed = 9;
+        CurrentMap().PlanetTable[k].x = k % 2 == 0 ? 0 : 4000;
+    CurrentMap().PlanetTable[3].fixed = 9;
     const std::string file = TableBytes();
     PutFile("Maps.Dat", file);
     FillSampleTable();
     Keys("maps.dat<enter>7");
     RunLoadCommand();
     EXPECT_EQ(ReadKey(), '7') << "a load that works waits for no key";
-    EXPECT_EQ(StarCount, 11);
+    EXPECT_EQ(CurrentMap().StarCount, 11);
     EXPECT_EQ(TableBytes(), file);
     ExpectLine(LineA(), "");
 }
@@ -104,12 +105,12 @@ TEST_F(FileCommands, ImportShowsWhyNothingWasImported) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         ClearDevice();
-        StarCount = 321;
+        CurrentMap().StarCount = 321;
         Keys(c.keys);
         RunImportCommand();
         EXPECT_EQ(ReadKey(), '7');
         EXPECT_EQ(GetColor(), 7);
-        EXPECT_EQ(StarCount, 321);
+        EXPECT_EQ(CurrentMap().StarCount, 321);
         EXPECT_EQ(TableBytes(), before);
         ExpectLine(LineA(), c.lineA);
         ExpectLine(LineB(), c.lineB);
@@ -121,7 +122,7 @@ TEST_F(FileCommands, ImportTakesTheLinesInFileOrder) {
     Keys("few.txt<enter>7");
     RunImportCommand();
     EXPECT_EQ(ReadKey(), '7');
-    EXPECT_EQ(StarCount, 3);
+    EXPECT_EQ(CurrentMap().StarCount, 3);
     ExpectLine(LineA(), "");
     // the table is what the import itself makes of the file from the same start
     const std::string imported = TableBytes();

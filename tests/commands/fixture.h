@@ -8,18 +8,19 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keyscript.h"
 #include "support/file_bytes.h"
-#include "support/quit.h"
+#include "support/program.h"
 
 inline std::string MakeTempDir() {
     char pattern[] = "/tmp/kosmiq-commands-XXXXXX";
@@ -30,7 +31,9 @@ inline std::string MakeTempDir() {
 
 inline void RemoveTree(const std::string& dir) {
     if (dir.rfind("/tmp/kosmiq-commands-", 0) != 0) return;
-    EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+    std::error_code error;
+    std::filesystem::remove_all(dir, error);
+    EXPECT_FALSE(error) << dir << ": " << error.message();
 }
 
 inline bool ReadBytes(const std::string& path, std::string* bytes) {
@@ -50,7 +53,8 @@ inline std::string Bytes(const std::string& path) {
 inline std::string TableBytes() {
     std::string bytes;
     for (int k = 1; k <= PlanetCount; k++)
-        for (int16_t word : {PlanetTable[k].x, PlanetTable[k].y, PlanetTable[k].fixed}) {
+        for (int16_t word : {CurrentMap().PlanetTable[k].x, CurrentMap().PlanetTable[k].y,
+                             CurrentMap().PlanetTable[k].fixed}) {
             const uint16_t w = static_cast<uint16_t>(word);
             bytes += static_cast<char>(w & 0xff);
             bytes += static_cast<char>(w >> 8);
@@ -60,7 +64,8 @@ inline std::string TableBytes() {
 
 inline void TableFromBytes(const std::string& bytes) {
     for (int k = 1; k <= PlanetCount; k++) {
-        int16_t* words[3] = {&PlanetTable[k].x, &PlanetTable[k].y, &PlanetTable[k].fixed};
+        int16_t* words[3] = {&CurrentMap().PlanetTable[k].x, &CurrentMap().PlanetTable[k].y,
+                             &CurrentMap().PlanetTable[k].fixed};
         for (int w = 0; w < 3; w++) {
             const size_t at = static_cast<size_t>((k - 1) * 6 + w * 2);
             *words[w] = static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) |
@@ -72,9 +77,9 @@ inline void TableFromBytes(const std::string& bytes) {
 // A map of planets 1..500 spread over the field, no two alike, with some fixed marks set.
 inline void FillSampleTable() {
     for (int k = 1; k <= PlanetCount; k++)
-        PlanetTable[k] = {int16_t(100 + (k * 37) % 3800), int16_t(100 + (k * 53) % 3800),
-                          int16_t(k % 7 == 0)};
-    StarCount = 500;
+        CurrentMap().PlanetTable[k] = {int16_t(100 + (k * 37) % 3800), int16_t(100 + (k * 53) % 3800),
+                                       int16_t(k % 7 == 0)};
+    CurrentMap().StarCount = 500;
 }
 
 // The text table of the current planet table as the export writes it.
@@ -82,7 +87,8 @@ inline std::string ExpectedTextTable() {
     std::string text = "ID   X    Y\r\n";
     char line[64];
     for (int k = 1; k <= PlanetCount; k++) {
-        std::snprintf(line, sizeof line, "%3d%5d%5d\r\n", k, PlanetTable[k].x, PlanetTable[k].y);
+        std::snprintf(line, sizeof line, "%3d%5d%5d\r\n", k, CurrentMap().PlanetTable[k].x,
+                      CurrentMap().PlanetTable[k].y);
         text += line;
     }
     return text + "  0\r\n";
@@ -98,7 +104,6 @@ class InTempDir : public ::testing::Test {
         dir = MakeTempDir();
         ASSERT_EQ(chdir(dir.c_str()), 0);
         SetDisplayKind(DisplayKind::Headless);
-        SetQuitHandler(ThrowWhenKeysRunOut);
         int driver = 0, mode = 0;
         InitGraph(driver, mode, "");
         ASSERT_EQ(GraphResult(), grOk);

@@ -19,11 +19,15 @@
 #include "files/text_table.h"
 #include "fixture.h"
 #include "planets/checksum.h"
+#include "planets/map_context.h"
 #include "screenshot.h"
 
 namespace {
 
-const char* const Unprivileged = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+// What the editor is run through: another user, a limit on the size of the files it writes.
+const std::vector<std::string> Unprivileged = {"setpriv", "--reuid=nobody", "--regid=nogroup",
+                                               "--clear-groups"};
+const std::vector<std::string> OneBlockFiles = {"/bin/sh", "-c", "ulimit -f 1 && exec \"$0\" \"$@\""};
 
 class WriteFaults : public ::testing::Test {
   protected:
@@ -45,20 +49,26 @@ class WriteFaults : public ::testing::Test {
         RemoveTree(dir);
     }
 
-    // Runs the editor on the game directory with the keys, after the shell prefix (a limit, another
-    // user); the exit status, or -1 when it did not exit by itself (a signal ended it).
-    int Run(const std::string& keys, const std::string& prefix = "", const std::string& driver = "vga") {
+    // Runs the editor on the game directory with the keys, through the words of prefix (another user,
+    // a limit); the exit status, or -1 when it did not exit by itself (a signal ended it).
+    int Run(const std::string& keys, const std::vector<std::string>& prefix = {},
+            const std::string& driver = "vga") {
         PutFile(dir + "/keys.txt", keys);
-        const std::string command = "cd '" + dir + "' && " + prefix +
-                                    "'" KOSMIQ_BIN "' --video=headless --driver=" + driver +
-                                    " --keys=keys.txt game </dev/null >out.txt 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::vector<std::string> words = prefix;
+        for (const std::string& w :
+             {std::string(KOSMIQ_BIN), std::string("--video=headless"), "--driver=" + driver,
+              std::string("--keys=keys.txt"), std::string("game")})
+            words.push_back(w);
+        ProgramSetup setup;
+        setup.dir = dir;
+        setup.inputFile = "/dev/null";
+        last = RunProgram(words[0], std::vector<std::string>(words.begin() + 1, words.end()), setup);
+        return last.status;
     }
     std::string Game(const std::string& name) const { return game + "/" + name; }
     std::string Shot(const std::string& name) const { return shots + "/" + name + ".png"; }
     std::string ShotKey(const std::string& name) const { return "<shot:" + Shot(name) + ">"; }
-    std::string Output() const { return Bytes(dir + "/out.txt"); }
+    std::string Output() const { return last.out + last.err; }
 
     // The names in a directory, dot files included, sorted and joined by blanks.
     static std::string Names(const std::string& where) {
@@ -76,8 +86,9 @@ class WriteFaults : public ::testing::Test {
     // build that nobody may reach and run.
     static bool CanRunUnprivileged() {
         return geteuid() == 0 && getpwnam("nobody") != nullptr && getgrnam("nogroup") != nullptr &&
-               std::system(
-                   (std::string(Unprivileged) + "'" KOSMIQ_BIN "' --version >/dev/null 2>&1").c_str()) == 0;
+               RunProgram(Unprivileged[0],
+                          {Unprivileged[1], Unprivileged[2], Unprivileged[3], KOSMIQ_BIN, "--version"})
+                       .status == 0;
     }
     static void GiveToNobody(const std::string& path) {
         ASSERT_EQ(chown(path.c_str(), getpwnam("nobody")->pw_uid, getgrnam("nogroup")->gr_gid), 0) << path;
@@ -89,6 +100,7 @@ class WriteFaults : public ::testing::Test {
 
     std::string dir, game, shots, original;
     std::vector<std::string> mountPoints;
+    ProgramRun last; // of the latest Run
 };
 
 // Each save command into a file that must stay: F3, 'x' and the export (after its question).
@@ -118,7 +130,7 @@ TEST_F(WriteFaults, ReadOnlyFilesStayAsTheyAreAlsoForRoot) {
     // the message fits the prompt lines of each adapter: 640 and 720 wide, H = 479, 349, 347 and 199
     for (const char* driver : {"vga", "ega", "herc", "cga"}) {
         SCOPED_TRACE(driver);
-        ASSERT_EQ(Run(Script([&](const std::string& s) { return ShotKey(s + driver); }), "", driver), 0)
+        ASSERT_EQ(Run(Script([&](const std::string& s) { return ShotKey(s + driver); }), {}, driver), 0)
             << Output();
         EXPECT_EQ(Bytes(Game("xyplan.dat")), original);
         EXPECT_EQ(Bytes(Game("planets.txt")), text);
@@ -175,7 +187,7 @@ TEST_F(WriteFaults, UnprivilegedUserMeetsReadOnlyFilesAndFoldersWithoutWritePerm
 TEST_F(WriteFaults, FileSizeLimitFailsTheSaveNotTheEditor) {
     PutFile(Game("planets.txt"), "old table");
     // one block: every file the editor writes is larger; a screen shot could not be written either
-    ASSERT_EQ(Run("<f3>xyplan.dat<enter>kxkeplanets.txt<enter>yk<f3>new.dat<enter>kq", "ulimit -f 1 && "), 0)
+    ASSERT_EQ(Run("<f3>xyplan.dat<enter>kxkeplanets.txt<enter>yk<f3>new.dat<enter>kq", OneBlockFiles), 0)
         << Output();
     EXPECT_EQ(Bytes(Game("xyplan.dat")), original);
     EXPECT_EQ(Bytes(Game("planets.txt")), "old table");
@@ -389,7 +401,7 @@ TEST_F(WriteFaults, ExportedTableWithWideNumbersReadsBack) {
     const int16_t extremes[][2] = {
         {-32768, 32767}, {10000, -1000}, {-999, 9999}, {32767, -32768}, {-10000, 0}};
     for (int i = 0; i < 5; ++i)
-        PlanetTable[2 + i] = {extremes[i][0], extremes[i][1], 0};
+        CurrentMap().PlanetTable[2 + i] = {extremes[i][0], extremes[i][1], 0};
     const std::string loaded = TableBytes();
     PutFile(Game("extreme.dat"), loaded);
     // F2 leaves the map as loaded; the export and import bring it back, then normalised

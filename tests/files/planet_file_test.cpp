@@ -8,7 +8,7 @@
 #include <sys/resource.h>
 
 #include "files/planet_file.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "temp_dir.h"
 
 namespace {
@@ -25,12 +25,12 @@ std::string Record(int16_t x, int16_t y, int16_t third) {
 
 void FillTable(int16_t x0) {
     for (int k = 1; k <= PlanetCount; ++k)
-        PlanetTable[k] = {int16_t(x0 + k), int16_t(2 * k), 0};
+        CurrentMap().PlanetTable[k] = {int16_t(x0 + k), int16_t(2 * k), 0};
 }
 
 bool TableIs(int16_t x0) {
     for (int k = 1; k <= PlanetCount; ++k) {
-        if (PlanetTable[k].x != x0 + k || PlanetTable[k].y != 2 * k) return false;
+        if (CurrentMap().PlanetTable[k].x != x0 + k || CurrentMap().PlanetTable[k].y != 2 * k) return false;
     }
     return true;
 }
@@ -44,24 +44,24 @@ TEST_F(PlanetFile, LoadCountsAbsentEntriesAndKeepsThirdWords) {
         bytes += Record(x, int16_t(-k), int16_t(k == 3 ? 7 : k == 4 ? -1 : 0));
     }
     WriteFile("eleven.dat", bytes);
-    StarCount = 42;
-    FileResult r = LoadPlanetFile("norm", "eleven.dat");
+    CurrentMap().StarCount = 42;
+    FileResult r = LoadPlanetFile(LoadMode::Named, "eleven.dat");
     EXPECT_EQ(r.status, FileStatus::Ok);
-    EXPECT_EQ(StarCount, 11);
-    EXPECT_EQ(PlanetTable[1].x, 101);
-    EXPECT_EQ(PlanetTable[1].y, -1);
-    EXPECT_EQ(PlanetTable[12].x, 0);
-    EXPECT_EQ(PlanetTable[3].fixed, 7);
-    EXPECT_EQ(PlanetTable[4].fixed, -1);
-    EXPECT_EQ(PlanetTable[5].fixed, 0);
-    EXPECT_STREQ(CurrentFileName, "eleven.dat");
+    EXPECT_EQ(CurrentMap().StarCount, 11);
+    EXPECT_EQ(CurrentMap().PlanetTable[1].x, 101);
+    EXPECT_EQ(CurrentMap().PlanetTable[1].y, -1);
+    EXPECT_EQ(CurrentMap().PlanetTable[12].x, 0);
+    EXPECT_EQ(CurrentMap().PlanetTable[3].fixed, 7);
+    EXPECT_EQ(CurrentMap().PlanetTable[4].fixed, -1);
+    EXPECT_EQ(CurrentMap().PlanetTable[5].fixed, 0);
+    EXPECT_STREQ(CurrentMap().files.CurrentFileName, "eleven.dat");
 
     bytes.clear();
     for (int k = 1; k <= 500; ++k)
         bytes += Record(int16_t(k), int16_t(k), 0);
     WriteFile("full.dat", bytes);
-    EXPECT_EQ(LoadPlanetFile("norm", "full.dat").status, FileStatus::Ok);
-    EXPECT_EQ(StarCount, 500);
+    EXPECT_EQ(LoadPlanetFile(LoadMode::Named, "full.dat").status, FileStatus::Ok);
+    EXPECT_EQ(CurrentMap().StarCount, 500);
 }
 
 TEST_F(PlanetFile, FailedLoadsLeaveTheTableAndSetStarCount500) {
@@ -78,9 +78,9 @@ TEST_F(PlanetFile, FailedLoadsLeaveTheTableAndSetStarCount500) {
                  {"", FileStatus::NotFound}};
     for (const Case& c : cases) {
         FillTable(10);
-        StarCount = 77;
-        EXPECT_EQ(LoadPlanetFile("norm", c.name).status, c.status) << c.name;
-        EXPECT_EQ(StarCount, 500) << c.name;
+        CurrentMap().StarCount = 77;
+        EXPECT_EQ(LoadPlanetFile(LoadMode::Named, c.name).status, c.status) << c.name;
+        EXPECT_EQ(CurrentMap().StarCount, 500) << c.name;
         EXPECT_TRUE(TableIs(10)) << c.name;
     }
 }
@@ -92,13 +92,13 @@ TEST_F(PlanetFile, FileThatCannotBeOpenedIsAReadFailure) {
     WriteFile("xyplan.dat", std::string(3000, '\1'));
     WriteFile("map.dat", std::string(3000, '\1'));
     struct Case {
-        const char* mode;
+        LoadMode mode;
         const char* name;
-    } cases[] = {{"norm", "map.dat"}, {"start", ""}};
+    } cases[] = {{LoadMode::Named, "map.dat"}, {LoadMode::Start, ""}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(c.name);
         FillTable(10);
-        StarCount = 77;
+        CurrentMap().StarCount = 77;
         ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
         testing::internal::CaptureStdout();
         rlimit old;
@@ -114,26 +114,26 @@ TEST_F(PlanetFile, FileThatCannotBeOpenedIsAReadFailure) {
         EXPECT_STRNE(r.reason, "");
         EXPECT_TRUE(TableIs(10));
         // As after every load that does not succeed.
-        EXPECT_EQ(StarCount, 500);
+        EXPECT_EQ(CurrentMap().StarCount, 500);
     }
 }
 
-TEST_F(PlanetFile, StartWithoutFileShowsNoticeAndPlaceholder) {
+TEST_F(PlanetFile, StartWithoutFileGivesThePlaceholderAndSaysSo) {
     for (bool asDirectory : {false, true}) {
         if (asDirectory) std::filesystem::create_directory("xyplan.dat");
         FillTable(10);
-        ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
         testing::internal::CaptureStdout();
-        FileResult r = LoadPlanetFile("start", "ignored.dat");
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  "No xyplan.dat found! Map new defined.\n\n\nHit <return> to continue!\n");
+        FileResult r = LoadPlanetFile(LoadMode::Start, "ignored.dat");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), ""); // the notice is the caller's
         EXPECT_EQ(r.status, FileStatus::Ok);
-        EXPECT_EQ(StarCount, 500);
-        EXPECT_STREQ(CurrentFileName, "xyplan.dat");
+        EXPECT_TRUE(r.placeholder);
+        EXPECT_EQ(r.wrongSize, -1);
+        EXPECT_EQ(CurrentMap().StarCount, 500);
+        EXPECT_STREQ(CurrentMap().files.CurrentFileName, "xyplan.dat");
         for (int i = 1; i <= 500; ++i) {
-            EXPECT_EQ(PlanetTable[i].x, 4 * i);
-            EXPECT_EQ(PlanetTable[i].y, 4 * i);
-            EXPECT_EQ(PlanetTable[i].fixed, 0);
+            EXPECT_EQ(CurrentMap().PlanetTable[i].x, 4 * i);
+            EXPECT_EQ(CurrentMap().PlanetTable[i].y, 4 * i);
+            EXPECT_EQ(CurrentMap().PlanetTable[i].fixed, 0);
         }
     }
 }
@@ -144,26 +144,26 @@ TEST_F(PlanetFile, StartFindsAnUpperCaseFileAndSaveWritesOverIt) {
         bytes += Record(int16_t(1000 + k), int16_t(k), 0);
     WriteFile("XYPLAN.DAT", bytes);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(LoadPlanetFile("start", "").status, FileStatus::Ok);
+    EXPECT_EQ(LoadPlanetFile(LoadMode::Start, "").status, FileStatus::Ok);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(PlanetTable[500].x, 1500);
-    PlanetTable[1].x = 1;
-    EXPECT_EQ(SavePlanetFile("end", "").status, FileStatus::Ok);
+    EXPECT_EQ(CurrentMap().PlanetTable[500].x, 1500);
+    CurrentMap().PlanetTable[1].x = 1;
+    EXPECT_EQ(SavePlanetFile(SaveMode::End, "").status, FileStatus::Ok);
     EXPECT_EQ(Listing(), "XYPLAN.DAT ");
     EXPECT_EQ(ReadFile("XYPLAN.DAT").substr(0, 2), std::string("\1\0", 2));
 }
 
 TEST_F(PlanetFile, SaveThenLoadRoundTrip) {
     for (int k = 1; k <= PlanetCount; ++k)
-        PlanetTable[k] = {int16_t(k * 7), int16_t(-k), int16_t(k % 2)};
-    PlanetTable[1] = {0x1234, -2, 1};
-    PlanetTable[2].x = 4000; // a planet in use on the edge line counts as absent on reload
+        CurrentMap().PlanetTable[k] = {int16_t(k * 7), int16_t(-k), int16_t(k % 2)};
+    CurrentMap().PlanetTable[1] = {0x1234, -2, 1};
+    CurrentMap().PlanetTable[2].x = 4000; // a planet in use on the edge line counts as absent on reload
     EXPECT_TRUE(TableDiffersFromStored());
-    FileResult r = SavePlanetFile("norm", "round.dat");
+    FileResult r = SavePlanetFile(SaveMode::Named, "round.dat");
     ASSERT_EQ(r.status, FileStatus::Ok);
-    EXPECT_STREQ(CurrentFileName, "round.dat");
+    EXPECT_STREQ(CurrentMap().files.CurrentFileName, "round.dat");
     for (int k = 1; k <= 500; ++k)
-        EXPECT_EQ(PlanetTable[k].fixed, 0);
+        EXPECT_EQ(CurrentMap().PlanetTable[k].fixed, 0);
     EXPECT_FALSE(TableDiffersFromStored());
     std::string bytes = ReadFile("round.dat");
     ASSERT_EQ(bytes.size(), 3000u);
@@ -171,23 +171,23 @@ TEST_F(PlanetFile, SaveThenLoadRoundTrip) {
     EXPECT_EQ(Listing(), "round.dat "); // no temporary file left
 
     for (int k = 1; k <= PlanetCount; ++k)
-        PlanetTable[k] = {5, 5, 3};
+        CurrentMap().PlanetTable[k] = {5, 5, 3};
     EXPECT_TRUE(TableDiffersFromStored());
-    ASSERT_EQ(LoadPlanetFile("norm", "round.dat").status, FileStatus::Ok);
+    ASSERT_EQ(LoadPlanetFile(LoadMode::Named, "round.dat").status, FileStatus::Ok);
     EXPECT_FALSE(TableDiffersFromStored());
-    EXPECT_EQ(StarCount, 499);
-    EXPECT_EQ(PlanetTable[1].x, 0x1234);
+    EXPECT_EQ(CurrentMap().StarCount, 499);
+    EXPECT_EQ(CurrentMap().PlanetTable[1].x, 0x1234);
     for (int k = 3; k <= 500; ++k) {
-        EXPECT_EQ(PlanetTable[k].x, k * 7);
-        EXPECT_EQ(PlanetTable[k].y, -k);
-        EXPECT_EQ(PlanetTable[k].fixed, 0);
+        EXPECT_EQ(CurrentMap().PlanetTable[k].x, k * 7);
+        EXPECT_EQ(CurrentMap().PlanetTable[k].y, -k);
+        EXPECT_EQ(CurrentMap().PlanetTable[k].fixed, 0);
     }
 }
 
 TEST_F(PlanetFile, SaveWithEmptyNameWritesNothing) {
-    PlanetTable[9].fixed = 1;
-    EXPECT_EQ(SavePlanetFile("norm", "").status, FileStatus::EmptyName);
-    EXPECT_EQ(PlanetTable[9].fixed, 0);
+    CurrentMap().PlanetTable[9].fixed = 1;
+    EXPECT_EQ(SavePlanetFile(SaveMode::Named, "").status, FileStatus::EmptyName);
+    EXPECT_EQ(CurrentMap().PlanetTable[9].fixed, 0);
     EXPECT_EQ(Listing(), "");
 }
 
@@ -195,13 +195,13 @@ TEST_F(PlanetFile, FailedSavesAreReturnedAndKeepTheOldFile) {
     std::filesystem::create_directory("dir.dat");
     WriteFile("dir.dat/inside", "x");
     FillTable(0);
-    FileResult r = SavePlanetFile("norm", "dir.dat");
+    FileResult r = SavePlanetFile(SaveMode::Named, "dir.dat");
     EXPECT_EQ(r.status, FileStatus::Failed);
     EXPECT_EQ(r.error, EISDIR);
     EXPECT_STRNE(r.reason, "");
     EXPECT_EQ(Listing("dir.dat"), "inside ");
 
-    r = SavePlanetFile("norm", "nowhere/map.dat");
+    r = SavePlanetFile(SaveMode::Named, "nowhere/map.dat");
     EXPECT_EQ(r.status, FileStatus::Failed);
     EXPECT_EQ(r.error, ENOENT);
 
@@ -213,7 +213,7 @@ TEST_F(PlanetFile, FailedSavesAreReturnedAndKeepTheOldFile) {
     rlimit small = old;
     small.rlim_cur = 100;
     setrlimit(RLIMIT_FSIZE, &small);
-    r = SavePlanetFile("end", "");
+    r = SavePlanetFile(SaveMode::End, "");
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(r.status, FileStatus::Failed);
     EXPECT_EQ(r.error, EFBIG);
@@ -237,9 +237,9 @@ TEST_F(PlanetFile, NamesWithBackslashesAndOtherCase) {
     EXPECT_TRUE(IsDirectory("SUB")); // a directory is found blind to case as well
     EXPECT_TRUE(IsDirectory("sub"));
     EXPECT_FALSE(FileExists("sub"));
-    EXPECT_EQ(LoadPlanetFile("norm", "sub\\mAp.dAt").status, FileStatus::Ok);
-    EXPECT_EQ(StarCount, 0);
-    ASSERT_EQ(SavePlanetFile("norm", "sub\\MAP.DAT").status, FileStatus::Ok);
+    EXPECT_EQ(LoadPlanetFile(LoadMode::Named, "sub\\mAp.dAt").status, FileStatus::Ok);
+    EXPECT_EQ(CurrentMap().StarCount, 0);
+    ASSERT_EQ(SavePlanetFile(SaveMode::Named, "sub\\MAP.DAT").status, FileStatus::Ok);
     EXPECT_EQ(Listing("sub"), "Map.Dat ");
 }
 
@@ -261,11 +261,12 @@ TEST_F(PlanetFile, IsDirectoryLeavesTheCurrentDirectory) {
 
 TEST_F(PlanetFile, RecoveryFileKeepsMarksAndName) {
     FillTable(100);
-    PlanetTable[5].fixed = 1;
-    std::snprintf(CurrentFileName, sizeof CurrentFileName, "before.dat");
+    CurrentMap().PlanetTable[5].fixed = 1;
+    std::snprintf(CurrentMap().files.CurrentFileName, sizeof CurrentMap().files.CurrentFileName,
+                  "before.dat");
     ASSERT_EQ(WriteRecoveryFile("rescue.dat").status, FileStatus::Ok);
-    EXPECT_EQ(PlanetTable[5].fixed, 1);
-    EXPECT_STREQ(CurrentFileName, "before.dat");
+    EXPECT_EQ(CurrentMap().PlanetTable[5].fixed, 1);
+    EXPECT_STREQ(CurrentMap().files.CurrentFileName, "before.dat");
     std::string bytes = ReadFile("rescue.dat");
     ASSERT_EQ(bytes.size(), 3000u);
     EXPECT_EQ(bytes.substr(24, 6), Record(105, 10, 0));

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "files/file_message.h"
 #include "files/text_table.h"
 #include "planets/checksum.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "temp_dir.h"
 
 using namespace std::string_literals;
@@ -19,25 +20,25 @@ struct Position {
 
 void FillTable() {
     for (int k = 1; k <= PlanetCount; ++k)
-        PlanetTable[k] = {int16_t(3 * k), int16_t(5 * k), 1};
-    StarCount = 123;
+        CurrentMap().PlanetTable[k] = {int16_t(3 * k), int16_t(5 * k), 1};
+    CurrentMap().StarCount = 123;
 }
 
 // The table an import of these planet lines must give: filled, parked, normalised.
 void ExpectImported(const std::vector<Position>& lines, const std::string& what) {
     Planet expected[PlanetCount + 1];
     Planet imported[PlanetCount + 1];
-    int16_t importedCount = StarCount;
+    int16_t importedCount = CurrentMap().StarCount;
     for (int k = 1; k <= PlanetCount; ++k)
-        imported[k] = PlanetTable[k];
+        imported[k] = CurrentMap().PlanetTable[k];
     FillTable();
     for (size_t k = 0; k < lines.size(); ++k)
-        PlanetTable[k + 1] = {lines[k].x, lines[k].y, 0};
-    StarCount = static_cast<int16_t>(lines.size());
+        CurrentMap().PlanetTable[k + 1] = {lines[k].x, lines[k].y, 0};
+    CurrentMap().StarCount = static_cast<int16_t>(lines.size());
     ParkUnusedPlanets();
     NormaliseChecksum();
     for (int k = 1; k <= PlanetCount; ++k)
-        expected[k] = PlanetTable[k];
+        expected[k] = CurrentMap().PlanetTable[k];
     EXPECT_EQ(importedCount, static_cast<int16_t>(lines.size())) << what;
     for (int k = 1; k <= PlanetCount; ++k) {
         ASSERT_EQ(imported[k].x, expected[k].x) << what << " entry " << k;
@@ -50,10 +51,10 @@ using TextTable = InTempDir;
 
 TEST_F(TextTable, ExportWritesTheFixedWidthLines) {
     for (int k = 1; k <= PlanetCount; ++k)
-        PlanetTable[k] = {int16_t(k), int16_t(k), 1};
-    PlanetTable[1] = {1234, 2345, 1};
-    PlanetTable[2] = {-10000, 5, 0};
-    PlanetTable[500] = {0, 250, 0};
+        CurrentMap().PlanetTable[k] = {int16_t(k), int16_t(k), 1};
+    CurrentMap().PlanetTable[1] = {1234, 2345, 1};
+    CurrentMap().PlanetTable[2] = {-10000, 5, 0};
+    CurrentMap().PlanetTable[500] = {0, 250, 0};
     ASSERT_EQ(ExportTextTable("map.txt").status, FileStatus::Ok);
     std::string text = ReadFile("map.txt");
     std::string expected = "ID   X    Y\r\n  1 1234 2345\r\n  2 -10000    5\r\n";
@@ -64,7 +65,7 @@ TEST_F(TextTable, ExportWritesTheFixedWidthLines) {
     }
     expected += "500    0  250\r\n  0\r\n";
     EXPECT_EQ(text, expected);
-    EXPECT_EQ(PlanetTable[1].fixed, 1); // the export leaves the marks alone
+    EXPECT_EQ(CurrentMap().PlanetTable[1].fixed, 1); // the export leaves the marks alone
     EXPECT_EQ(Listing(), "map.txt ");
 }
 
@@ -79,19 +80,19 @@ TEST_F(TextTable, ExportRefusesEmptyNamesAndDirectories) {
 
 TEST_F(TextTable, ExportThenImportGivesTheSameTable) {
     for (int k = 1; k <= PlanetCount; ++k)
-        PlanetTable[k] = {int16_t(7 * k % 3900), int16_t(11 * k % 3900), 0};
-    StarCount = 500;
+        CurrentMap().PlanetTable[k] = {int16_t(7 * k % 3900), int16_t(11 * k % 3900), 0};
+    CurrentMap().StarCount = 500;
     NormaliseChecksum();
     Planet before[PlanetCount + 1];
     for (int k = 1; k <= PlanetCount; ++k)
-        before[k] = PlanetTable[k];
+        before[k] = CurrentMap().PlanetTable[k];
     ASSERT_EQ(ExportTextTable("MAP.TXT").status, FileStatus::Ok);
     FillTable();
     ASSERT_EQ(ImportTextTable("map.txt").status, FileStatus::Ok); // found blind to case
-    EXPECT_EQ(StarCount, 500);
+    EXPECT_EQ(CurrentMap().StarCount, 500);
     for (int k = 1; k <= PlanetCount; ++k) {
-        EXPECT_EQ(PlanetTable[k].x, before[k].x);
-        EXPECT_EQ(PlanetTable[k].y, before[k].y);
+        EXPECT_EQ(CurrentMap().PlanetTable[k].x, before[k].x);
+        EXPECT_EQ(CurrentMap().PlanetTable[k].y, before[k].y);
     }
 }
 
@@ -130,7 +131,7 @@ TEST_F(TextTable, ImportFollowsTheTokenRules) {
     for (const Case& c : cases) {
         WriteFile("in.txt", c.text);
         FillTable();
-        PlanetTable[1].fixed = 1;
+        CurrentMap().PlanetTable[1].fixed = 1;
         ASSERT_EQ(ImportTextTable("in.txt").status, FileStatus::Ok) << c.what;
         ExpectImported(c.planets, c.what);
     }
@@ -141,30 +142,35 @@ TEST_F(TextTable, BadTokensAreReportedWithTheirLineAndChangeNothing) {
         std::string text;
         int32_t line;
         const char* reason;
+        const char* shortReason; // the editor's few words on the prompt line
     } cases[] = {
-        {"ID   X    Y    abc\r\n1 2 3\r\n", 1, "line 1: 'abc' is not a number"},
-        {"ID X Y\r\n1 10 20\r\n2 3x 4\r\n", 3, "line 3: '3x' is not a number"},
-        {"ID X Y\r\n1 10 40000\r\n", 2, "line 2: '40000' is outside -32768..32767"},
-        {"ID X Y\r\n1 -32769 0\r\n", 2, "line 2: '-32769' is outside -32768..32767"},
-        {"ID X Y\r\n1 10 20\r\n\r\nfoo\r\n", 4, "line 4: 'foo' is not a number"},
+        {"ID   X    Y    abc\r\n1 2 3\r\n", 1, "line 1: 'abc' is not a number", "line 1: not a number"},
+        {"ID X Y\r\n1 10 20\r\n2 3x 4\r\n", 3, "line 3: '3x' is not a number", "line 3: not a number"},
+        {"ID X Y\r\n1 10 40000\r\n", 2, "line 2: '40000' is outside -32768..32767", "line 2: over 32767"},
+        {"ID X Y\r\n1 -32769 0\r\n", 2, "line 2: '-32769' is outside -32768..32767", "line 2: under -32768"},
+        {"ID X Y\r\n1 10 20\r\n\r\nfoo\r\n", 4, "line 4: 'foo' is not a number", "line 4: not a number"},
         // junk that once made a map: the target stays as it was
-        {"", 1, "line 1: no planet line in the table"},
-        {"ID   X    Y\r\n", 2, "line 2: no planet line in the table"},
-        {"ID   X    Y\r\n  0  10  20\r\n  1  30  40\r\n", 2, "line 2: no planet line in the table"},
-        {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, 2, "line 2: Ctrl-Z before the end of the file"},
+        {"", 1, "line 1: no planet line in the table", "line 1: no planet line"},
+        {"ID   X    Y\r\n", 2, "line 2: no planet line in the table", "line 2: no planet line"},
+        {"ID   X    Y\r\n  0  10  20\r\n  1  30  40\r\n", 2, "line 2: no planet line in the table",
+         "line 2: no planet line"},
+        {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, 2, "line 2: Ctrl-Z before the end of the file",
+         "line 2: early Ctrl-Z"},
         {"ID X Y\r\n1 10 20\r\n\x1a"
          "2 30 40\r\n",
-         3, "line 3: Ctrl-Z before the end of the file"},
-        {"ID X Y\r\n1 10 20\r\n2 2100", 3, "line 3: Y is missing"},
-        {"ID X Y\r\n1 10\r\n20\r\n", 2, "line 2: Y is missing"},
-        {"ID X Y\n1 10 20\n2\n30 40\n", 3, "line 3: X is missing"},
-        {"ID X Y\r\n1 1\0002 20\r\n"s, 2, "line 2: control byte 0x00"},
-        {"ID X Y\r\n1 10 20 \x7f\r\n", 2, "line 2: control byte 0x7F"},
-        {"ID\x01X Y\r\n1 10 20\r\n", 1, "line 1: control byte 0x01"},
-        {"ID X Y\r1 10 20\r2 30\r", 3, "line 3: Y is missing"},
-        {"ID X Y\n-\n", 2, "line 2: '-' is not a number"},
+         3, "line 3: Ctrl-Z before the end of the file", "line 3: early Ctrl-Z"},
+        {"ID X Y\r\n1 10 20\r\n2 2100", 3, "line 3: Y is missing", "line 3: Y is missing"},
+        {"ID X Y\r\n1 10\r\n20\r\n", 2, "line 2: Y is missing", "line 2: Y is missing"},
+        {"ID X Y\n1 10 20\n2\n30 40\n", 3, "line 3: X is missing", "line 3: X is missing"},
+        {"ID X Y\r\n1 1\0002 20\r\n"s, 2, "line 2: control byte 0x00", "line 2: byte 0x00"},
+        {"ID X Y\r\n1 10 20 \x7f\r\n", 2, "line 2: control byte 0x7F", "line 2: byte 0x7F"},
+        {"ID\x01X Y\r\n1 10 20\r\n", 1, "line 1: control byte 0x01", "line 1: byte 0x01"},
+        {"ID X Y\r1 10 20\r2 30\r", 3, "line 3: Y is missing", "line 3: Y is missing"},
+        {"ID X Y\n-\n", 2, "line 2: '-' is not a number", "line 2: not a number"},
         {"ID X Y\r\n1 1 1\r\n99999999999 1 1\r\n", 3,
-         "line 3: '99999999999' is outside -2147483648..2147483647"},
+         "line 3: '99999999999' is outside -2147483648..2147483647", "line 3: ID too large"},
+        {"ID X Y\r\n-99999999999 1 1\r\n", 2, "line 2: '-99999999999' is outside -2147483648..2147483647",
+         "line 2: ID too small"},
     };
     for (const Case& c : cases) {
         WriteFile("bad.txt", c.text);
@@ -174,10 +180,13 @@ TEST_F(TextTable, BadTokensAreReportedWithTheirLineAndChangeNothing) {
         EXPECT_EQ(r.line, c.line) << c.text;
         EXPECT_NE(r.error, 0);
         EXPECT_STREQ(r.reason, c.reason);
-        EXPECT_EQ(StarCount, 123);
+        const FileMessage m = DescribeFileResult(r, FileAction::Import, "bad.txt");
+        EXPECT_STREQ(m.headline, "BAD TEXT TABLE!");
+        EXPECT_STREQ(m.shortReason, c.shortReason) << c.reason;
+        EXPECT_EQ(CurrentMap().StarCount, 123);
         for (int k = 1; k <= PlanetCount; ++k) {
-            ASSERT_EQ(PlanetTable[k].x, 3 * k);
-            ASSERT_EQ(PlanetTable[k].fixed, 1);
+            ASSERT_EQ(CurrentMap().PlanetTable[k].x, 3 * k);
+            ASSERT_EQ(CurrentMap().PlanetTable[k].fixed, 1);
         }
     }
     // Edge values are accepted.
@@ -198,8 +207,8 @@ TEST_F(TextTable, ImportOfMissingAndBinaryFiles) {
     for (const Case& c : cases) {
         FillTable();
         EXPECT_EQ(ImportTextTable(c.name).status, c.status) << c.name;
-        EXPECT_EQ(StarCount, 123);
-        EXPECT_EQ(PlanetTable[500].x, 1500);
+        EXPECT_EQ(CurrentMap().StarCount, 123);
+        EXPECT_EQ(CurrentMap().PlanetTable[500].x, 1500);
     }
 }
 

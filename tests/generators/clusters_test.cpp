@@ -1,6 +1,7 @@
 // Random clusters and clusters in a circle: the shares, the runs of entries and the densities.
 #include "generator_fixture.h"
 #include "generators/clusters.h"
+#include "planets/map_context.h"
 
 #include <numbers>
 
@@ -11,8 +12,10 @@ namespace {
 void ExpectOneClusterInCell(int first, int last, int radius, int x0, int x1, int y0, int y1) {
     int lowX = 99999, highX = -99999, lowY = 99999, highY = -99999;
     for (int k = first; k <= last; k++) {
-        lowX = std::min<int>(lowX, PlanetTable[k].x), highX = std::max<int>(highX, PlanetTable[k].x);
-        lowY = std::min<int>(lowY, PlanetTable[k].y), highY = std::max<int>(highY, PlanetTable[k].y);
+        lowX = std::min<int>(lowX, CurrentMap().PlanetTable[k].x),
+        highX = std::max<int>(highX, CurrentMap().PlanetTable[k].x);
+        lowY = std::min<int>(lowY, CurrentMap().PlanetTable[k].y),
+        highY = std::max<int>(highY, CurrentMap().PlanetTable[k].y);
     }
     EXPECT_LT(highX - lowX, 2 * radius) << first;
     EXPECT_LT(highY - lowY, 2 * radius) << first;
@@ -22,7 +25,7 @@ void ExpectOneClusterInCell(int first, int last, int radius, int x0, int x1, int
 } // namespace
 
 TEST_F(ClustersTest, ElevenCellsInThreeStripsShareFiveHundred) {
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     const double density = GenerateClusters(11, 200, 3500, 3500);
     ExpectPlaced(500);
     ExpectDistinct(1, 500);
@@ -43,7 +46,7 @@ TEST_F(ClustersTest, ElevenCellsInThreeStripsShareFiveHundred) {
 }
 
 TEST_F(ClustersTest, FewerStarsThanClustersLeavesCellsEmpty) {
-    StarCount = 11;
+    CurrentMap().StarCount = 11;
     GenerateClusters(50, 51, 3500, 3500); // s = 7: strip 1 has 8 cells of 437, strip 2 cells of 500
     ExpectPlaced(11);
     for (int k = 1; k <= 11; k++) {
@@ -53,7 +56,7 @@ TEST_F(ClustersTest, FewerStarsThanClustersLeavesCellsEmpty) {
 }
 
 TEST_F(ClustersTest, ClustersInCircleWithCentreDisc) {
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     const double density = GenerateClustersInCircle(11, 150, 500, 900, true);
     ExpectPlaced(500);
     ExpectDistinct(1, 500);
@@ -62,7 +65,7 @@ TEST_F(ClustersTest, ClustersInCircleWithCentreDisc) {
     for (int j = 1; j <= 11; j++) {
         const int size = j <= 7 ? 23 : 22;
         for (int k = first; k < first + size; k++) {
-            const double r = Distance(PlanetTable[k].x, PlanetTable[k].y, 0, 0);
+            const double r = Distance(CurrentMap().PlanetTable[k].x, CurrentMap().PlanetTable[k].y, 0, 0);
             EXPECT_TRUE(r > 748 && r < 1052) << k;
         }
         ExpectOneClusterInCell(first, first + size - 1, 150, -900, 900, -900, 900);
@@ -70,16 +73,16 @@ TEST_F(ClustersTest, ClustersInCircleWithCentreDisc) {
     }
     EXPECT_EQ(first, 250);
     for (int k = 250; k <= 500; k++)
-        EXPECT_LT(Distance(PlanetTable[k].x, PlanetTable[k].y, 0, 0), 500) << k;
+        EXPECT_LT(Distance(CurrentMap().PlanetTable[k].x, CurrentMap().PlanetTable[k].y, 0, 0), 500) << k;
     EXPECT_NEAR(density, 4000000 / (std::numbers::pi * 497500), 1e-12);
 }
 
 TEST_F(ClustersTest, ClustersInCircleWithoutCentre) {
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     const double density = GenerateClustersInCircle(11, 150, 500, 900, false);
     ExpectPlaced(500);
     for (int k = 1; k <= 500; k++) {
-        const double r = Distance(PlanetTable[k].x, PlanetTable[k].y, 0, 0);
+        const double r = Distance(CurrentMap().PlanetTable[k].x, CurrentMap().PlanetTable[k].y, 0, 0);
         EXPECT_TRUE(r > 748 && r < 1052) << k;
     }
     ExpectOneClusterInCell(1, 46, 150, -900, 900, -900, 900); // 500 = 11 * 45 + 5

@@ -1,6 +1,7 @@
 // The circle, the ball, the ellipse, the ellipsoid and the disc fill.
 #include "generator_fixture.h"
 #include "generators/discs.h"
+#include "planets/map_context.h"
 
 #include <numbers>
 
@@ -14,7 +15,7 @@ TEST_F(DiscsTest, InsideCircleIsStrict) {
 }
 
 TEST_F(DiscsTest, FillDiscWithNothingToPlaceDoesNothing) {
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     FillDisc(1, 0, 2000, 2000, 100);
     FillDisc(1, -3, 2000, 2000, 100);
     FillDisc(501, 5, 2000, 2000, 100);
@@ -23,13 +24,14 @@ TEST_F(DiscsTest, FillDiscWithNothingToPlaceDoesNothing) {
 }
 
 TEST_F(DiscsTest, FillDiscPlacesItsRunOnly) {
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     FillDisc(10, 20, -300, 700, 60);
     for (int i = 1; i <= 500; i++) {
         const bool inRun = i >= 10 && i <= 29;
-        EXPECT_EQ(PlanetTable[i].fixed, inRun ? 0 : 7) << i;
+        EXPECT_EQ(CurrentMap().PlanetTable[i].fixed, inRun ? 0 : 7) << i;
         if (inRun) {
-            EXPECT_TRUE(InsideCircle(PlanetTable[i].x, PlanetTable[i].y, -300, 700, 60));
+            EXPECT_TRUE(
+                InsideCircle(CurrentMap().PlanetTable[i].x, CurrentMap().PlanetTable[i].y, -300, 700, 60));
         }
     }
     ExpectDistinct(10, 29);
@@ -38,24 +40,25 @@ TEST_F(DiscsTest, FillDiscPlacesItsRunOnly) {
 }
 
 TEST_F(DiscsTest, SmallestCircleHoldsAllPlanetsDistinct) {
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     const double density = GenerateCircle(51);
     ExpectPlaced(500);
     ExpectDistinct(1, 500);
     for (int k = 1; k <= 500; k++)
-        EXPECT_TRUE(InsideCircle(PlanetTable[k].x, PlanetTable[k].y, 2000, 2000, 51));
+        EXPECT_TRUE(
+            InsideCircle(CurrentMap().PlanetTable[k].x, CurrentMap().PlanetTable[k].y, 2000, 2000, 51));
     EXPECT_NEAR(density, (2000.0 / 51) * (2000.0 / 51) / std::numbers::pi, 1e-9);
     EXPECT_NEAR(GenerateCircle(2000), 1 / std::numbers::pi, 1e-12);
 }
 
 TEST_F(DiscsTest, BallCrowdsTowardsItsCentreAtTheOrigin) {
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     GenerateBall(51);
     ExpectPlaced(500);
     ExpectDistinct(1, 500);
     int atCentre = 0, inner = 0;
     for (int k = 1; k <= 500; k++) {
-        const double d = Distance(PlanetTable[k].x, PlanetTable[k].y, 0, 0);
+        const double d = Distance(CurrentMap().PlanetTable[k].x, CurrentMap().PlanetTable[k].y, 0, 0);
         EXPECT_LT(d, 51);
         atCentre += d == 0;
         inner += d < 25.5;
@@ -65,12 +68,13 @@ TEST_F(DiscsTest, BallCrowdsTowardsItsCentreAtTheOrigin) {
 }
 
 TEST_F(DiscsTest, EllipseAndEllipsoidStayInsideTheirEllipse) {
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     const double d1 = GenerateEllipse(1800, 51);
     ExpectPlaced(500);
     ExpectDistinct(1, 500);
     for (int k = 1; k <= 500; k++) {
-        const double ex = (PlanetTable[k].x - 2000) / 1800.0, ey = (PlanetTable[k].y - 2000) / 51.0;
+        const double ex = (CurrentMap().PlanetTable[k].x - 2000) / 1800.0,
+                     ey = (CurrentMap().PlanetTable[k].y - 2000) / 51.0;
         EXPECT_LT(ex * ex + ey * ey, 1) << k;
     }
     MarkTableUnwritten();
@@ -78,7 +82,7 @@ TEST_F(DiscsTest, EllipseAndEllipsoidStayInsideTheirEllipse) {
     ExpectPlaced(500);
     ExpectDistinct(1, 500);
     for (int k = 1; k <= 500; k++) {
-        const double ex = PlanetTable[k].x / 1801.0, ey = PlanetTable[k].y / 52.0;
+        const double ex = CurrentMap().PlanetTable[k].x / 1801.0, ey = CurrentMap().PlanetTable[k].y / 52.0;
         EXPECT_LE(ex * ex + ey * ey, 1) << k;
     }
     const double expected = ((2000.0 / 1800) * (2000.0 / 51) / std::numbers::pi);

@@ -11,6 +11,7 @@
 #include "generators/spiral.h"
 #include "generators/triangle_fill.h"
 #include "generators/wheel.h"
+#include "planets/map_context.h"
 
 #include <algorithm>
 #include <functional>
@@ -43,13 +44,14 @@ Outcome Run(const std::function<void()>& body) {
     MarkTableUnwritten();
     Reseed();
     body();
-    Outcome out{std::vector<Planet>(PlanetTable + 1, PlanetTable + PlanetCount + 1), Random()};
+    Outcome out{std::vector<Planet>(CurrentMap().PlanetTable + 1, CurrentMap().PlanetTable + PlanetCount + 1),
+                Random()};
     return out;
 }
 
 // A reference that writes entry k with (x, y) and fixed 0.
 void Put(int32_t k, int32_t x, int32_t y) {
-    PlanetTable[k] = Planet{static_cast<int16_t>(x), static_cast<int16_t>(y), 0};
+    CurrentMap().PlanetTable[k] = Planet{static_cast<int16_t>(x), static_cast<int16_t>(y), 0};
 }
 
 struct ReplayCase {
@@ -60,7 +62,7 @@ struct ReplayCase {
 };
 
 void ExpectSameOutcome(const ReplayCase& c) {
-    StarCount = static_cast<int16_t>(c.stars);
+    CurrentMap().StarCount = static_cast<int16_t>(c.stars);
     const Outcome expected = Run(c.reference);
     const Outcome actual = Run(c.generator);
     for (int i = 0; i < PlanetCount; i++) {
@@ -74,7 +76,7 @@ void ExpectSameOutcome(const ReplayCase& c) {
 // --- References of the shapes, step by step. ---
 
 void RectangleReference(int32_t lx, int32_t ly) {
-    for (int k = 1; k <= StarCount; k++) {
+    for (int k = 1; k <= CurrentMap().StarCount; k++) {
         int32_t x, y;
         do {
             x = TruncOf(Random() * lx) + 2000 - lx / 2;
@@ -86,7 +88,7 @@ void RectangleReference(int32_t lx, int32_t ly) {
 
 void ChessboardReference(int32_t length, int32_t squares, bool filled) {
     const int32_t s = length / squares;
-    for (int k = 1; k <= StarCount; k++) {
+    for (int k = 1; k <= CurrentMap().StarCount; k++) {
         int32_t x, y;
         do {
             x = TruncOf(Random() * length) + 2000 - length / 2;
@@ -108,7 +110,7 @@ void DiscReference(int32_t first, int32_t count, int32_t cx, int32_t cy, int32_t
 }
 
 void BallReference(int32_t radius) {
-    for (int k = 1; k <= StarCount; k++) {
+    for (int k = 1; k <= CurrentMap().StarCount; k++) {
         int32_t x, y;
         do {
             const int32_t d = TruncOf(Random() * radius);
@@ -121,7 +123,7 @@ void BallReference(int32_t radius) {
 }
 
 void EllipseReference(int32_t rx, int32_t ry) {
-    for (int k = 1; k <= StarCount; k++) {
+    for (int k = 1; k <= CurrentMap().StarCount; k++) {
         int32_t x, y;
         double e;
         do {
@@ -135,7 +137,7 @@ void EllipseReference(int32_t rx, int32_t ry) {
 }
 
 void EllipsoidReference(int32_t rx, int32_t ry) {
-    for (int k = 1; k <= StarCount; k++) {
+    for (int k = 1; k <= CurrentMap().StarCount; k++) {
         int32_t x, y;
         do {
             const double theta = TruncOf(Random() * 360) * 2 * Pi / 360;
@@ -152,14 +154,14 @@ void EllipsoidReference(int32_t rx, int32_t ry) {
 
 // 500 stars on 1000 by 1000: 22 planets per column, 45 apart.
 void RasterReference() {
-    for (int k = 1; k <= StarCount; k++)
+    for (int k = 1; k <= CurrentMap().StarCount; k++)
         Put(k, (k / 22) * 45 + 1000, (k % 22) * 45 + 1000);
 }
 
 void SpiralReference(int32_t rx, int32_t ry, int32_t turns) {
     EllipseReference(rx, ry);
-    for (int k = 1; k <= StarCount; k++) {
-        const int32_t dx = PlanetTable[k].x - 2000, dy = PlanetTable[k].y - 2000;
+    for (int k = 1; k <= CurrentMap().StarCount; k++) {
+        const int32_t dx = CurrentMap().PlanetTable[k].x - 2000, dy = CurrentMap().PlanetTable[k].y - 2000;
         const double phi = std::abs(static_cast<double>(dx) / rx) * (turns * Pi) / 2;
         Put(k, TruncOf(dx * std::cos(phi) - dy * std::sin(phi)) + 2000,
             TruncOf(dx * std::sin(phi) + dy * std::cos(phi)) + 2000);
@@ -169,7 +171,7 @@ void SpiralReference(int32_t rx, int32_t ry, int32_t turns) {
 // Random rings with an empty centre: w = radius div (2 * rings).
 void EmptyRandomRingsReference(int32_t radius, int32_t rings) {
     const int32_t w = radius / (2 * rings);
-    for (int k = 1; k <= StarCount; k++) {
+    for (int k = 1; k <= CurrentMap().StarCount; k++) {
         int32_t x, y;
         bool inRing;
         do {
@@ -237,7 +239,7 @@ void BaseTriangleReference(int32_t first, int32_t count, int32_t w, int32_t cx, 
 }
 
 void StarReference(int32_t r, int32_t l, int32_t n) {
-    const int32_t stars = StarCount;
+    const int32_t stars = CurrentMap().StarCount;
     const double s1 = Pi * (r * r) / n;
     const double s2 = (l / 2.0) * r * std::sqrt(1 - std::cos(2 * Pi / n));
     const double s = (s2 + s1) * n;
@@ -264,7 +266,7 @@ void StarReference(int32_t r, int32_t l, int32_t n) {
 }
 
 void PrismReference(int32_t l, int32_t n) {
-    const int32_t per = StarCount / n, rest = StarCount - per * n;
+    const int32_t per = CurrentMap().StarCount / n, rest = CurrentMap().StarCount - per * n;
     const double delta = Pi / n / 2;
     const double omega = Random() * 2 * Pi;
     int32_t next = 1;
@@ -280,7 +282,7 @@ void PrismReference(int32_t l, int32_t n) {
 void StarfishReference(int32_t r, int32_t n, int32_t l) {
     const double omega = Random() * 2 * Pi;
     const int32_t jitter = RoundOf(r * 67 / static_cast<double>(l));
-    const int32_t per = StarCount / n, rest = StarCount - per * n;
+    const int32_t per = CurrentMap().StarCount / n, rest = CurrentMap().StarCount - per * n;
     const int32_t step = std::max(1, r / per);
     int32_t next = 1;
     for (int i = 1; i <= n; i++) {
@@ -298,7 +300,7 @@ void StarfishReference(int32_t r, int32_t n, int32_t l) {
 }
 
 void ClustersReference(int32_t clusters, int32_t radius, int32_t lx, int32_t ly) {
-    const int32_t per = StarCount / clusters, extra = StarCount - per * clusters;
+    const int32_t per = CurrentMap().StarCount / clusters, extra = CurrentMap().StarCount - per * clusters;
     const int32_t s = TruncOf(std::sqrt(clusters));
     const int32_t strips = clusters / s, longStrips = clusters % s;
     int32_t first = 1, cell = 0;
@@ -320,8 +322,9 @@ void ClustersInCircleReference(int32_t clusters, int32_t radius, int32_t centreR
     const double phi0 = Random() * 2 * Pi;
     const double centreArea = filled ? Pi * (centreRadius * centreRadius) : 0;
     const double total = centreArea + clusters * Pi * (radius * radius);
-    const int32_t inCentre = RoundOf(StarCount * centreArea / total);
-    const int32_t per = (StarCount - inCentre) / clusters, extra = (StarCount - inCentre) - per * clusters;
+    const int32_t inCentre = RoundOf(CurrentMap().StarCount * centreArea / total);
+    const int32_t per = (CurrentMap().StarCount - inCentre) / clusters,
+                  extra = (CurrentMap().StarCount - inCentre) - per * clusters;
     int32_t first = 1;
     for (int j = 1; j <= clusters; j++) {
         const double theta = j * 2 * Pi / clusters + phi0;
@@ -365,7 +368,8 @@ void CornerReference(int32_t& next, int depth, int32_t vx, int32_t vy, int32_t m
             CornerReference(next, depth + 1, wx[k], wy[k], RoundOf(std::cos(b) * (r * 1.5) + mx),
                             RoundOf(std::sin(b) * (r * 1.5) + my), corners, divisor);
     }
-    const int32_t count = RoundOf((depth == 1 ? 4 : 1) * (StarCount / static_cast<double>(divisor)));
+    const int32_t count =
+        RoundOf((depth == 1 ? 4 : 1) * (CurrentMap().StarCount / static_cast<double>(divisor)));
     if (corners == 3)
         FillTriangle(next, count, vx, vy, wx[1], wy[1], wx[2], wy[2]);
     else
@@ -385,9 +389,10 @@ void IterativeReference(int32_t l, int corners) {
                         RoundOf(std::sin(a) * (l * 1.5) + 2000), corners, corners == 3 ? 34 : 44);
     }
     if (corners == 3)
-        FillTriangle(next, StarCount - next + 1, vx[1], vy[1], vx[2], vy[2], vx[3], vy[3]);
+        FillTriangle(next, CurrentMap().StarCount - next + 1, vx[1], vy[1], vx[2], vy[2], vx[3], vy[3]);
     else
-        FillQuadrilateral(next, StarCount - next + 1, vx[1], vy[1], vx[2], vy[2], vx[3], vy[3], vx[4], vy[4]);
+        FillQuadrilateral(next, CurrentMap().StarCount - next + 1, vx[1], vy[1], vx[2], vy[2], vx[3], vy[3],
+                          vx[4], vy[4]);
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "generators/wheel.h"
 #include "planets/arith.h"
 #include "planets/checksum.h"
+#include "planets/map_context.h"
 #include "platform/keysource.h"
 
 #include <numbers>
@@ -33,7 +34,7 @@ int LitPixels(int x0, int x1, int y0, int y1) {
 TEST_F(GenerateTest, SmallMapShowsTheMessageThenTheParkingsStars) {
     ClearDevice();
     SetColor(7);
-    StarCount = 11;
+    CurrentMap().StarCount = 11;
     GenerateMap(1, 300, 200, 2000, 500, 4, false);
     ASSERT_EQ(ProgressCalls().size(), 500u); // 1..11 from the square, 12..500 from the parking
     for (int k = 1; k <= 500; k++)
@@ -73,12 +74,14 @@ TEST_F(GenerateTest, EachShapeGetsItsParametersInItsOwnOrder) {
         {14, 300, 200, 3500, 1000, 4, 11 * 83, 41 * 83, 1}, {13, 200, 200, 3500, 1000, 11, 3400, 1000, 600},
     };
     for (const DispatchCase& c : cases) {
-        StarCount = 500;
+        CurrentMap().StarCount = 500;
         GenerateMap(c.type, c.radius1, c.radius2, c.length1, c.length2, c.amount, true);
         int lowX = 99999, highX = -99999, lowY = 99999, highY = -99999;
         for (int k = 1; k <= 500; k++) {
-            lowX = std::min<int>(lowX, PlanetTable[k].x), highX = std::max<int>(highX, PlanetTable[k].x);
-            lowY = std::min<int>(lowY, PlanetTable[k].y), highY = std::max<int>(highY, PlanetTable[k].y);
+            lowX = std::min<int>(lowX, CurrentMap().PlanetTable[k].x),
+            highX = std::max<int>(highX, CurrentMap().PlanetTable[k].x);
+            lowY = std::min<int>(lowY, CurrentMap().PlanetTable[k].y),
+            highY = std::max<int>(highY, CurrentMap().PlanetTable[k].y);
         }
         EXPECT_NEAR(highX - lowX, c.spanX, c.tolerance) << c.type;
         EXPECT_NEAR(highY - lowY, c.spanY, c.tolerance) << c.type;
@@ -88,7 +91,7 @@ TEST_F(GenerateTest, EachShapeGetsItsParametersInItsOwnOrder) {
 }
 
 TEST_F(GenerateTest, DensityIsTheGeneratorsOwn) {
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     EXPECT_DOUBLE_EQ(GenerateMap(1, 300, 200, 2000, 500, 4, false), 1.0);
     EXPECT_DOUBLE_EQ(GenerateMap(14, 300, 200, 1000, 1000, 4, false), 4.0);
     EXPECT_NEAR(GenerateMap(7, 1000, 200, 1000, 500, 4, true), 2.228, 0.001);
@@ -188,7 +191,7 @@ TEST_F(GenerateTest, OnlySquareRectangleEllipseAndSpiralLookAtTheKeyboard) {
     for (const KeyCheckCase& c : cases) {
         CountingKeyboard keyboard;
         UseKeySource(&keyboard);
-        StarCount = 500;
+        CurrentMap().StarCount = 500;
         RunGenerator(c.type, c.radius1, c.radius2, c.length1, c.length2, c.amount, true);
         UseKeySource(nullptr);
         EXPECT_EQ(keyboard.asked > 0, c.asks) << "type " << c.type << " asked " << keyboard.asked;
@@ -201,7 +204,7 @@ TEST_F(GenerateTest, EmptyMapPlacesNothingAndParksAll) {
     for (int type = 1; type <= 19; type++) {
         MarkTableUnwritten();
         ProgressCalls().clear();
-        StarCount = 0;
+        CurrentMap().StarCount = 0;
         const double density = RunGenerator(type, 300, 200, 1000, 500, 4, true);
         ExpectPlaced(0);
         if (type == 13) {
@@ -214,7 +217,7 @@ TEST_F(GenerateTest, EmptyMapPlacesNothingAndParksAll) {
         ASSERT_EQ(ProgressCalls().size(), 500u) << "type " << type;
         EXPECT_EQ(ProgressCalls().front(), 1);
         for (int i = 1; i <= 500; i++)
-            EXPECT_TRUE(PlanetTable[i].x == 0 || PlanetTable[i].x == 4000)
+            EXPECT_TRUE(CurrentMap().PlanetTable[i].x == 0 || CurrentMap().PlanetTable[i].x == 4000)
                 << "type " << type << " entry " << i;
     }
 }
@@ -254,7 +257,7 @@ TEST_F(GenerateTest, EveryShapeFinishesAtTheEndsOfEveryRange) {
                 const int32_t amount = ends & Amount ? 50 : 2;
                 const bool filled = (ends & Filled) != 0;
                 MarkTableUnwritten();
-                StarCount = static_cast<int16_t>(stars);
+                CurrentMap().StarCount = static_cast<int16_t>(stars);
                 const double density = RunGenerator(type, r1, r2, l1, l2, amount, filled);
                 SCOPED_TRACE(::testing::Message()
                              << "type " << type << " stars " << stars << " r1 " << r1 << " r2 " << r2
@@ -269,7 +272,7 @@ TEST_F(GenerateTest, EveryShapeFinishesAtTheEndsOfEveryRange) {
                 EXPECT_EQ(SumDeviationY(), 0);
                 int parked = 0;
                 for (int i = 1; i <= 500; i++)
-                    parked += PlanetTable[i].x == 0 || PlanetTable[i].x == 4000;
+                    parked += CurrentMap().PlanetTable[i].x == 0 || CurrentMap().PlanetTable[i].x == 4000;
                 EXPECT_GE(parked, 500 - stars);
             }
         }
@@ -293,15 +296,18 @@ TEST_F(GenerateTest, TheIndexOfPositionsChangesNoByte) {
                     SetRunSeed(static_cast<uint64_t>(type * 1000 + stars));
                     Randomize();
                     MarkTableUnwritten();
-                    StarCount = static_cast<int16_t>(stars);
+                    CurrentMap().StarCount = static_cast<int16_t>(stars);
                     if (indexed) IndexPositions();
                     RunGenerator(type, p.r1, p.r2, p.l1, p.l2, p.amount, stars != 250);
                     ForgetPositions();
-                    if (!indexed) std::copy(PlanetTable, PlanetTable + PlanetCount + 1, scanned);
+                    if (!indexed)
+                        std::copy(CurrentMap().PlanetTable, CurrentMap().PlanetTable + PlanetCount + 1,
+                                  scanned);
                 }
                 for (int i = 0; i <= PlanetCount; i++)
-                    ASSERT_TRUE(PlanetTable[i].x == scanned[i].x && PlanetTable[i].y == scanned[i].y &&
-                                PlanetTable[i].fixed == scanned[i].fixed)
+                    ASSERT_TRUE(CurrentMap().PlanetTable[i].x == scanned[i].x &&
+                                CurrentMap().PlanetTable[i].y == scanned[i].y &&
+                                CurrentMap().PlanetTable[i].fixed == scanned[i].fixed)
                         << "type " << type << " r1 " << p.r1 << " stars " << stars << " entry " << i;
             }
         }

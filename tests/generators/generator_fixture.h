@@ -9,10 +9,10 @@
 
 #include "generators/generate.h"
 #include "generators/progress.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
-#include "platform/random.h"
+#include "screen/progress_line.h"
 
 // An entry that no generator touched keeps this mark.
 constexpr int16_t UnwrittenMark = 12345;
@@ -21,8 +21,16 @@ inline std::vector<int16_t>& ProgressCalls() {
     static std::vector<int16_t> calls;
     return calls;
 }
-inline void RecordProgress(int16_t k) {
+// The editor's progress line, with every step recorded before it is drawn.
+inline void RecordProgress(void*, int16_t k) {
     ProgressCalls().push_back(k);
+    const GenerationCallbacks line = ProgressLineCallbacks();
+    line.progress(line.user, k);
+}
+inline GenerationCallbacks RecordedProgressLine() {
+    GenerationCallbacks c = ProgressLineCallbacks();
+    c.progress = RecordProgress;
+    return c;
 }
 
 inline void StartHeadlessScreen() {
@@ -36,7 +44,7 @@ inline void StartHeadlessScreen() {
 
 inline void MarkTableUnwritten() {
     for (int i = 0; i <= PlanetCount; i++)
-        PlanetTable[i] = Planet{UnwrittenMark, UnwrittenMark, 7};
+        CurrentMap().PlanetTable[i] = Planet{UnwrittenMark, UnwrittenMark, 7};
 }
 
 inline double Distance(int32_t x, int32_t y, double cx, double cy) {
@@ -51,25 +59,26 @@ class GeneratorTest : public ::testing::Test {
         Randomize();
         MarkTableUnwritten();
         ProgressCalls().clear();
-        SetProgressObserver(RecordProgress);
-        SetParkProgressHook(ShowProgress);
+        CurrentMap().callbacks = RecordedProgressLine();
     }
-    void TearDown() override { SetProgressObserver(nullptr); }
+    void TearDown() override { CurrentMap().callbacks = GenerationCallbacks{}; }
 
     // Entries 1..n written (fixed 0, no mark left), the entries above n untouched.
     void ExpectPlaced(int n) {
         for (int i = 1; i <= n; i++) {
-            EXPECT_EQ(PlanetTable[i].fixed, 0) << "entry " << i;
-            EXPECT_FALSE(PlanetTable[i].x == UnwrittenMark && PlanetTable[i].y == UnwrittenMark)
+            EXPECT_EQ(CurrentMap().PlanetTable[i].fixed, 0) << "entry " << i;
+            EXPECT_FALSE(CurrentMap().PlanetTable[i].x == UnwrittenMark &&
+                         CurrentMap().PlanetTable[i].y == UnwrittenMark)
                 << "entry " << i;
         }
         for (int i = n + 1; i <= PlanetCount; i++)
-            EXPECT_EQ(PlanetTable[i].fixed, 7) << "entry " << i;
+            EXPECT_EQ(CurrentMap().PlanetTable[i].fixed, 7) << "entry " << i;
     }
     // No two of the entries from..to share a position, nor with any entry before from.
     void ExpectDistinct(int from, int to) {
         for (int i = from; i <= to; i++)
-            EXPECT_TRUE(PositionIsFree(PlanetTable[i].x, PlanetTable[i].y, static_cast<int16_t>(i)))
+            EXPECT_TRUE(PositionIsFree(CurrentMap().PlanetTable[i].x, CurrentMap().PlanetTable[i].y,
+                                       static_cast<int16_t>(i)))
                 << "entry " << i;
     }
 };

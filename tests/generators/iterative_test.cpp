@@ -1,6 +1,7 @@
 // Iterative triangles and squares: the copies' counts, their runs of entries and the densities.
 #include "generator_fixture.h"
 #include "generators/iterative.h"
+#include "planets/map_context.h"
 
 using IterativeTest = GeneratorTest;
 
@@ -10,12 +11,12 @@ void ExpectOneFigure(int first, int last, double circumradius) {
     double widest = 0;
     for (int a = first; a <= last; a++)
         for (int b = a + 1; b <= last; b++)
-            widest = std::max(
-                widest, Distance(PlanetTable[a].x, PlanetTable[a].y, PlanetTable[b].x, PlanetTable[b].y));
+            widest = std::max(widest, Distance(CurrentMap().PlanetTable[a].x, CurrentMap().PlanetTable[a].y,
+                                               CurrentMap().PlanetTable[b].x, CurrentMap().PlanetTable[b].y));
     EXPECT_LE(widest, 2 * circumradius + 2) << first << ".." << last;
 }
 double FromCentre(int k) {
-    return Distance(PlanetTable[k].x, PlanetTable[k].y, 2000, 2000);
+    return Distance(CurrentMap().PlanetTable[k].x, CurrentMap().PlanetTable[k].y, 2000, 2000);
 }
 
 struct IterCase {
@@ -32,7 +33,7 @@ TEST_F(IterativeTest, CopiesAreFilledBeforeTheFigureThatCarriesThem) {
     const int length = 800;
     for (const IterCase& c : cases) {
         MarkTableUnwritten();
-        StarCount = static_cast<int16_t>(c.stars);
+        CurrentMap().StarCount = static_cast<int16_t>(c.stars);
         const int corners = c.squares ? 4 : 3;
         c.squares ? GenerateIterSquares(length) : GenerateIterTriangles(length);
         ExpectPlaced(c.stars);
@@ -57,7 +58,7 @@ TEST_F(IterativeTest, CopiesAreFilledBeforeTheFigureThatCarriesThem) {
 }
 
 TEST_F(IterativeTest, Densities) {
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     EXPECT_NEAR(GenerateIterTriangles(1000), 4.0, 1e-9);
     EXPECT_NEAR(GenerateIterSquares(1000), 4000000.0 / 11000000, 1e-12);
 }

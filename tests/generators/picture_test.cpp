@@ -4,6 +4,7 @@
 #include "generator_fixture.h"
 #include "generators/picture.h"
 #include "planets/checksum.h"
+#include "planets/map_context.h"
 
 #include <algorithm>
 #include <set>
@@ -204,7 +205,7 @@ TEST_F(PictureTest, RefusesAPictureUnderTwoByTwoAndOneWithoutABrightPixel) {
 TEST_F(PictureTest, GeneratesLikeEveryShapeAndLeavesTheTableAloneWithoutRoom) {
     PicturePlan plan;
     plan.field = Laid(Picture(2, 2, {1, 0, 0, 1}));
-    StarCount = 120;
+    CurrentMap().StarCount = 120;
     int32_t placed = 0;
     double density = 0;
     ASSERT_EQ(GeneratePicture(plan.field, 0, placed, density), PictureError::None);
@@ -230,7 +231,7 @@ TEST_F(PictureTest, GeneratesLikeEveryShapeAndLeavesTheTableAloneWithoutRoom) {
     EXPECT_EQ(SumDeviationY(), 0);
     int32_t inUse = 0;
     for (int k = 1; k <= PlanetCount; ++k)
-        inUse += IsAbsent(PlanetTable[k]) ? 0 : 1;
+        inUse += IsAbsent(CurrentMap().PlanetTable[k]) ? 0 : 1;
     EXPECT_EQ(inUse, 120);
 }
 
@@ -246,7 +247,7 @@ TEST_F(PictureTest, PlanetsStayDistinctAndApartThroughTheShiftToTheSums) {
     plan.field = Laid(Picture(40, 40, density));
     for (int32_t distance : {0, 8}) {
         for (uint64_t seed = 1; seed <= 12; ++seed) {
-            StarCount = 500;
+            CurrentMap().StarCount = 500;
             SetRunSeed(seed);
             plan.minDistance = distance;
             int32_t placed = 0;
@@ -256,7 +257,8 @@ TEST_F(PictureTest, PlanetsStayDistinctAndApartThroughTheShiftToTheSums) {
             ASSERT_EQ(SumDeviationY(), 0);
             std::vector<PicturePosition> at;
             for (int k = 1; k <= PlanetCount; ++k)
-                if (!IsAbsent(PlanetTable[k])) at.push_back({PlanetTable[k].x, PlanetTable[k].y});
+                if (!IsAbsent(CurrentMap().PlanetTable[k]))
+                    at.push_back({CurrentMap().PlanetTable[k].x, CurrentMap().PlanetTable[k].y});
             ASSERT_EQ(at.size(), 500u);
             SCOPED_TRACE("distance " + std::to_string(distance) + ", seed " + std::to_string(seed));
             ExpectApart(at, distance);

@@ -1,6 +1,7 @@
 // The star, the prism and the starfish.
 #include "generator_fixture.h"
 #include "generators/pointed.h"
+#include "planets/map_context.h"
 
 #include <numbers>
 
@@ -9,7 +10,7 @@ using PointedTest = GeneratorTest;
 namespace {
 constexpr double Pi = std::numbers::pi;
 double AngleOf(int k, double cx = 0, double cy = 0) {
-    return std::atan2(PlanetTable[k].y - cy, PlanetTable[k].x - cx);
+    return std::atan2(CurrentMap().PlanetTable[k].y - cy, CurrentMap().PlanetTable[k].x - cx);
 }
 double AngleBetween(double a, double b) {
     return std::abs(std::remainder(a - b, 2 * Pi));
@@ -17,7 +18,7 @@ double AngleBetween(double a, double b) {
 } // namespace
 
 TEST_F(PointedTest, StarOfFiveSharesSixtyAndForty) {
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     const double density = GenerateStar(800, 800, 5);
     ExpectPlaced(500);
     ExpectDistinct(1, 500);
@@ -26,8 +27,8 @@ TEST_F(PointedTest, StarOfFiveSharesSixtyAndForty) {
     for (int i = 1; i <= 5; i++) {
         const double bisector = (i - 0.5) * 2 * Pi / 5;
         for (int k = (i - 1) * 100 + 1; k <= i * 100; k++) {
-            const double along =
-                PlanetTable[k].x * std::cos(bisector) + PlanetTable[k].y * std::sin(bisector);
+            const double along = CurrentMap().PlanetTable[k].x * std::cos(bisector) +
+                                 CurrentMap().PlanetTable[k].y * std::sin(bisector);
             EXPECT_LE(AngleBetween(AngleOf(k), bisector), Pi / 5 + 0.01) << k;
             if (k <= (i - 1) * 100 + 60) {
                 EXPECT_LE(along, edge + 1.5) << k;
@@ -41,22 +42,25 @@ TEST_F(PointedTest, StarOfFiveSharesSixtyAndForty) {
 }
 
 TEST_F(PointedTest, StarOfTwoIsARhombusWithTheRestNearTheCentre) {
-    StarCount = 11;
+    CurrentMap().StarCount = 11;
     GenerateStar(400, 1600, 2);
     ExpectPlaced(11);
     for (int k = 1; k <= 5; k++)
-        EXPECT_GE(PlanetTable[k].y, -1) << k; // the upper prong
+        EXPECT_GE(CurrentMap().PlanetTable[k].y, -1) << k; // the upper prong
     for (int k = 6; k <= 10; k++)
-        EXPECT_LE(PlanetTable[k].y, 1) << k;
+        EXPECT_LE(CurrentMap().PlanetTable[k].y, 1) << k;
     for (int k = 1; k <= 10; k++) {
-        EXPECT_LE(std::abs(PlanetTable[k].x) / 400.0 + std::abs(PlanetTable[k].y) / 2000.0, 1.01) << k;
+        EXPECT_LE(std::abs(CurrentMap().PlanetTable[k].x) / 400.0 +
+                      std::abs(CurrentMap().PlanetTable[k].y) / 2000.0,
+                  1.01)
+            << k;
     }
-    EXPECT_TRUE(PlanetTable[11].x >= 0 && PlanetTable[11].x <= 285 && PlanetTable[11].y >= 0 &&
-                PlanetTable[11].y <= 285);
+    EXPECT_TRUE(CurrentMap().PlanetTable[11].x >= 0 && CurrentMap().PlanetTable[11].x <= 285 &&
+                CurrentMap().PlanetTable[11].y >= 0 && CurrentMap().PlanetTable[11].y <= 285);
 }
 
 TEST_F(PointedTest, PrismGivesTheFirstTrianglesOneMore) {
-    StarCount = 11;
+    CurrentMap().StarCount = 11;
     GeneratePrism(1000, 4);
     ExpectPlaced(11);
     ExpectDistinct(1, 11);
@@ -64,26 +68,27 @@ TEST_F(PointedTest, PrismGivesTheFirstTrianglesOneMore) {
     for (int t = 0; t < 4; t++) {
         for (int k = firsts[t]; k < firsts[t + 1]; k++) {
             EXPECT_LE(AngleBetween(AngleOf(k), AngleOf(firsts[t])), Pi / 4 + 0.01) << k;
-            EXPECT_LE(Distance(PlanetTable[k].x, PlanetTable[k].y, 0, 0), 1001) << k;
+            EXPECT_LE(Distance(CurrentMap().PlanetTable[k].x, CurrentMap().PlanetTable[k].y, 0, 0), 1001)
+                << k;
         }
         if (t < 3) {
             EXPECT_NEAR(AngleBetween(AngleOf(firsts[t]), AngleOf(firsts[t + 1])), Pi / 2, Pi / 4 + 0.02) << t;
         }
     }
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     EXPECT_NEAR(GeneratePrism(1000, 5), 2.546, 0.001);
 }
 
 TEST_F(PointedTest, StarfishArmsStepOutFromTheCentre) {
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     const double density = GenerateStarfish(1000, 3, 3999); // jitter Round(16.75) = 17, step 1000 div 166 = 6
     ExpectPlaced(500);
     const int firsts[] = {1, 168, 335, 501}; // 167, 167, 166
     for (int arm = 0; arm < 3; arm++) {
         for (int e = firsts[arm]; e < firsts[arm + 1]; e++) {
             const int j = e - firsts[arm] + 1;
-            EXPECT_NEAR(Distance(PlanetTable[e].x, PlanetTable[e].y, 2000, 2000), 6.0 * j,
-                        17 * std::sqrt(2.0) + 1)
+            EXPECT_NEAR(Distance(CurrentMap().PlanetTable[e].x, CurrentMap().PlanetTable[e].y, 2000, 2000),
+                        6.0 * j, 17 * std::sqrt(2.0) + 1)
                 << e;
         }
     }
@@ -94,11 +99,12 @@ TEST_F(PointedTest, StarfishArmsStepOutFromTheCentre) {
 }
 
 TEST_F(PointedTest, StarfishWithMoreArmsThanStarsPutsOnePlanetOnEachOfTheFirstArms) {
-    StarCount = 11;
+    CurrentMap().StarCount = 11;
     GenerateStarfish(1500, 50, 1000); // jitter Round(100.5) = 101
     ExpectPlaced(11);
     for (int e = 1; e <= 11; e++) {
-        EXPECT_NEAR(Distance(PlanetTable[e].x, PlanetTable[e].y, 2000, 2000), 1500, 101 * std::sqrt(2.0) + 1)
+        EXPECT_NEAR(Distance(CurrentMap().PlanetTable[e].x, CurrentMap().PlanetTable[e].y, 2000, 2000), 1500,
+                    101 * std::sqrt(2.0) + 1)
             << e;
     }
     for (int e = 2; e <= 11; e++) {

@@ -1,6 +1,7 @@
 // The square, the rectangle, the raster and the chessboard, before the driver moves their planets.
 #include "generator_fixture.h"
 #include "generators/rectangular.h"
+#include "planets/map_context.h"
 #include "platform/keyboard.h"
 #include "platform/keysource.h"
 
@@ -16,26 +17,26 @@ class WaitingKey final : public KeySource {
 using RectangularTest = GeneratorTest;
 
 TEST_F(RectangularTest, RasterFillsColumnAfterColumnFromTheSecondGridPoint) {
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     const double density = GenerateRaster(1000, 1000); // 22 per column, step 45
     ExpectPlaced(500);
     for (int k = 1; k <= 500; k++) {
-        EXPECT_EQ(PlanetTable[k].x, (k / 22) * 45 + 1000) << k;
-        EXPECT_EQ(PlanetTable[k].y, (k % 22) * 45 + 1000) << k;
+        EXPECT_EQ(CurrentMap().PlanetTable[k].x, (k / 22) * 45 + 1000) << k;
+        EXPECT_EQ(CurrentMap().PlanetTable[k].y, (k % 22) * 45 + 1000) << k;
     }
     for (int k = 484; k <= 500; k++)
-        EXPECT_EQ(PlanetTable[k].x, 1990) << k; // column 22, rows 0..16
-    EXPECT_EQ(PlanetTable[500].y, 1000 + 16 * 45);
+        EXPECT_EQ(CurrentMap().PlanetTable[k].x, 1990) << k; // column 22, rows 0..16
+    EXPECT_EQ(CurrentMap().PlanetTable[500].y, 1000 + 16 * 45);
     EXPECT_TRUE(PositionIsFree(1000, 1000, 501));
     EXPECT_DOUBLE_EQ(density, 4.0);
 }
 
 TEST_F(RectangularTest, FlatRasterIsOneRow) {
-    StarCount = 11;
+    CurrentMap().StarCount = 11;
     GenerateRaster(100, 3999); // Round(Sqrt(11 * 100 / 3999)) = 1
     for (int k = 1; k <= 11; k++) {
-        EXPECT_EQ(PlanetTable[k].y, 1000);
-        EXPECT_EQ(PlanetTable[k].x, 1000 + k * 100);
+        EXPECT_EQ(CurrentMap().PlanetTable[k].y, 1000);
+        EXPECT_EQ(CurrentMap().PlanetTable[k].x, 1000 + k * 100);
     }
 }
 
@@ -50,14 +51,16 @@ TEST_F(RectangularTest, RectangleStaysInsideItsBounds) {
                                    {100, 100, 1950, 2049, 1950, 2049}};
     for (const RectangleCase& c : cases) {
         MarkTableUnwritten();
-        StarCount = 500;
+        CurrentMap().StarCount = 500;
         GenerateRectangle(c.lengthX, c.lengthY);
         ExpectPlaced(500);
         ExpectDistinct(1, 500);
         int lowX = 4000, highX = 0, lowY = 4000, highY = 0;
         for (int k = 1; k <= 500; k++) {
-            lowX = std::min<int>(lowX, PlanetTable[k].x), highX = std::max<int>(highX, PlanetTable[k].x);
-            lowY = std::min<int>(lowY, PlanetTable[k].y), highY = std::max<int>(highY, PlanetTable[k].y);
+            lowX = std::min<int>(lowX, CurrentMap().PlanetTable[k].x),
+            highX = std::max<int>(highX, CurrentMap().PlanetTable[k].x);
+            lowY = std::min<int>(lowY, CurrentMap().PlanetTable[k].y),
+            highY = std::max<int>(highY, CurrentMap().PlanetTable[k].y);
         }
         EXPECT_GE(lowX, c.lowX);
         EXPECT_LE(highX, c.highX);
@@ -70,10 +73,10 @@ TEST_F(RectangularTest, RectangleStaysInsideItsBounds) {
 }
 
 TEST_F(RectangularTest, SquareDensity) {
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     EXPECT_DOUBLE_EQ(GenerateSquare(2000), 1.0);
     EXPECT_NEAR(GenerateSquare(3999), 0.25, 0.001);
-    StarCount = 250;
+    CurrentMap().StarCount = 250;
     EXPECT_DOUBLE_EQ(GenerateSquare(2000), 0.5);
 }
 
@@ -81,7 +84,7 @@ TEST_F(RectangularTest, WaitingKeyLetsTheRectangleAcceptTakenPositions) {
     // Four positions for eleven planets: only the key check lets this finish.
     WaitingKey key;
     UseKeySource(&key);
-    StarCount = 11;
+    CurrentMap().StarCount = 11;
     GenerateRectangle(2, 2);
     ExpectPlaced(11);
     EXPECT_TRUE(KeyPressed()); // the key stays for the command loop
@@ -98,14 +101,14 @@ TEST_F(RectangularTest, ChessboardUsesEveryOtherSquareCountedFromZero) {
         {1000, 4, true}, {1000, 4, false}, {3000, 5, true}, {3000, 5, false}, {100, 50, true}};
     for (const BoardCase& c : cases) {
         MarkTableUnwritten();
-        StarCount = 500;
+        CurrentMap().StarCount = 500;
         const double density = GenerateChessboard(c.length, c.squares, c.filled);
         ExpectPlaced(500);
         ExpectDistinct(1, 500);
         const int side = c.length / c.squares;
         const int low = 2000 - c.length / 2;
         for (int k = 1; k <= 500; k++) {
-            const int x = PlanetTable[k].x, y = PlanetTable[k].y;
+            const int x = CurrentMap().PlanetTable[k].x, y = CurrentMap().PlanetTable[k].y;
             EXPECT_EQ((x / side + y / side) % 2 == 1, c.filled) << c.length << " " << k;
             EXPECT_TRUE(x >= low && x < low + c.length && y >= low && y < low + c.length);
         }

@@ -1,6 +1,7 @@
 // Rings in the random and the equal-distance mode, and the ring placement.
 #include "generator_fixture.h"
 #include "generators/rings.h"
+#include "planets/map_context.h"
 
 #include <numbers>
 
@@ -28,13 +29,14 @@ TEST_F(RingsTest, EqualDistanceRingsShareByArea) {
     };
     for (const EqualRingsCase& c : cases) {
         MarkTableUnwritten();
-        StarCount = static_cast<int16_t>(c.stars);
+        CurrentMap().StarCount = static_cast<int16_t>(c.stars);
         GenerateRings(1000, 4, c.filled, false);
         ExpectPlaced(c.stars);
         ExpectDistinct(1, c.stars);
         for (const RingRun& run : c.runs) {
             for (int k = run.first; k <= run.last; k++) {
-                const double d = Distance(PlanetTable[k].x, PlanetTable[k].y, 2000, 2000);
+                const double d =
+                    Distance(CurrentMap().PlanetTable[k].x, CurrentMap().PlanetTable[k].y, 2000, 2000);
                 EXPECT_TRUE(d > run.nearest && d <= run.farthest)
                     << c.stars << " " << c.filled << " entry " << k;
             }
@@ -43,10 +45,11 @@ TEST_F(RingsTest, EqualDistanceRingsShareByArea) {
 }
 
 TEST_F(RingsTest, EqualDistanceRingSetsEachEntryAtItsOwnAngle) {
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     GenerateRings(1000, 4, false, false);
     for (int k = 293; k <= 500; k++) { // the outer ring: 208 planets
-        const double angle = std::atan2(PlanetTable[k].y - 2000, PlanetTable[k].x - 2000);
+        const double angle =
+            std::atan2(CurrentMap().PlanetTable[k].y - 2000, CurrentMap().PlanetTable[k].x - 2000);
         const double expected = std::remainder(k * 2 * std::numbers::pi / 208, 2 * std::numbers::pi);
         EXPECT_NEAR(std::remainder(angle - expected, 2 * std::numbers::pi), 0, 0.002) << k;
     }
@@ -65,12 +68,12 @@ TEST_F(RingsTest, RandomRingsKeepStrictlyInsideTheBands) {
     };
     for (const RandomRingsCase& c : cases) {
         MarkTableUnwritten();
-        StarCount = 500;
+        CurrentMap().StarCount = 500;
         const double density = GenerateRings(1000, 4, c.filled, true);
         ExpectPlaced(500);
         ExpectDistinct(1, 500);
         for (int k = 1; k <= 500; k++) {
-            const int dx = PlanetTable[k].x - 2000, dy = PlanetTable[k].y - 2000;
+            const int dx = CurrentMap().PlanetTable[k].x - 2000, dy = CurrentMap().PlanetTable[k].y - 2000;
             const int d2 = dx * dx + dy * dy;
             bool inBand = false;
             for (auto [low, high] : c.bands)
@@ -88,13 +91,15 @@ TEST_F(RingsTest, MoreRingsThanTheRadiusHoldsBecomeRingsOfWidthOne) {
     for (bool filled : {false, true}) {
         for (bool random : {true, false}) {
             MarkTableUnwritten();
-            StarCount = 500;
+            CurrentMap().StarCount = 500;
             const double density = GenerateRings(51, 50, filled, random);
             ExpectPlaced(500);
             ExpectDistinct(1, 500);
             EXPECT_TRUE(std::isfinite(density) && density > 0);
             for (int k = 1; k <= 500; k++) {
-                EXPECT_LE(Distance(PlanetTable[k].x, PlanetTable[k].y, 2000, 2000), 53) << k;
+                EXPECT_LE(Distance(CurrentMap().PlanetTable[k].x, CurrentMap().PlanetTable[k].y, 2000, 2000),
+                          53)
+                    << k;
             }
         }
     }
@@ -104,12 +109,12 @@ TEST_F(RingsTest, MoreRingsThanTheRadiusHoldsBecomeRingsOfWidthOne) {
 
 TEST_F(RingsTest, FixedDistanceTakesTheNearestFreePoint) {
     // Spread 0: every entry has one possible position, and thirty of them fall on a few points.
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     PlaceOnRing(1, 30, 0, 0, 2, 0);
     ExpectPlaced(30);
     ExpectDistinct(1, 30);
     for (int k = 1; k <= 30; k++)
-        EXPECT_LE(Distance(PlanetTable[k].x, PlanetTable[k].y, 0, 0), 6) << k;
+        EXPECT_LE(Distance(CurrentMap().PlanetTable[k].x, CurrentMap().PlanetTable[k].y, 0, 0), 6) << k;
     EXPECT_GE(ProgressCalls().size(), 31u); // retried entries report again
     MarkTableUnwritten();
     PlaceOnRing(1, 0, 0, 0, 2, 0);
@@ -123,15 +128,15 @@ TEST_F(RingsTest, RetriedEntryRepeatsItsStar) {
         SetRunSeed(seed);
         Randomize();
         MarkTableUnwritten();
-        StarCount = 25;
+        CurrentMap().StarCount = 25;
         for (int i = 1; i <= 24; i++)
-            PlanetTable[i] = Planet{static_cast<int16_t>(i <= 4 ? 105 + i : 3000), 0, 0};
+            CurrentMap().PlanetTable[i] = Planet{static_cast<int16_t>(i <= 4 ? 105 + i : 3000), 0, 0};
         ProgressCalls().clear();
         DrawProgressFrame();
         const int before = GetX();
         PlaceOnRing(25, 1, 100, 0, 10, 5);
-        EXPECT_EQ(PlanetTable[25].x, 105);
-        EXPECT_EQ(PlanetTable[25].y, 0);
+        EXPECT_EQ(CurrentMap().PlanetTable[25].x, 105);
+        EXPECT_EQ(CurrentMap().PlanetTable[25].y, 0);
         for (int16_t k : ProgressCalls())
             EXPECT_EQ(k, 25);
         EXPECT_EQ(GetX() - before, 8 * static_cast<int>(ProgressCalls().size())); // one star per call

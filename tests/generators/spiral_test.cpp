@@ -3,6 +3,7 @@
 #include "generator_fixture.h"
 #include "generators/discs.h"
 #include "generators/spiral.h"
+#include "planets/map_context.h"
 
 #include <algorithm>
 #include <numbers>
@@ -20,12 +21,12 @@ struct SpiralCase {
 TEST_F(SpiralTest, TurnsTheEllipseByItsHorizontalDistance) {
     const SpiralCase cases[] = {{1000, 400, 2}, {1800, 700, 50}, {51, 2000, 5}};
     for (const SpiralCase& c : cases) {
-        StarCount = 500;
+        CurrentMap().StarCount = 500;
         SetRunSeed(99);
         Randomize();
         const double ellipseDensity = GenerateEllipse(c.radiusX, c.radiusY);
         Planet unturned[PlanetCount + 1];
-        std::copy(PlanetTable, PlanetTable + PlanetCount + 1, unturned);
+        std::copy(CurrentMap().PlanetTable, CurrentMap().PlanetTable + PlanetCount + 1, unturned);
         MarkTableUnwritten();
         ProgressCalls().clear();
         SetRunSeed(99);
@@ -37,7 +38,7 @@ TEST_F(SpiralTest, TurnsTheEllipseByItsHorizontalDistance) {
         int onAxis = 0;
         for (int k = 1; k <= 500; k++) {
             const int dx = unturned[k].x - 2000, dy = unturned[k].y - 2000;
-            const int tx = PlanetTable[k].x - 2000, ty = PlanetTable[k].y - 2000;
+            const int tx = CurrentMap().PlanetTable[k].x - 2000, ty = CurrentMap().PlanetTable[k].y - 2000;
             if (dx == 0) {
                 onAxis++;
                 EXPECT_TRUE(tx == 0 && ty == dy) << "entry " << k; // no turn on the vertical axis

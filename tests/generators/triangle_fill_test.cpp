@@ -1,6 +1,7 @@
 // The triangle fill, its base-triangle test and the split of a four-cornered figure.
 #include "generator_fixture.h"
 #include "generators/triangle_fill.h"
+#include "planets/map_context.h"
 
 #include <numbers>
 
@@ -12,7 +13,7 @@ double LeftOf(double ax, double ay, double bx, double by, double px, double py) 
     return ((bx - ax) * (py - ay) - (by - ay) * (px - ax)) / std::hypot(bx - ax, by - ay);
 }
 bool InTriangle(int k, double ax, double ay, double bx, double by, double cx, double cy, double tolerance) {
-    const double x = PlanetTable[k].x, y = PlanetTable[k].y;
+    const double x = CurrentMap().PlanetTable[k].x, y = CurrentMap().PlanetTable[k].y;
     return LeftOf(ax, ay, bx, by, x, y) >= -tolerance && LeftOf(bx, by, cx, cy, x, y) >= -tolerance &&
            LeftOf(cx, cy, ax, ay, x, y) >= -tolerance;
 }
@@ -36,7 +37,7 @@ TEST_F(TriangleFillTest, DirectionCoversAllFourQuadrants) {
 }
 
 TEST_F(TriangleFillTest, NothingToPlaceChangesNothing) {
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     FillTriangle(1, 0, 0, 0, 100, 0, 50, 80);
     FillTriangle(5, -2, 0, 0, 100, 0, 50, 80);
     FillQuadrilateral(1, 0, 0, 0, 100, 0, 100, 100, 0, 100);
@@ -58,11 +59,11 @@ TEST_F(TriangleFillTest, PlanetsFillTheTriangleAtDistinctPositions) {
     };
     for (const TriangleCase& c : cases) {
         MarkTableUnwritten();
-        StarCount = 500;
+        CurrentMap().StarCount = 500;
         ProgressCalls().clear();
         FillTriangle(101, 300, c.ax, c.ay, c.bx, c.by, c.cx, c.cy);
         for (int k = 1; k <= 500; k++)
-            EXPECT_EQ(PlanetTable[k].fixed, k >= 101 && k <= 400 ? 0 : 7) << k;
+            EXPECT_EQ(CurrentMap().PlanetTable[k].fixed, k >= 101 && k <= 400 ? 0 : 7) << k;
         ExpectDistinct(101, 400);
         for (int k = 101; k <= 400; k++)
             EXPECT_TRUE(InTriangle(k, c.ax, c.ay, c.bx, c.by, c.cx, c.cy, 1.5)) << c.ax << " " << k;
@@ -75,7 +76,7 @@ TEST_F(TriangleFillTest, PlanetsFillTheTriangleAtDistinctPositions) {
 TEST_F(TriangleFillTest, QuadrilateralSplitsAlongTheFirstDiagonal) {
     for (int count : {1, 7, 40}) {
         MarkTableUnwritten();
-        StarCount = 500;
+        CurrentMap().StarCount = 500;
         ProgressCalls().clear();
         FillQuadrilateral(1, count, 0, 0, 100, 0, 100, 100, 0, 100);
         ExpectPlaced(count);

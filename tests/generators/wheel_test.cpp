@@ -1,6 +1,7 @@
 // The wheel: hub, ring and spokes, their shares and the cases where the shares overrun the map.
 #include "generator_fixture.h"
 #include "generators/wheel.h"
+#include "planets/map_context.h"
 
 #include <numbers>
 
@@ -8,15 +9,15 @@ using WheelTest = GeneratorTest;
 
 namespace {
 double Radius(int k) {
-    return Distance(PlanetTable[k].x, PlanetTable[k].y, 0, 0);
+    return Distance(CurrentMap().PlanetTable[k].x, CurrentMap().PlanetTable[k].y, 0, 0);
 }
 double Angle(int k) {
-    return std::atan2(PlanetTable[k].y, PlanetTable[k].x);
+    return std::atan2(CurrentMap().PlanetTable[k].y, CurrentMap().PlanetTable[k].x);
 }
 } // namespace
 
 TEST_F(WheelTest, DefaultsShareHubRingAndFiveSpokes) {
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     const double density = GenerateWheel(300, 1900, 100, 100, 5);
     ExpectPlaced(500);
     for (int k = 1; k <= 64; k++)
@@ -50,7 +51,7 @@ TEST_F(WheelTest, SharesOfSmallMaps) {
     };
     for (const WheelCase& c : cases) {
         MarkTableUnwritten();
-        StarCount = static_cast<int16_t>(c.stars);
+        CurrentMap().StarCount = static_cast<int16_t>(c.stars);
         const double density = GenerateWheel(c.radius2, c.radius1, c.length2, c.length1, c.amount);
         ExpectPlaced(c.stars);
         for (int k = 1; k <= c.stars; k++) {
@@ -74,13 +75,13 @@ TEST_F(WheelTest, SharesOfSmallMaps) {
 }
 
 TEST_F(WheelTest, SpokeSpacesItsPlanetsEvenly) {
-    StarCount = 500;
+    CurrentMap().StarCount = 500;
     FillSpoke(1, 9, 0, 100, 0, 1100, 0); // straight up, no sideways spread; gap 1000 div 10
     for (int k = 1; k <= 9; k++) {
-        EXPECT_EQ(PlanetTable[k].x, 0);
-        EXPECT_EQ(PlanetTable[k].y, 100 + 100 * k);
+        EXPECT_EQ(CurrentMap().PlanetTable[k].x, 0);
+        EXPECT_EQ(CurrentMap().PlanetTable[k].y, 100 + 100 * k);
     }
     ExpectPlaced(9);
     FillSpoke(20, 0, 0, 0, 10, 10, 5);
-    EXPECT_EQ(PlanetTable[20].fixed, 7);
+    EXPECT_EQ(CurrentMap().PlanetTable[20].fixed, 7);
 }

@@ -1,9 +1,11 @@
 // The built mapcheck run as a program, for the tests of its whole output: standard output and the
 // exit code.
 #pragma once
-#include <cstdio>
+#include <sstream>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
+
+#include "support/program.h"
 
 struct RunResult {
     std::string out;
@@ -13,16 +15,12 @@ struct RunResult {
 // args follow the program's name as they stand, each with a blank before it ("" for none); with a
 // directory, the program runs in it.
 inline RunResult RunMapcheck(const std::string& args, const std::string& directory = "") {
-    std::string command = std::string(MAPCHECK_BIN) + args;
-    if (!directory.empty()) command = "cd '" + directory + "' && " + command;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    RunResult r{"", -1};
-    if (pipe == nullptr) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        r.out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    std::vector<std::string> words;
+    std::istringstream split(args);
+    for (std::string word; split >> word;)
+        words.push_back(word);
+    ProgramSetup setup;
+    setup.dir = directory;
+    const ProgramRun run = RunProgram(MAPCHECK_BIN, words, setup);
+    return {run.out, run.status};
 }

@@ -37,8 +37,9 @@ TEST(Banner, LinesByScreenHeight) {
         SetDisplayKind(DisplayKind::Headless);
         int driver = 0, mode = 0;
         ASSERT_TRUE(DriverFromName(c.word, &driver, &mode));
-        ChooseGraphicsDriver(driver, mode);
-        StartGraphics();
+        SetDetectedDriver(driver, mode);
+        char failure[512];
+        ASSERT_TRUE(StartGraphics(failure, sizeof failure)) << failure;
         ASSERT_EQ(GetMaxY(), c.h);
         SetTextStyle(GothicFont, 0, 5);
         PutPixel(600, 5, 14); // the banner clears nothing
@@ -57,5 +58,5 @@ TEST(Banner, LinesByScreenHeight) {
         EXPECT_EQ(TextWidth("MM"), 16);
         CloseGraph();
     }
-    ChooseGraphicsDriver(0, 0);
+    SetDetectedDriver(0, 0);
 }

@@ -2,7 +2,7 @@
 #include "screen/map_view.h"
 
 #include "planets/arith.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/display.h"
 #include "platform/drivers.h"
 #include "platform/graphics.h"
@@ -36,8 +36,8 @@ void StartHeadless(const char* word) {
 // Every entry far off to the left, where no view of the tests reaches.
 void ClearTable() {
     for (int i = 1; i <= PlanetCount; ++i)
-        PlanetTable[i] = Planet{-30000, -30000, 0};
-    StarCount = 500;
+        CurrentMap().PlanetTable[i] = Planet{-30000, -30000, 0};
+    CurrentMap().StarCount = 500;
 }
 
 int CountInBox(int x1, int y1, int x2, int y2, int colour) {
@@ -136,9 +136,9 @@ TEST_F(MapViewTest, ZoomOneShowsWindowLabelsAndNoAxis) {
 }
 
 TEST_F(MapViewTest, ZoomZeroPutsFieldCornersOnSquareCorners) {
-    PlanetTable[1] = Planet{500, 3500, 0};
-    PlanetTable[2] = Planet{3500, 500, 0};
-    PlanetTable[3] = Planet{2000, 2000, 0};
+    CurrentMap().PlanetTable[1] = Planet{500, 3500, 0};
+    CurrentMap().PlanetTable[2] = Planet{3500, 500, 0};
+    CurrentMap().PlanetTable[3] = Planet{2000, 2000, 0};
     DrawMapView(2, 0, 2000, 2000, false, false);
     EXPECT_EQ(Pixel(0, 0), 15);
     EXPECT_EQ(Pixel(s, s), 15);
@@ -147,8 +147,8 @@ TEST_F(MapViewTest, ZoomZeroPutsFieldCornersOnSquareCorners) {
 }
 
 TEST_F(MapViewTest, ZoomMinusOneShowsAxesAndParkedEntries) {
-    PlanetTable[499] = Planet{4000, 1000, 0};
-    PlanetTable[500] = Planet{0, 3000, 0};
+    CurrentMap().PlanetTable[499] = Planet{4000, 1000, 0};
+    CurrentMap().PlanetTable[500] = Planet{0, 3000, 0};
     DrawMapView(2, -1, 2000, 2000, false, false);
     // W = 4500, left = -250, top = 4250: x = 0 at column Round(250/4500*419) = 23, y = 0 at row 396.
     const int column = CountInBox(23, 0, 23, s, 4);
@@ -185,8 +185,8 @@ TEST_F(MapViewTest, GridLinesByLevel) {
 }
 
 TEST_F(MapViewTest, FixedPlanetHasLightRedCircle) {
-    PlanetTable[7] = Planet{2000, 2000, 1};
-    PlanetTable[8] = Planet{1500, 1500, 0};
+    CurrentMap().PlanetTable[7] = Planet{2000, 2000, 1};
+    CurrentMap().PlanetTable[8] = Planet{1500, 1500, 0};
     DrawMapView(2, 1, 2000, 2000, false, false);
     const int c = 210; // Round(0.5 * 419)
     EXPECT_EQ(Pixel(c, c), 15);
@@ -202,7 +202,7 @@ TEST_F(MapViewTest, FixedPlanetHasLightRedCircle) {
 
 TEST_F(MapViewTest, PlanetNumbersFromZoomThreeWithinBounds) {
     // Zoom 3: W = 888, left = 1556, top = 2444. x = 2356 maps to column 377 = (S*9) div 10, 2357 to 378.
-    PlanetTable[123] = Planet{2000, 2000, 0};
+    CurrentMap().PlanetTable[123] = Planet{2000, 2000, 0};
     DrawMapView(2, 2, 2000, 2000, false, true);
     const int c = 210;
     EXPECT_EQ(CountInBox(c + 1, c + 1, c + 30, c + 14, 7), 0) << "no numbers at zoom 2";
@@ -212,9 +212,10 @@ TEST_F(MapViewTest, PlanetNumbersFromZoomThreeWithinBounds) {
     EXPECT_EQ(CountInBox(c + 1, c + 1, c + 30, c + 14, 7), 0) << "numbers switched off";
 
     ClearTable();
-    PlanetTable[45] = Planet{2356, 2000, 0};
-    PlanetTable[46] = Planet{2000, 1556 + 20, 0}; // row Round(868/888*419) = 410 > (S*19) div 20 = 398
-    PlanetTable[47] = Planet{1800, 1600, 0};      // row Round(844/888*419) = 398: numbered
+    CurrentMap().PlanetTable[45] = Planet{2356, 2000, 0};
+    CurrentMap().PlanetTable[46] =
+        Planet{2000, 1556 + 20, 0}; // row Round(868/888*419) = 410 > (S*19) div 20 = 398
+    CurrentMap().PlanetTable[47] = Planet{1800, 1600, 0}; // row Round(844/888*419) = 398: numbered
     DrawMapView(2, 3, 2000, 2000, false, true);
     EXPECT_GT(CountInBox(379, 212, 379 + 30, 212 + 12, 7), 0) << "column 377 is numbered";
     EXPECT_EQ(CountInBox(c + 1, 411, c + 30, s, 7), 0) << "row 410 is not";
@@ -222,7 +223,7 @@ TEST_F(MapViewTest, PlanetNumbersFromZoomThreeWithinBounds) {
     EXPECT_GT(CountInBox(x47 + 1, 399, x47 + 30, 399 + 12, 7), 0) << "row 398 is numbered";
 
     ClearTable();
-    PlanetTable[45] = Planet{2357, 2000, 0};
+    CurrentMap().PlanetTable[45] = Planet{2357, 2000, 0};
     DrawMapView(2, 3, 2000, 2000, false, true);
     EXPECT_EQ(Pixel(378, c), 15);
     EXPECT_EQ(CountInBox(379, 211, s + 40, 212 + 12, 7), 0) << "column 378 is not numbered";
@@ -230,7 +231,7 @@ TEST_F(MapViewTest, PlanetNumbersFromZoomThreeWithinBounds) {
 
 TEST_F(MapViewTest, FarCentreDrawsNoPlanet) {
     for (int i = 1; i <= PlanetCount; ++i)
-        PlanetTable[i] = Planet{static_cast<int16_t>(8 * i), 2000, 0};
+        CurrentMap().PlanetTable[i] = Planet{static_cast<int16_t>(8 * i), 2000, 0};
     DrawMapView(2, 1, 100000, 2000, false, true);
     EXPECT_EQ(CountInBox(0, 0, s, s, 15), 0);
     DrawMapView(2, 11, -100000, 2000, false, true);
@@ -242,7 +243,7 @@ TEST_F(MapViewTest, LowerModesScaleWithH) {
     CloseGraph();
     StartHeadless("cga");
     ASSERT_EQ(GetMaxY(), 199);
-    PlanetTable[1] = Planet{3000, 1000, 0};
+    CurrentMap().PlanetTable[1] = Planet{3000, 1000, 0};
     DrawMapView(2, 1, 2000, 2000, false, false);
     EXPECT_EQ(Pixel(174, 174), 15); // S = 174
     EXPECT_EQ(Pixel(175, 175), 0);

@@ -3,7 +3,7 @@
 // with the same seed.
 #include <string>
 
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "platform/random.h"
 #include "screen/headless.h"
 #include "shell/command_loop.h"
@@ -17,11 +17,14 @@ TEST_F(GalleryShape, IsTheEditorsMapSquareForEveryType) {
     const int s = H * 7 / 8;
     for (int32_t type = 1; type <= 19; ++type) {
         for (int k = 1; k <= PlanetCount; k++)
-            PlanetTable[k] = {int16_t(4 * k), int16_t(4 * k), 0};
-        StarCount = PlanetCount;
+            CurrentMap().PlanetTable[k] = {int16_t(4 * k), int16_t(4 * k), 0};
+        CurrentMap().StarCount = PlanetCount;
         SetRunSeed(1);
         Keys(("t" + std::to_string(type) + "<Enter>n--").c_str());
-        EXPECT_THROW(RunCommandLoop(), KeysRanOut);
+        EditorState state;
+        const CommandsEnd end = RunCommands(state); // till the script runs out, the screen as it stands then
+        EXPECT_TRUE(end.onRequest);
+        EXPECT_EQ(end.request.status, QuitScriptEnded);
         const std::vector<int> editor = Pixels(0, 0, s, s);
 
         DrawShapeView(ShapeAtDefaults(type), 1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "planets/checksum.h"
+#include "planets/map_context.h"
 #include "planets/unsort.h"
 #include "platform/random.h"
 
@@ -14,19 +15,19 @@ namespace {
 std::vector<std::pair<int16_t, int16_t>> Positions() {
     std::vector<std::pair<int16_t, int16_t>> v;
     for (int k = 1; k <= PlanetCount; ++k)
-        v.emplace_back(PlanetTable[k].x, PlanetTable[k].y);
+        v.emplace_back(CurrentMap().PlanetTable[k].x, CurrentMap().PlanetTable[k].y);
     return v;
 }
 
 TEST(UnsortPlanets, PermutesPositionsAndKeepsMarksByNumber) {
     SetRunSeed(42);
     for (int i = 1; i <= PlanetCount; ++i) {
-        PlanetTable[i] = {int16_t(i), int16_t(1000 + i), int16_t(i % 7 == 0 ? 1 : 0)};
+        CurrentMap().PlanetTable[i] = {int16_t(i), int16_t(1000 + i), int16_t(i % 7 == 0 ? 1 : 0)};
     }
-    StarCount = 300;
+    CurrentMap().StarCount = 300;
     NormaliseChecksum();
     for (int i = 7; i <= PlanetCount; i += 7)
-        PlanetTable[i].fixed = 1;
+        CurrentMap().PlanetTable[i].fixed = 1;
     auto before = Positions();
     int32_t dx = SumDeviationX(), dy = SumDeviationY();
     UnsortPlanets();
@@ -38,32 +39,32 @@ TEST(UnsortPlanets, PermutesPositionsAndKeepsMarksByNumber) {
     EXPECT_EQ(SumDeviationX(), dx);
     EXPECT_EQ(SumDeviationY(), dy);
     for (int i = 1; i <= PlanetCount; ++i)
-        EXPECT_EQ(PlanetTable[i].fixed, i % 7 == 0 ? 1 : 0) << i;
-    EXPECT_EQ(StarCount, 300);
+        EXPECT_EQ(CurrentMap().PlanetTable[i].fixed, i % 7 == 0 ? 1 : 0) << i;
+    EXPECT_EQ(CurrentMap().StarCount, 300);
     // Keys end sorted and each position travelled with its key.
     for (int i = 1; i < PlanetCount; ++i)
-        EXPECT_LE(SortKeys[i], SortKeys[i + 1]);
+        EXPECT_LE(CurrentMap().SortKeys[i], CurrentMap().SortKeys[i + 1]);
 }
 
 TEST(SortByKeys, SortsASubrangeWithEqualKeys) {
     const double keys[] = {0.5, 0.1, 0.5, 0.9, 0.1, 0.3};
     for (int i = 1; i <= PlanetCount; ++i) {
-        PlanetTable[i] = {int16_t(i), int16_t(-i), 0};
-        SortKeys[i] = 2.0;
+        CurrentMap().PlanetTable[i] = {int16_t(i), int16_t(-i), 0};
+        CurrentMap().SortKeys[i] = 2.0;
     }
     for (int i = 0; i < 6; ++i) {
-        SortKeys[10 + i] = keys[i];
-        PlanetTable[10 + i].x = static_cast<int16_t>(keys[i] * 10); // x names its key
-        PlanetTable[10 + i].fixed = static_cast<int16_t>(10 + i);
+        CurrentMap().SortKeys[10 + i] = keys[i];
+        CurrentMap().PlanetTable[10 + i].x = static_cast<int16_t>(keys[i] * 10); // x names its key
+        CurrentMap().PlanetTable[10 + i].fixed = static_cast<int16_t>(10 + i);
     }
     SortByKeys(10, 15);
     const int16_t expected[] = {1, 1, 3, 5, 5, 9};
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(PlanetTable[10 + i].x, expected[i]);
-        EXPECT_EQ(PlanetTable[10 + i].fixed, 10 + i);
+        EXPECT_EQ(CurrentMap().PlanetTable[10 + i].x, expected[i]);
+        EXPECT_EQ(CurrentMap().PlanetTable[10 + i].fixed, 10 + i);
     }
-    EXPECT_EQ(PlanetTable[9].x, 9);
-    EXPECT_EQ(PlanetTable[16].x, 16);
+    EXPECT_EQ(CurrentMap().PlanetTable[9].x, 9);
+    EXPECT_EQ(CurrentMap().PlanetTable[16].x, 16);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keyscript.h"
-#include "support/quit.h"
 
 #include <csignal>
 #include <cstdio>
@@ -24,11 +23,9 @@ class Scripts : public ::testing::Test {
         int d = Detect, m = 0;
         InitGraph(d, m, "");
         ASSERT_EQ(GraphResult(), grOk);
-        SetQuitHandler(ThrowQuit);
     }
     void TearDown() override {
         StopKeyScript();
-        SetQuitHandler(nullptr);
         CloseGraph();
     }
     static std::vector<int> Keys(const char* script, int n) {
@@ -75,7 +72,7 @@ TEST_F(Scripts, UnknownTokensAreRefusedWithTheirPosition) {
     EXPECT_EQ(ReadKey(), 'q');
 }
 
-TEST_F(Scripts, EndOfScriptCallsTheQuitHandlerAndNoKeyIsEverWaiting) {
+TEST_F(Scripts, EndOfScriptIsAQuitRequestAndNoKeyIsEverWaiting) {
     char error[200];
     ASSERT_TRUE(UseKeyScriptText("1<F1>", error, sizeof error));
     EXPECT_TRUE(KeyScriptActive());
@@ -86,9 +83,9 @@ TEST_F(Scripts, EndOfScriptCallsTheQuitHandlerAndNoKeyIsEverWaiting) {
     try {
         ReadKey();
         ADD_FAILURE() << "the script had no key left";
-    } catch (const Quit& q) {
+    } catch (const QuitRequest& q) {
         EXPECT_EQ(q.status, QuitScriptEnded);
-        EXPECT_EQ(q.why, "key script ended");
+        EXPECT_STREQ(q.why, "key script ended");
     }
     // A second script starts over.
     EXPECT_EQ(Keys("z", 1), std::vector<int>{'z'});
@@ -101,7 +98,7 @@ TEST_F(Scripts, HeadlessWithoutScriptHasNoKeyboard) {
     try {
         ReadKey();
         ADD_FAILURE() << "no key can come";
-    } catch (const Quit& q) {
+    } catch (const QuitRequest& q) {
         EXPECT_EQ(q.status, QuitNoKeyboard);
     }
 }
@@ -120,7 +117,7 @@ TEST_F(Scripts, TypedKeysWaitInTheBufferButNotWhileAScriptRuns) {
     EXPECT_FALSE(KeyPressed());
 }
 
-TEST_F(Scripts, SignalsReachTheQuitHandlerAtTheNextKeyCheck) {
+TEST_F(Scripts, SignalsAreQuitRequestsAtTheNextKeyCheck) {
     InstallQuitSignals();
     char error[200];
     ASSERT_TRUE(UseKeyScriptText("abc", error, sizeof error));
@@ -129,15 +126,15 @@ TEST_F(Scripts, SignalsReachTheQuitHandlerAtTheNextKeyCheck) {
         try {
             KeyPressed();
             ADD_FAILURE() << "signal " << sig << " not reported";
-        } catch (const Quit& q) {
+        } catch (const QuitRequest& q) {
             EXPECT_EQ(q.status, QuitByUser);
         }
         EXPECT_FALSE(KeyPressed()); // reported once
     }
     std::raise(SIGTERM);
-    EXPECT_THROW(ReadKey(), Quit);
+    EXPECT_THROW(ReadKey(), QuitRequest);
     std::raise(SIGTERM);
-    EXPECT_THROW(RefreshDisplay(), Quit);
+    EXPECT_THROW(RefreshDisplay(), QuitRequest);
 }
 
 TEST_F(Scripts, ShotsAreTakenWhenTheReaderGetsThereFromTheStartDirectory) {
@@ -160,7 +157,7 @@ TEST_F(Scripts, ShotsAreTakenWhenTheReaderGetsThereFromTheStartDirectory) {
     EXPECT_EQ(ReadKey(), 'b');
     EXPECT_EQ(access(one.c_str(), F_OK), 0);
     EXPECT_NE(access((sub + "/one.png").c_str(), F_OK), 0);
-    EXPECT_THROW(ReadKey(), Quit); // the last shot is taken, then the script has ended
+    EXPECT_THROW(ReadKey(), QuitRequest); // the last shot is taken, then the script has ended
     EXPECT_EQ(access("/tmp/kosmiq_abs_shot.png", F_OK), 0);
     std::remove("/tmp/kosmiq_abs_shot.png");
     std::remove(one.c_str());

@@ -3,7 +3,6 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keyscript.h"
-#include "support/quit.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -21,7 +20,6 @@ class Window : public ::testing::Test {
         char reason[256];
         ASSERT_TRUE(ConnectWindowDisplay(reason, sizeof reason)) << reason;
         SetDisplayKind(DisplayKind::Window);
-        SetQuitHandler(ThrowQuit);
         int d = Detect, m = 0;
         InitGraph(d, m, "");
         ASSERT_EQ(GraphResult(), grOk) << DisplayFailureReason();
@@ -29,7 +27,6 @@ class Window : public ::testing::Test {
     }
     void TearDown() override {
         StopKeyScript();
-        SetQuitHandler(nullptr);
         CloseGraph();
         SetDisplayKind(DisplayKind::Headless);
     }
@@ -63,7 +60,7 @@ TEST_F(Window, RunsAKeyScriptAndTakesAShot) {
     try {
         ReadKey();
         ADD_FAILURE() << "the script has ended";
-    } catch (const Quit& q) {
+    } catch (const QuitRequest& q) {
         EXPECT_EQ(q.status, QuitScriptEnded);
     }
     EXPECT_EQ(access(shot.c_str(), F_OK), 0);
@@ -91,16 +88,16 @@ TEST_F(Window, KeyEventsBecomeDosCharacters) {
         EXPECT_EQ(ReadKey(), k);
 }
 
-TEST_F(Window, ClosingTheWindowCallsTheQuitHandler) {
+TEST_F(Window, ClosingTheWindowIsAQuitRequest) {
     SDL_Event e{};
     e.type = SDL_QUIT;
     SDL_PushEvent(&e);
     try {
         ReadKey();
         ADD_FAILURE() << "the close was not reported";
-    } catch (const Quit& q) {
+    } catch (const QuitRequest& q) {
         EXPECT_EQ(q.status, QuitByUser);
-        EXPECT_EQ(q.why, "window closed");
+        EXPECT_STREQ(q.why, "window closed");
     }
 }
 

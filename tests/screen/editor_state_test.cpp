@@ -115,23 +115,6 @@ TEST(ViewKeys, TogglesAndKeysThatAreNotViewKeys) {
     EXPECT_EQ(s.gridLevel, before.gridLevel);
 }
 
-TEST(ParameterKeys, TypeTable) {
-    // Columns r a l h m, one row per galaxy type 0..19.
-    const char* const table[20] = {
-        "-----", "--l--", "--lh-", "r----", "r----", "ra---", "ra---", "r---m", "--l-m", "ra--m",
-        "ralhm", "r-l-m", "r-l-m", "r-lhm", "--lh-", "ral-m", "r---m", "r-l-m", "--l--", "--l--",
-    };
-    const char keys[5] = {'r', 'a', 'l', 'h', 'm'};
-    for (int32_t type = 0; type < 20; ++type)
-        for (int k = 0; k < 5; ++k)
-            EXPECT_EQ(TypeTakesParameter(type, keys[k]), table[type][k] != '-')
-                << "type " << type << " key " << keys[k];
-    EXPECT_FALSE(TypeTakesParameter(10, 's'));
-    EXPECT_FALSE(TypeTakesParameter(10, 'R'));
-    EXPECT_FALSE(TypeTakesParameter(20, 'r'));
-    EXPECT_FALSE(TypeTakesParameter(-1, 'r'));
-}
-
 TEST(TypeDefaults, EachTypeSetsOnlyItsFields) {
     // -1 leaves the field as it was (the marker values below).
     const struct {

@@ -11,13 +11,11 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keyscript.h"
-#include "support/quit.h"
 
 class HeadlessScreen : public ::testing::Test {
   protected:
     void SetUp() override {
         SetDisplayKind(DisplayKind::Headless);
-        SetQuitHandler(ThrowWhenKeysRunOut);
         int driver = 0, mode = 0;
         InitGraph(driver, mode, "");
         ASSERT_EQ(GraphResult(), grOk);

@@ -127,7 +127,7 @@ TEST_F(Help, PagesEndOnAnyKeyTakenWhole) {
     ShowExtraPage();
     EXPECT_EQ(ReadKey(), '8');
     Keys("");
-    EXPECT_THROW(ShowExtraPage(), KeysRanOut);
+    EXPECT_THROW(ShowExtraPage(), QuitRequest);
 }
 
 TEST_F(Help, ExtraPageHasTitleAndFourBlocksOfGreenText) {

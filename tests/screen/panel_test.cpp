@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "headless.h"
-#include "planets/planets.h"
+#include "planets/map_context.h"
 #include "screen/panel.h"
 
 namespace {
@@ -71,11 +71,14 @@ class Panel : public HeadlessScreen {
 };
 
 TEST_F(Panel, EveryTypeShowsItsLinesInTheirColours) {
-    StarCount = 123;
+    CurrentMap().StarCount = 123;
     for (const PanelCase& c : PanelCases) {
         SCOPED_TRACE(testing::Message() << "galaxy type " << c.type);
         ClearDevice();
-        DrawPanel(5, 3, c.type, 301, 202, 1003, 504, 6, true, true, true, 1.0);
+        EditorState s;
+        s.gridLevel = 5, s.zoom = 3, s.galaxyType = c.type;
+        s.radius1 = 301, s.radius2 = 202, s.length1 = 1003, s.length2 = 504, s.amount = 6;
+        DrawPanel(s);
         EXPECT_EQ(GetColor(), 7);
 
         std::vector<Pieces> expected = {{{9, "T"}, {7, "ype: "}, {15, c.name}}, {{9, "S"}, {7, "tars: 123"}}};
@@ -96,7 +99,9 @@ TEST_F(Panel, EveryTypeShowsItsLinesInTheirColours) {
 }
 
 TEST_F(Panel, SwitchesShowTheirState) {
-    DrawPanel(2, 1, 8, 300, 200, 1000, 500, 4, false, true, false, 1.0);
+    EditorState s;
+    s.galaxyType = 8, s.empty = false, s.showIds = false;
+    DrawPanel(s);
     // chessboard: length1, amount, empty on lines 3..5, generate on 6, legend from 7; show IDs is line 11
     const std::string empty = Line(5);
     EXPECT_EQ(empty, ExpectedCells({{7, "empt"}, {9, "Y"}, {7, ": no"}}, empty.size()));
@@ -123,7 +128,9 @@ TEST_F(Panel, ReadOutsAreRightAlignedWithThreeDecimals) {
     for (const ReadOut& c : cases) {
         SCOPED_TRACE(c.distanceText);
         ClearDevice();
-        DrawPanel(c.gridLevel, c.zoom, 0, 300, 200, 1000, 500, 4, true, true, true, c.density);
+        EditorState s;
+        s.gridLevel = c.gridLevel, s.zoom = c.zoom, s.density = c.density;
+        DrawPanel(s);
         const std::vector<int> drawn = Pixels(X0(), LineY(31), GetMaxX(), LineY(33) - 1);
         ClearDevice();
         SetColor(15);

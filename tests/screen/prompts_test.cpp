@@ -91,15 +91,15 @@ TEST_F(Prompts, ValuePromptsAskUntilTheValueIsInRange) {
         SCOPED_TRACE(c.keys);
         Keys(c.keys);
         EXPECT_EQ(c.ask(), c.value);
-        EXPECT_THROW(ReadKey(), KeysRanOut) << "the prompt left keys unread";
+        EXPECT_THROW(ReadKey(), QuitRequest) << "the prompt left keys unread";
     }
 }
 
 TEST_F(Prompts, RefusedValueKeepsAsking) {
     Keys("65547<enter>");
-    EXPECT_THROW(AskStarCount(), KeysRanOut);
+    EXPECT_THROW(AskStarCount(), QuitRequest);
     Keys("20<enter>");
-    EXPECT_THROW(ChooseGalaxyType(), KeysRanOut);
+    EXPECT_THROW(ChooseGalaxyType(), QuitRequest);
 }
 
 // The cells of a yellow text line as it must stand, with one blank cell after it.

@@ -6,7 +6,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "planets/planets.h"
+#include "generators/shapes.h"
+#include "planets/map_context.h"
 #include "screen/headless.h"
 #include "shell/command_loop.h"
 
@@ -26,8 +27,8 @@ class CommandLoop : public HeadlessScreen {
     }
     void FillTable() {
         for (int k = 1; k <= PlanetCount; k++)
-            PlanetTable[k] = {int16_t(100 + (k * 37) % 3800), int16_t(100 + (k * 53) % 3800), 0};
-        StarCount = 500;
+            CurrentMap().PlanetTable[k] = {int16_t(100 + (k * 37) % 3800), int16_t(100 + (k * 53) % 3800), 0};
+        CurrentMap().StarCount = 500;
     }
     void TearDown() override {
         EXPECT_EQ(chdir(start.c_str()), 0);
@@ -36,8 +37,8 @@ class CommandLoop : public HeadlessScreen {
     }
     bool TableChanged() const {
         for (int k = 1; k <= PlanetCount; k++)
-            if (PlanetTable[k].x != int16_t(100 + (k * 37) % 3800) ||
-                PlanetTable[k].y != int16_t(100 + (k * 53) % 3800))
+            if (CurrentMap().PlanetTable[k].x != int16_t(100 + (k * 37) % 3800) ||
+                CurrentMap().PlanetTable[k].y != int16_t(100 + (k * 53) % 3800))
                 return true;
         return false;
     }
@@ -89,12 +90,34 @@ TEST_F(CommandLoop, KeysActOnlyWhereTheirConditionHolds) {
         SCOPED_TRACE(c.keys);
         FillTable();
         Keys(c.keys);
-        EXPECT_THROW(RunCommandLoop(), KeysRanOut);
+        EditorState s;
+        const CommandsEnd end = RunCommands(s); // till the script runs out, the screen as it stands then
+        EXPECT_TRUE(end.onRequest);
+        EXPECT_EQ(end.request.status, QuitScriptEnded);
         EXPECT_EQ(Prompting(), c.prompting);
         EXPECT_EQ(TableChanged(), c.generated);
         if (c.typeName[0] != '\0') {
             const std::string line = TypeLine();
             EXPECT_EQ(line, ExpectedCells({{9, "T"}, {7, "ype: "}, {15, c.typeName}}, line.size()));
+        }
+    }
+}
+
+TEST_F(CommandLoop, ParameterKeysPromptForTheValuesTheShapeIsMadeOf) {
+    // The values each shape takes are the ones that change its map (tests/generators/shapes_test); the
+    // prism's 'r' has always prompted too, for a radius the prism does not use.
+    for (const ShapeRow& shape : AllShapes()) {
+        if (shape.menuNumber == 0) continue;
+        for (int32_t p = 0; p < ParameterCount; ++p) {
+            const Parameter parameter = static_cast<Parameter>(p);
+            SCOPED_TRACE(std::string(shape.name) + ", key " + Parameters[p].key);
+            FillTable();
+            const std::string keys = "t" + std::to_string(shape.menuNumber) + "<enter>" + Parameters[p].key;
+            Keys(keys.c_str());
+            EditorState s;
+            EXPECT_TRUE(RunCommands(s).onRequest);
+            const bool prism = std::string(shape.name) == "prism" && parameter == Parameter::Radius1;
+            EXPECT_EQ(Prompting(), ShapeTakes(shape, parameter) || prism);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/file_bytes.h"
+#include "support/program.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <memory>
 #include <poll.h>
 #include <set>
 #include <string>
@@ -60,61 +63,23 @@ bool HasGameSums(const std::string& file) {
 class Editor {
   public:
     Editor(const std::string& dir, const std::vector<std::string>& args,
-           const std::vector<std::pair<std::string, std::string>>& env = {}) {
-        int in[2], out[2], err[2];
-        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            dup2(err[1], 2);
-            if (chdir(dir.c_str()) != 0) _exit(127);
-            unsetenv("KOSMIQ_VIDEO");
-            for (const auto& [name, value] : env)
-                setenv(name.c_str(), value.c_str(), 1);
-            std::vector<char*> argv{const_cast<char*>(KOSMIQ_BIN)};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(KOSMIQ_BIN, argv.data());
-            _exit(127);
-        }
-        close(in[0]), close(out[1]), close(err[1]);
-        input = in[1], outFd = out[0], errFd = err[0];
-    }
-    ~Editor() {
-        if (pid > 0 && !ended) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        for (int fd : {input, outFd, errFd})
-            if (fd >= 0) close(fd);
-    }
+           const std::vector<std::pair<std::string, std::string>>& env = {})
+        : program(KOSMIQ_BIN, args, Setup(dir, env)) {}
 
     // Waits until the text stands in standard output or error; false if the editor ended first or the
     // deadline passed.
-    bool WaitForOutput(const std::string& text) {
-        const auto deadline = Clock::now() + Patience;
-        while (Clock::now() < deadline) {
-            if (out.find(text) != std::string::npos || err.find(text) != std::string::npos) return true;
-            if (outFd < 0 && errFd < 0) return false;
-            Collect(100);
-        }
-        return false;
-    }
-    void Input(const std::string& text) {
-        if (write(input, text.data(), text.size()) < 0) ADD_FAILURE() << "cannot write to the editor";
-    }
-    void Signal(int sig) { kill(pid, sig); }
+    bool WaitForOutput(const std::string& text) { return program.WaitForOutput(text); }
+    void Input(const std::string& text) { program.Input(text); }
+    void Signal(int sig) { program.Signal(sig); }
 
     // Waits until the editor (the program itself, not the child before it is started) holds the file
     // open; false if it does not within the deadline.
     bool WaitForOpen(const std::string& path) {
         const auto deadline = Clock::now() + Patience;
-        const std::string proc = "/proc/" + std::to_string(pid), fds = proc + "/fd/";
-        char* program = realpath(KOSMIQ_BIN, nullptr);
-        const std::string editor = program != nullptr ? program : KOSMIQ_BIN;
-        std::free(program);
+        const std::string proc = "/proc/" + std::to_string(program.Pid()), fds = proc + "/fd/";
+        char* binary = realpath(KOSMIQ_BIN, nullptr);
+        const std::string editor = binary != nullptr ? binary : KOSMIQ_BIN;
+        std::free(binary);
         while (Clock::now() < deadline) {
             char exe[4096];
             const ssize_t length = readlink((proc + "/exe").c_str(), exe, sizeof exe - 1);
@@ -134,46 +99,25 @@ class Editor {
 
     // The exit status; -1 when a signal ended the editor, -2 when it had not ended by the deadline
     // (it is killed then).
-    int Wait() {
-        const auto deadline = Clock::now() + Patience;
-        int wstatus = 0;
-        while (waitpid(pid, &wstatus, WNOHANG) == 0) {
-            if (Clock::now() >= deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-                ended = true;
-                return -2;
-            }
-            Collect(50);
-        }
-        ended = true;
-        while (outFd >= 0 || errFd >= 0)
-            Collect(1000);
-        return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    }
-
-    std::string out, err;
+    int Wait() { return program.Wait().status; }
 
   private:
-    pid_t pid = -1;
-    bool ended = false;
-    int input = -1, outFd = -1, errFd = -1;
-
-    void Collect(int timeoutMs) {
-        pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-        if (poll(fds, 2, timeoutMs) <= 0) return;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-            char buf[4096];
-            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-            if (n > 0) {
-                (i == 0 ? out : err).append(buf, static_cast<size_t>(n));
-            } else {
-                close(fds[i].fd);
-                (i == 0 ? outFd : errFd) = -1;
-            }
-        }
+    static ProgramSetup Setup(const std::string& dir,
+                              const std::vector<std::pair<std::string, std::string>>& env) {
+        ProgramSetup setup;
+        setup.dir = dir;
+        setup.keepInputOpen = true;
+        setup.seconds = std::chrono::duration_cast<std::chrono::seconds>(Patience).count() * 2;
+        setup.environment.push_back({"KOSMIQ_VIDEO", nullptr});
+        for (const auto& [name, value] : env)
+            setup.environment.push_back({name, value.c_str()});
+        return setup;
     }
+    RunningProgram program;
+
+  public:
+    const std::string& out = program.Out();
+    const std::string& err = program.Err();
 };
 
 constexpr const char* HoldLine = "the key script holds";
@@ -187,8 +131,9 @@ class LeavingTest : public ::testing::Test {
         dir = pattern;
     }
     void TearDown() override {
-        const std::string command = "rm -rf '" + dir + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::error_code error;
+        std::filesystem::remove_all(dir, error);
+        EXPECT_FALSE(error) << dir << ": " << error.message();
     }
 
     // A key script in the test directory; returns the --keys option for it.
@@ -201,7 +146,7 @@ class LeavingTest : public ::testing::Test {
     // A fresh game directory NAME holding xyplan.dat with the given contents (none for "").
     std::string Game(const std::string& name, const std::string& map) {
         const std::string path = dir + "/" + name;
-        EXPECT_EQ(std::system(("rm -rf '" + path + "'").c_str()), 0);
+        std::filesystem::remove_all(path);
         mkdir(path.c_str(), 0755);
         if (!map.empty()) PutFile(path + "/xyplan.dat", map);
         return path;
@@ -388,12 +333,19 @@ TEST_F(LeavingTest, FailedLoadSetsTheStarCountTo500) {
     chmod(dir.c_str(), 0755);
     const std::string keys = Keys("<F2>locked.dat<enter> t1<enter>nx");
     chmod(keys.substr(7).c_str(), 0644);
-    const int setprivWorks =
-        std::system("setpriv --reuid=nobody --regid=nogroup --clear-groups true >/dev/null 2>&1");
-    if (setprivWorks != 0) GTEST_SKIP() << "setpriv cannot run a program as nobody here";
-    const std::string command = "cd '" + dir + "' && setpriv --reuid=nobody --regid=nogroup --clear-groups " +
-                                KOSMIQ_BIN + " --video=headless " + keys + " game </dev/null >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::vector<std::string> nobody = {"--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+    std::vector<std::string> words = nobody;
+    words.push_back("true");
+    if (RunProgram("setpriv", words).status != 0)
+        GTEST_SKIP() << "setpriv cannot run a program as nobody here";
+    words = nobody;
+    for (const std::string& w :
+         {std::string(KOSMIQ_BIN), std::string("--video=headless"), keys, std::string("game")})
+        words.push_back(w);
+    ProgramSetup setup;
+    setup.dir = dir;
+    setup.inputFile = "/dev/null";
+    ASSERT_EQ(RunProgram("setpriv", words, setup).status, 0);
     const std::string saved = FileBytes(game + "/xyplan.dat");
     ASSERT_EQ(saved.size(), 3000u);
     int parked = 0;
@@ -415,32 +367,16 @@ class XServer {
   public:
     // Starts Xvfb on a free display; false when it cannot be started.
     bool Start() {
-        int ready[2];
-        if (pipe(ready) != 0) return false;
-        pid = fork();
-        if (pid == 0) {
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 1);
-            dup2(null, 2);
-            close(ready[0]);
-            const std::string fd = std::to_string(ready[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ready[1]);
-        std::string number;
-        const auto deadline = Clock::now() + Patience;
-        while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
-            pollfd p{ready[0], POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char buf[32];
-            const ssize_t n = read(ready[0], buf, sizeof buf);
-            if (n <= 0) break;
-            number.append(buf, static_cast<size_t>(n));
-        }
-        close(ready[0]);
-        if (number.find('\n') == std::string::npos) return false;
+        ProgramSetup setup;
+        setup.errorFile = "/dev/null";
+        setup.keepInputOpen = true;
+        setup.seconds = 3600; // for the whole test; Stop ends it
+        server = std::make_unique<RunningProgram>(
+            "Xvfb",
+            std::vector<std::string>{"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+            setup);
+        if (!server->WaitForOutput("\n")) return false;
+        const std::string& number = server->Out();
         name = ":" + number.substr(0, number.find('\n'));
         XSetErrorHandler(IgnoreXError);
         display = XOpenDisplay(name.c_str());
@@ -450,11 +386,11 @@ class XServer {
     void Stop() {
         if (display) XCloseDisplay(display);
         display = nullptr;
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
+        if (server) {
+            server->Signal(SIGTERM);
+            server->Wait();
         }
-        pid = -1;
+        server.reset();
     }
     ~XServer() { Stop(); }
 
@@ -472,7 +408,7 @@ class XServer {
     std::string name;
 
   private:
-    pid_t pid = -1;
+    std::unique_ptr<RunningProgram> server;
 
     Window Find(Window w) {
         char* title = nullptr;

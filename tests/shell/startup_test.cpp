@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/file_bytes.h"
+#include "support/program.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,11 +21,7 @@
 
 namespace {
 
-struct RunResult {
-    int status = -1; // exit status, or -1 when the program did not exit by itself
-    std::string out;
-    std::string err;
-};
+using RunResult = ProgramRun;
 
 class StartupTest : public ::testing::Test {
   protected:
@@ -33,65 +31,35 @@ class StartupTest : public ::testing::Test {
         dir = pattern;
     }
     void TearDown() override {
-        const std::string command = "rm -rf '" + dir + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::error_code error;
+        std::filesystem::remove_all(dir, error);
+        EXPECT_FALSE(error) << dir << ": " << error.message();
     }
 
     // Starts the editor in the test directory with stdin from the given text. With signalAfterMs > 0
     // the program gets SIGTERM that long after its start-up notice. env sets variables for it (a null
-    // value removes one). A program still running after 20 seconds is killed (status -1).
+    // value removes one). A program still running after 20 seconds is killed (status -2).
     RunResult Run(const std::vector<std::string>& args, const std::string& input = "\n",
                   int signalAfterMs = 0, const char* sdlDriver = nullptr, const char* video = nullptr,
                   const std::vector<std::pair<const char*, const char*>>& env = {}) {
-        PutFile(dir + "/.stdin", input);
-        const std::string out = dir + "/.stdout";
-        const std::string err = dir + "/.stderr";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(dir.c_str()) != 0) _exit(127);
-            const int in = open(".stdin", O_RDONLY);
-            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(in, 0);
-            dup2(o, 1);
-            dup2(e, 2);
-            if (video != nullptr)
-                setenv("KOSMIQ_VIDEO", video, 1);
-            else
-                unsetenv("KOSMIQ_VIDEO");
-            if (sdlDriver != nullptr) setenv("SDL_VIDEODRIVER", sdlDriver, 1);
-            for (const auto& [name, value] : env)
-                value != nullptr ? setenv(name, value, 1) : unsetenv(name);
-            std::vector<char*> argv;
-            argv.push_back(const_cast<char*>(KOSMIQ_BIN));
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(KOSMIQ_BIN, argv.data());
-            _exit(127);
-        }
+        ProgramSetup setup;
+        setup.dir = dir;
+        setup.input = input;
+        setup.seconds = 20;
+        setup.environment.push_back({"KOSMIQ_VIDEO", video});
+        if (sdlDriver != nullptr) setup.environment.push_back({"SDL_VIDEODRIVER", sdlDriver});
+        for (const auto& [name, value] : env)
+            setup.environment.push_back({name, value});
+        RunningProgram editor(KOSMIQ_BIN, args, setup);
         if (signalAfterMs > 0) {
             // Signal only once the editor catches SIGTERM (until then it would simply die), then give
             // it a moment to reach its key wait; a signal that comes earlier is still taken there.
-            for (int i = 0; i < 1000 && !CatchesSigterm(pid); ++i)
+            for (int i = 0; i < 1000 && !CatchesSigterm(editor.Pid()); ++i)
                 usleep(10000);
             usleep(signalAfterMs * 1000);
-            kill(pid, SIGTERM);
+            editor.Signal(SIGTERM);
         }
-        int wstatus = 0;
-        for (int waited = 0; waitpid(pid, &wstatus, WNOHANG) == 0; waited += 10) {
-            if (waited >= 20000) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &wstatus, 0);
-                break;
-            }
-            usleep(10000);
-        }
-        RunResult r;
-        if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-        r.out = FileBytes(out);
-        r.err = FileBytes(err);
-        return r;
+        return editor.Wait();
     }
 
     // Whether the process has a handler for SIGTERM, from the caught-signals mask of its status.
@@ -383,16 +351,23 @@ TEST_F(StartupTest, OutOfMemoryIsAMessageAndStatusOneNeverAnAbort) {
     // A key script of four million keys needs more memory than the limit leaves; a short one does not.
     PutFile(dir + "/big.txt", std::string(4000000, 'u') + "q");
     PutFile(dir + "/small.txt", "q");
-    const std::string command =
-        "cd '" + dir + "' && ulimit -v 50000 && '" KOSMIQ_BIN "' --video=headless --keys=";
-    int w = std::system((command + "big.txt game </dev/null >/dev/null 2>err.txt").c_str());
-    ASSERT_TRUE(WIFEXITED(w)) << "ended by a signal";
-    EXPECT_EQ(WEXITSTATUS(w), 1);
-    EXPECT_NE(FileBytes(dir + "/err.txt").find("kosmiq: out of memory"), std::string::npos)
-        << FileBytes(dir + "/err.txt");
+    // Run with a limit on its memory.
+    const auto limited = [&](const char* keys) {
+        ProgramSetup setup;
+        setup.dir = dir;
+        setup.inputFile = "/dev/null";
+        return RunProgram("/bin/sh",
+                          {"-c", "ulimit -v 50000 && exec \"$0\" \"$@\"", KOSMIQ_BIN, "--video=headless",
+                           std::string("--keys=") + keys, "game"},
+                          setup);
+    };
+    const ProgramRun big = limited("big.txt");
+    ASSERT_NE(big.status, -1) << "ended by a signal";
+    EXPECT_EQ(big.status, 1);
+    EXPECT_NE(big.err.find("kosmiq: out of memory"), std::string::npos) << big.err;
     EXPECT_FALSE(PathExists(dir + "/game"));
-    w = std::system((command + "small.txt game </dev/null >/dev/null 2>err.txt").c_str());
-    EXPECT_TRUE(WIFEXITED(w) && WEXITSTATUS(w) == 0) << FileBytes(dir + "/err.txt");
+    const ProgramRun small = limited("small.txt");
+    EXPECT_EQ(small.status, 0) << small.err;
 }
 
 TEST_F(StartupTest, HelpAndVersion) {
