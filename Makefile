@@ -55,7 +55,7 @@ mapcheck-differential: build
 homeworlds-fairness: build
 	./$(BUILD)/bench/homeworlds_fairness
 
-.PHONY: sanitize fuzz clean-checked
+.PHONY: sanitize tsan fuzz clean-checked
 
 # The sanitizer pass (part of `make test`): the whole suite once more, built by clang with
 # AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of its own. Any report fails the
@@ -74,6 +74,18 @@ sanitize: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
+# ThreadSanitizer over the tests of the threads: generate --until-stable --jobs in process and through the
+# program (built the same way), and maps made side by side. Clang, a build folder of its own; any report
+# fails the run. Not part of `make test`.
+TSAN_BUILD ?= build-tsan
+TSAN_TESTS = StableSearch.*:GenerateJobs.*:MapsSideBySide.*
+
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DKOSMIQ_TSAN=ON -DKOSMIQ_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_batch
+	TSAN_OPTIONS=halt_on_error=1:exitcode=66 ./$(TSAN_BUILD)/tests/test_batch --gtest_filter='$(TSAN_TESTS)'
+
 # The fuzz targets of fuzz/ (libFuzzer, clang), each run for FUZZ_SECONDS on its seed corpus; one line
 # per target with its runs and OK or FAILED. A crash or a failed check fails `make fuzz`.
 FUZZ_BUILD ?= build-fuzz
@@ -88,4 +100,4 @@ fuzz: deps
 
 clean: clean-checked
 clean-checked:
-	rm -rf $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

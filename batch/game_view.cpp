@@ -171,36 +171,63 @@ ScreenVerdict CheckReaderScreens(Reader reader, const WrapRectangle* wrap) {
     return v;
 }
 
+namespace {
+
+// The spots of the readers, and for each the first reader before it that sees the very same ones (on
+// most maps several readers do: each set is tested once), -1 for none.
+struct EveryReadersSpots {
+    std::vector<Spot> spots[ReaderCount];
+    int32_t planets[ReaderCount];
+    int32_t sameAs[ReaderCount];
+};
+
+// Reader r's, after those of the readers before it (a test that ends at one reader reads no more).
+void GatherSpots(int32_t r, const WrapRectangle* wrap, EveryReadersSpots& seen) {
+    seen.spots[r] = ReaderSpots(static_cast<Reader>(r), wrap, seen.planets[r]);
+    seen.sameAs[r] = -1;
+    for (int32_t q = 0; q < r && seen.sameAs[r] < 0; ++q)
+        if (SameSpots(seen.spots[q], seen.spots[r])) seen.sameAs[r] = q;
+}
+
+} // namespace
+
 void CheckEveryReader(const WrapRectangle* wrap, ScreenVerdict* verdicts) {
-    // On most maps several readers see the very same planets: each set is swept once.
-    std::vector<Spot> seen[ReaderCount];
+    EveryReadersSpots seen;
     ScreenVerdict swept[ReaderCount];
     for (int32_t r = 0; r < ReaderCount; ++r) {
-        const Reader reader = static_cast<Reader>(r);
-        int32_t planets = 0;
-        seen[r] = ReaderSpots(reader, wrap, planets);
-        int32_t same = -1;
-        for (int32_t q = 0; q < r && same < 0; ++q)
-            if (SameSpots(seen[q], seen[r])) same = q;
-        swept[r] = same >= 0 ? swept[same] : CheckSpots(seen[r], planets);
+        GatherSpots(r, wrap, seen);
+        const int32_t same = seen.sameAs[r];
+        swept[r] = same >= 0 ? swept[same] : CheckSpots(seen.spots[r], seen.planets[r]);
         verdicts[r] = swept[r];
-        verdicts[r].planets = planets;
-        CentreOnRectangle(reader, wrap, verdicts[r]);
+        verdicts[r].planets = seen.planets[r];
+        CentreOnRectangle(static_cast<Reader>(r), wrap, verdicts[r]);
     }
 }
 
 bool GameSeesStableMap() {
-    // The verdict alone, without the window a report would name; each set of spots once.
-    std::vector<Spot> seen[ReaderCount];
+    // The verdict alone, without the window a report would name.
+    EveryReadersSpots seen;
     for (int32_t r = 0; r < ReaderCount; ++r) {
-        int32_t planets = 0;
-        seen[r] = ReaderSpots(static_cast<Reader>(r), nullptr, planets);
-        bool same = false;
-        for (int32_t q = 0; q < r && !same; ++q)
-            same = SameSpots(seen[q], seen[r]);
-        if (!same && SpotsCrowded(seen[r])) return false;
+        GatherSpots(r, nullptr, seen);
+        if (seen.sameAs[r] < 0 && SpotsCrowded(seen.spots[r])) return false;
     }
     return true;
+}
+
+GameVerdict GameVerdictBelow(int32_t below) {
+    // A screen with more than below - 1 planets (never fewer than the game's 50) makes the map unstable
+    // and no better: that is all most maps need, as the stability test alone. Only a map whose every
+    // screen holds fewer has its fullest counted, set by set.
+    const int32_t most = std::max(below - 1, MaxPerScreen);
+    EveryReadersSpots seen;
+    for (int32_t r = 0; r < ReaderCount; ++r) {
+        GatherSpots(r, nullptr, seen);
+        if (seen.sameAs[r] < 0 && SpotsCrowded(seen.spots[r], most)) return {false, 0};
+    }
+    int32_t fullest = 0;
+    for (int32_t r = 0; r < ReaderCount; ++r)
+        if (seen.sameAs[r] < 0) fullest = FullestScreen(seen.spots[r], fullest);
+    return {fullest <= MaxPerScreen, fullest < below ? fullest : 0};
 }
 
 namespace {

@@ -94,6 +94,16 @@ void CheckEveryReader(const WrapRectangle* wrap, ScreenVerdict* verdicts);
 // True when no reader's planets crowd a ship screen (a game without wrap-around).
 bool GameSeesStableMap();
 
+// The same, with the fullest ship screen of the map (the most planets any reader shows in one) where it
+// holds fewer than below: fullest is that count, else 0. A map with a screen of below planets or more
+// costs what GameSeesStableMap costs (the test is for more than below - 1 instead of 50, and the cells of
+// fewer blocks can hold that many); the fullest is counted only where the map beats below.
+struct GameVerdict {
+    bool stable;
+    int32_t fullest;
+};
+GameVerdict GameVerdictBelow(int32_t below);
+
 // The hiding of the unused entries (every record that is no planet in use): all of them go to (0, 0),
 // which no reader counts, but the fewest carriers that the two sums need. A carrier has both
 // coordinates in 9001..32767 (off the map for every reader, the same number signed and unsigned) and

@@ -10,6 +10,7 @@
 #include "batch/options.h"
 #include "batch/outputs.h"
 #include "batch/render.h"
+#include "batch/stable_search.h"
 #include "batch/try_progress.h"
 #include "files/planet_file.h"
 #include "files/text_table.h"
@@ -100,6 +101,7 @@ enum GenerateCode : int {
     OptUntilStable,
     OptTries,
     OptHideUnused,
+    OptJobs,
 };
 
 struct GenerateOptions {
@@ -111,6 +113,8 @@ struct GenerateOptions {
     bool untilStable = false;
     bool haveTries = false;
     int32_t tries = DefaultTries;
+    bool haveJobs = false;
+    int32_t jobs = 0; // 0: every processor the process may run on
     bool hide = false;
     bool force = false;
     bool quiet = false;
@@ -210,31 +214,6 @@ void MakeMap(const EditorState& shape, int32_t stars, uint64_t seed) {
     MakeRecipeMap(RecipeOf(shape, stars), seed, placed);
 }
 
-bool MakeStableMap(const MapRecipe& recipe, bool hide, uint64_t first, int32_t tries,
-                   const TryReporter* reporter, uint64_t& seed, HidePlan* hidden) {
-    const auto report = [reporter](uint64_t tried, TryOutcome outcome, int32_t placed) {
-        if (reporter != nullptr) reporter->tried(reporter->context, TriedSeed{tried, outcome, placed});
-    };
-    for (int32_t t = 0; t < tries; ++t) {
-        seed = first + static_cast<uint64_t>(t);
-        int32_t placed = 0;
-        if (!MakeRecipeMap(recipe, seed, placed)) {
-            report(seed, TryOutcome::NoRoom, placed);
-            continue;
-        }
-        const HidePlan plan = hide ? HideUnusedPlanets() : HidePlan{true, 0, 0, 0, 0, 0};
-        if (hidden != nullptr) *hidden = plan;
-        if (!plan.ok) {
-            report(seed, TryOutcome::CannotHide, 0);
-            continue;
-        }
-        const bool stable = GameSeesStableMap();
-        report(seed, stable ? TryOutcome::Stable : TryOutcome::Unstable, 0);
-        if (stable) return true;
-    }
-    return false;
-}
-
 std::string CommandLineWord(const ShapeRow& shape) {
     // The name before its bracket where no other shape shares it, else the whole name.
     const std::string before = BeforeBracket(shape.name);
@@ -298,6 +277,7 @@ int RunGenerate(int argc, char** argv) {
         {"until-stable", no_argument, nullptr, OptUntilStable},
         {"tries", required_argument, nullptr, OptTries},
         {"hide-unused", no_argument, nullptr, OptHideUnused},
+        {"jobs", required_argument, nullptr, OptJobs},
         {"image", required_argument, nullptr, OptPictureImage},
         {"invert", no_argument, nullptr, OptPictureInvert},
         {"gamma", required_argument, nullptr, OptPictureGamma},
@@ -363,6 +343,10 @@ int RunGenerate(int argc, char** argv) {
         case OptHideUnused:
             o.hide = true;
             break;
+        case OptJobs:
+            if (!ParseNumber(command, "--jobs", optarg, 1, MaxJobs, o.jobs)) return MapExitUsage;
+            o.haveJobs = true;
+            break;
         case 'f':
             o.force = true;
             break;
@@ -396,6 +380,8 @@ int RunGenerate(int argc, char** argv) {
     if (isPicture && o.picture.image == nullptr) return UsageError(command, "picture needs --image FILE");
     if (o.haveTries && !o.untilStable)
         return UsageError(command, "--tries counts the seeds of --until-stable");
+    if (o.haveJobs && !o.untilStable)
+        return UsageError(command, "--jobs shares the seeds of --until-stable among threads");
     if (o.quiet && o.verbose) return UsageError(command, "--quiet and --verbose exclude each other");
 
     // The editor's way: the type's defaults over the current values, then the values typed in; a type
@@ -465,7 +451,8 @@ int RunGenerate(int argc, char** argv) {
                      static_cast<unsigned long long>(seed));
             return MapExitFinding;
         }
-    } else if (!MakeStableMap(recipe, o.hide, first, o.tries, &reporter, seed, &hidden)) {
+    } else if (!MakeStableMap(recipe, o.hide, first, o.tries, o.haveJobs ? o.jobs : ProcessorsToRunOn(),
+                              &reporter, seed, &hidden)) {
         EndTryDisplay(display);
         Complain(command, "no stable map in %d tries (seeds %llu to %llu); nothing written",
                  static_cast<int>(o.tries), static_cast<unsigned long long>(first),
@@ -502,7 +489,8 @@ void PrintGenerateHelp(std::FILE* out) {
     std::fputs("usage: kosmiq-map generate TYPE [--stars N] [--radius1 R] [--radius2 R]\n"
                "           [--length1 L] [--length2 L] [--amount A] [--filled | --empty]\n"
                "           [--seed N] [-o FILE] [--text TXT] [--png PNG] [--force]\n"
-               "           [--until-stable [--tries K]] [--hide-unused] [--quiet | --verbose]\n"
+               "           [--until-stable [--tries K] [--jobs N]] [--hide-unused]\n"
+               "           [--quiet | --verbose]\n"
                "       kosmiq-map generate picture --image FILE [--invert] [--gamma G]\n"
                "           [--rect X1,Y1,X2,Y2] [--min-distance D] [--stars N] [--seed N] ...\n"
                "\n"
@@ -546,6 +534,10 @@ void PrintGenerateHelp(std::FILE* out) {
                "  --tries K          the number of seeds --until-stable tries, 1..1000000\n"
                "                     (default 100); seeds past 18446744073709551615, the\n"
                "                     largest, are refused\n"
+               "  --jobs N           the threads that make the maps of --until-stable side by\n"
+               "                     side, 1..1024 (default: one for each processor it may run\n"
+               "                     on); the map is always the lowest stable seed's, as\n"
+               "                     --jobs 1 finds it\n"
                "  --hide-unused      put the unused entries where no reader shows them on the\n"
                "                     map (as 'kosmiq-map hide': at (0, 0) but the fewest\n"
                "                     carriers of the sums, which the host kit alone shows, far\n"
@@ -557,8 +549,11 @@ void PrintGenerateHelp(std::FILE* out) {
                "  -h, --help         this help\n"
                "\n"
                "While --until-stable tries, a terminal shows one line that rewrites itself:\n"
-               "the try and the seed, the maps a second, and the most time the tries left\n"
-               "take; off a terminal nothing is written per try (--verbose writes a line).\n"
+               "the try and the seed, the fewest planets in one ship screen of the maps so far\n"
+               "(the fullest screen of the best map) with its seed, the maps a second, and the\n"
+               "most time the tries left take; what the terminal is too narrow for is left\n"
+               "out. Off a terminal nothing is written per try; --verbose writes a line for\n"
+               "each in the order of the seeds, up to the stable one.\n"
                "\n"
                "A file that exists is replaced only with --force (also one whose name differs\n"
                "only in letter case: XYPLAN.DAT for xyplan.dat); no two outputs may be one\n"

@@ -10,7 +10,6 @@
 #include "generators/shapes.h"
 
 struct EditorState;
-struct HidePlan;
 struct PicturePlan;
 
 // What generate makes its maps of: a shape of the table with the values it is made from, or, for the
@@ -33,15 +32,6 @@ bool MakeRecipeMap(const MapRecipe& recipe, uint64_t seed, int32_t& placed);
 
 // The same for an editor state of a menu shape.
 void MakeMap(const EditorState& shape, int32_t stars, uint64_t seed);
-
-// generate --until-stable: MakeRecipeMap with the seeds first, first + 1, ... (at most tries of them),
-// with hide the unused entries hidden, until the game sees the map stable; every try is reported to
-// reporter (none when nullptr) as it ends. True with that map in the table and its seed in seed; false
-// with the last seed tried in seed. The last try's hiding goes to hidden (when not nullptr). A seed
-// without room for a picture's planets is a failed try.
-struct TryReporter;
-bool MakeStableMap(const MapRecipe& recipe, bool hide, uint64_t first, int32_t tries,
-                   const TryReporter* reporter, uint64_t& seed, HidePlan* hidden = nullptr);
 
 // The shape named by word: a number of the type menu (1..19), or the shape's name as the table spells
 // it, in any letter case, where blanks, '-' and '_' are alike and '(', ')' and '.' may be left out

@@ -4,19 +4,21 @@
 #include "batch/ship_screens.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdlib>
 
 #include "mapcheck/sweep.h"
 
-// Why the cells give the same windows as sweeping every window:
+// Why the cells give the same windows as sweeping every window (crowded: more than most spots, 50 for
+// the game; a greater most asks whether a map beats the fullest screen of other maps):
 //
 // Cells. The window origins of a box are cut into cells of half a ship screen, 165 by 145, counted from
 // the box's least corner, and the spots into cells the same way. A window whose origin lies in cell
 // (i, j) reaches from x0 to x0 + 329, at most 164 + 329 = 493 beyond the cell's first x and so short of
 // the end of cell i + 2 (494 beyond), and from y0 to at most 144 + 289 = 433 beyond the cell's first y,
 // short of the end of row j + 2 (434 beyond): it holds spots of the block of 3 by 3 cells i..i+2,
-// j..j+2 alone. Where that block holds 50 spots or fewer, no window of cell (i, j) is crowded; where it
+// j..j+2 alone. Where that block holds most spots or fewer, no window of cell (i, j) is crowded; where it
 // holds more, the sweep over the block's spots alone, with the origins of cell (i, j), counts every
 // window of the cell whole.
 //
@@ -25,7 +27,7 @@
 // of cells that has a crowded window, and is the first of the first crowded windows of its cells.
 //
 // Skipping. Column i takes the spots of the cell columns i..i+2. It gains spots only where i + 2 is the
-// cell column of a spot; in between it holds a part of what it held before, so where that was 50 or
+// cell column of a spot; in between it holds a part of what it held before, so where that was most or
 // fewer the test goes straight on to the next column where a spot comes in. The blocks of a column are
 // summed from its spots per row of cells, kept as spots come and go.
 //
@@ -33,6 +35,10 @@
 // least x and least y where it lies below them, and that origin is within the box from the spots'
 // least to their greatest coordinates: the test over that box tells whether any window is crowded. For
 // the verdict alone any crowded window will do, so the fullest blocks are swept first.
+//
+// The fullest count. By the same cells the fullest window is the fullest of the cells' sweeps over the
+// same box, and no window of a cell holds more than its block: the blocks are swept from the fullest
+// down, until the next holds no more than the fullest window found.
 //
 // The report's window. Groups, as CheckSpots describes them: a window whose origin lies in the box of a
 // piece of a group and that holds spots of that group holds spots of no other group, and all of that
@@ -71,9 +77,11 @@ struct ByXY {
 };
 
 // mapcheck's sweep over the n spots (in ByXY order, none below o's least x or least y) with the window
-// origins of o, which spans at most 65535 - 331 on each axis (a cell always does). Moved to start at
-// -32768, every spot that a window of o can hold fits a 16-bit position.
-SweepResult SweepOrigins(const Spot* spots, int32_t n, const Origins& o, std::vector<MapPoint>& points) {
+// origins of o, which spans at most 65535 - 331 on each axis (a cell always does), a window crowded with
+// more than most spots. Moved to start at -32768, every spot that a window of o can hold fits a 16-bit
+// position.
+SweepResult SweepOrigins(const Spot* spots, int32_t n, const Origins& o, int32_t most,
+                         std::vector<MapPoint>& points) {
     const int32_t shiftX = o.x1 + 32768, shiftY = o.y1 + 32768;
     points.clear();
     for (int32_t k = 0; k < n; ++k) {
@@ -86,7 +94,7 @@ SweepResult SweepOrigins(const Spot* spots, int32_t n, const Origins& o, std::ve
     // The box's far corner one beyond the reach of its last window: LastColumn is x2, LastRow y2.
     const MapExtent box{o.x1 - shiftX, o.x2 + ScreenWidth + 1 - shiftX, o.y1 - shiftY,
                         o.y2 + ScreenHeight + 1 - shiftY};
-    r = SweepShipScreens(points.data(), static_cast<int32_t>(points.size()), box, nullptr, nullptr);
+    r = SweepShipScreensAbove(points.data(), static_cast<int32_t>(points.size()), box, most);
     r.x0 += shiftX;
     r.y0 += shiftY;
     r.bestX += shiftX;
@@ -94,18 +102,19 @@ SweepResult SweepOrigins(const Spot* spots, int32_t n, const Origins& o, std::ve
     return r;
 }
 
-// A cell of window origins whose block holds more than 50 spots: column i, row j of the origins o.
+// A cell of window origins whose block holds more than most spots: column i, row j of the origins o.
 struct CrowdCell {
     int32_t i, j;
     int32_t spots; // in its block
 };
 
-// The cells of the origins o whose blocks hold more than 50 of the spots (ByXY order, none below o's
+// The cells of the origins o whose blocks hold more than most of the spots (ByXY order, none below o's
 // least x or least y), column by column, each column row by row.
-void CellsThatCanCrowd(const std::vector<Spot>& spots, const Origins& o, std::vector<CrowdCell>& cells) {
+void CellsThatCanCrowd(const std::vector<Spot>& spots, const Origins& o, int32_t most,
+                       std::vector<CrowdCell>& cells) {
     const int32_t n = static_cast<int32_t>(spots.size());
     cells.clear();
-    if (n <= MaxPerScreen) return;
+    if (n <= most) return;
     auto column = [&](int32_t x) { return (x - o.x1) / CellWidth; };
     auto row = [&](int32_t y) { return (y - o.y1) / CellHeight; };
     const int32_t lastColumn = column(o.x2), lastRow = row(o.y2);
@@ -123,7 +132,7 @@ void CellsThatCanCrowd(const std::vector<Spot>& spots, const Origins& o, std::ve
             count(spots[in], 1);
         for (; out < in && column(spots[out].x) < i; ++out)
             count(spots[out], -1);
-        if (in - out <= MaxPerScreen) {
+        if (in - out <= most) {
             if (in == n) break;
             i = std::max(i + 1, column(spots[in].x) - (BlockCells - 1));
             continue;
@@ -131,7 +140,7 @@ void CellsThatCanCrowd(const std::vector<Spot>& spots, const Origins& o, std::ve
         // The blocks of the column: a running sum over three rows.
         int32_t block = inRow[0] + inRow[1] + inRow[2];
         for (int32_t j = 0; j <= lastRow; ++j) {
-            if (block > MaxPerScreen) cells.push_back({i, j, block});
+            if (block > most) cells.push_back({i, j, block});
             if (j + BlockCells < lastRow + BlockCells) block += inRow[static_cast<size_t>(j + BlockCells)];
             block -= inRow[static_cast<size_t>(j)];
         }
@@ -140,7 +149,7 @@ void CellsThatCanCrowd(const std::vector<Spot>& spots, const Origins& o, std::ve
 }
 
 // The sweep over the block of the cell alone, with the cell's window origins.
-SweepResult SweepCell(const std::vector<Spot>& spots, const Origins& o, const CrowdCell& cell,
+SweepResult SweepCell(const std::vector<Spot>& spots, const Origins& o, const CrowdCell& cell, int32_t most,
                       std::vector<Spot>& block, std::vector<MapPoint>& points) {
     const int32_t x1 = o.x1 + cell.i * CellWidth, y1 = o.y1 + cell.j * CellHeight;
     const int32_t endX = x1 + BlockCells * CellWidth, endY = y1 + BlockCells * CellHeight;
@@ -151,15 +160,15 @@ SweepResult SweepCell(const std::vector<Spot>& spots, const Origins& o, const Cr
     for (auto s = first; s != spots.end() && s->x < endX; ++s)
         if (s->y >= y1 && s->y < endY) block.push_back(*s);
     const Origins origins{x1, y1, std::min(x1 + CellWidth - 1, o.x2), std::min(y1 + CellHeight - 1, o.y2)};
-    return SweepOrigins(block.data(), static_cast<int32_t>(block.size()), origins, points);
+    return SweepOrigins(block.data(), static_cast<int32_t>(block.size()), origins, most, points);
 }
 
-// The first crowded window with its origin in o, over the spots (ByXY order, none below o's least x or
-// least y); false when there is none. With anyOne, whichever crowded window is found first: the fullest
-// blocks are swept first, as they are the likeliest to hold one.
-bool FindCrowded(const std::vector<Spot>& spots, const Origins& o, bool anyOne, Window& found) {
+// The first window with its origin in o that holds more than most of the spots (ByXY order, none below
+// o's least x or least y); false when there is none. With anyOne, whichever such window is found first:
+// the fullest blocks are swept first, as they are the likeliest to hold one.
+bool FindCrowded(const std::vector<Spot>& spots, const Origins& o, int32_t most, bool anyOne, Window& found) {
     std::vector<CrowdCell> cells;
-    CellsThatCanCrowd(spots, o, cells);
+    CellsThatCanCrowd(spots, o, most, cells);
     if (anyOne)
         std::stable_sort(cells.begin(), cells.end(),
                          [](const CrowdCell& a, const CrowdCell& b) { return a.spots > b.spots; });
@@ -170,7 +179,7 @@ bool FindCrowded(const std::vector<Spot>& spots, const Origins& o, bool anyOne, 
     for (const CrowdCell& cell : cells) {
         // In the order of the columns: the first column of cells with a crowded window holds the first.
         if (have && cell.i > foundColumn) break;
-        const SweepResult r = SweepCell(spots, o, cell, block, points);
+        const SweepResult r = SweepCell(spots, o, cell, most, block, points);
         if (!r.crowded) continue;
         const Window w{r.count, r.x0, r.y0};
         if (anyOne || !have || SweepsBefore(w, found)) found = w;
@@ -259,18 +268,44 @@ std::vector<Spot> SortedByXY(const std::vector<Spot>& spots) {
     return sorted;
 }
 
-} // namespace
-
-bool SpotsCrowded(const std::vector<Spot>& spots) {
-    if (static_cast<int32_t>(spots.size()) <= MaxPerScreen) return false;
-    const std::vector<Spot> sorted = SortedByXY(spots);
+// The window origins from the least to the greatest coordinates of the spots (ByXY order, at least one):
+// every window's spots also fit a window with its origin in there.
+Origins BoxOf(const std::vector<Spot>& sorted) {
     Origins box{sorted.front().x, sorted.front().y, sorted.back().x, sorted.front().y};
     for (const Spot& s : sorted) {
         box.y1 = std::min(box.y1, s.y);
         box.y2 = std::max(box.y2, s.y);
     }
+    return box;
+}
+
+} // namespace
+
+bool SpotsCrowded(const std::vector<Spot>& spots, int32_t most) {
+    if (static_cast<int32_t>(spots.size()) <= most) return false;
+    const std::vector<Spot> sorted = SortedByXY(spots);
     Window w{};
-    return FindCrowded(sorted, box, true, w);
+    return FindCrowded(sorted, BoxOf(sorted), most, true, w);
+}
+
+int32_t FullestScreen(const std::vector<Spot>& spots, int32_t atLeast) {
+    if (static_cast<int32_t>(spots.size()) <= atLeast) return atLeast;
+    const std::vector<Spot> sorted = SortedByXY(spots);
+    const Origins box = BoxOf(sorted);
+    // A block's spots bound what any window of its cell holds: the fullest blocks first, until the
+    // fullest window found holds as many as the next block.
+    std::vector<CrowdCell> cells;
+    CellsThatCanCrowd(sorted, box, atLeast, cells);
+    std::sort(cells.begin(), cells.end(),
+              [](const CrowdCell& a, const CrowdCell& b) { return a.spots > b.spots; });
+    std::vector<Spot> block;
+    std::vector<MapPoint> points;
+    int32_t fullest = atLeast;
+    for (const CrowdCell& cell : cells) {
+        if (cell.spots <= fullest) break;
+        fullest = std::max(fullest, SweepCell(sorted, box, cell, INT32_MAX, block, points).best);
+    }
+    return fullest;
 }
 
 ScreenVerdict CheckSpots(const std::vector<Spot>& spots, int32_t planets) {
@@ -296,7 +331,8 @@ ScreenVerdict CheckSpots(const std::vector<Spot>& spots, int32_t planets) {
     }
     for (const Piece& piece : pieces) {
         Window w{};
-        if (FindCrowded(piece.spots, piece.origins, false, w) && (!crowded || SweepsBefore(w, found))) {
+        if (FindCrowded(piece.spots, piece.origins, MaxPerScreen, false, w) &&
+            (!crowded || SweepsBefore(w, found))) {
             found = w;
             crowded = true;
         }
@@ -308,7 +344,7 @@ ScreenVerdict CheckSpots(const std::vector<Spot>& spots, int32_t planets) {
         for (const Piece& piece : pieces) {
             if (haveBest && static_cast<int32_t>(piece.spots.size()) < best.count) break;
             const SweepResult r = SweepOrigins(piece.spots.data(), static_cast<int32_t>(piece.spots.size()),
-                                               piece.origins, points);
+                                               piece.origins, MaxPerScreen, points);
             if (r.best > 0) noteBest({r.best, r.bestX, r.bestY});
         }
     }

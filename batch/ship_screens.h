@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "batch/game_view.h"
+#include "mapcheck/sweep.h"
 
-// True when some window holds more than 50 of the spots (any coordinates, in any order).
-bool SpotsCrowded(const std::vector<Spot>& spots);
+// True when some window holds more than most of the spots (any coordinates, in any order); most is 50
+// for the game, more to ask whether the fullest window holds more than that.
+bool SpotsCrowded(const std::vector<Spot>& spots, int32_t most = MaxPerScreen);
 
 // The verdict on the spots, with the window a report names. The spots fall into groups, two spots in
 // one group where one window can hold both (so all the spots of a window are in one group). Each group
@@ -17,3 +19,7 @@ bool SpotsCrowded(const std::vector<Spot>& spots);
 // in that order over all groups, else the fullest (of equal ones, the first in that order); a spot
 // alone names the window with its origin on the spot. planets is copied into the verdict.
 ScreenVerdict CheckSpots(const std::vector<Spot>& spots, int32_t planets);
+
+// The most spots that one window holds, or atLeast where none holds more (the count alone, by the cells
+// as SpotsCrowded: only the blocks that can hold more than the fullest window found so far are swept).
+int32_t FullestScreen(const std::vector<Spot>& spots, int32_t atLeast = 0);

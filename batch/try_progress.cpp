@@ -1,5 +1,6 @@
-// The display of generate --until-stable's tries: each report is counted under a lock, so that tries
-// made on several threads are counted once each and their lines never run into each other.
+// The display of generate --until-stable's tries: reports from several threads at once are each counted
+// once, the terminal's line is drawn by one thread at a time and the lines of --verbose come out in the
+// order of the seeds, never into each other.
 #include "batch/try_progress.h"
 
 #include <algorithm>
@@ -24,66 +25,142 @@ int32_t Columns(std::FILE* out) {
 
 void WriteLine(const TryDisplay& d, const TriedSeed& t) {
     const unsigned long long seed = t.seed;
+    const int n = t.number;
     const char* const lead = "kosmiq-map generate: try";
     switch (t.outcome) {
     case TryOutcome::Stable:
-        std::fprintf(d.out, "%s %d of %d: seed %llu makes a stable map\n", lead, d.done, d.tries, seed);
+        std::fprintf(d.out, "%s %d of %d: seed %llu makes a stable map\n", lead, n, d.tries, seed);
         break;
     case TryOutcome::Unstable:
-        std::fprintf(d.out, "%s %d of %d: seed %llu unstable\n", lead, d.done, d.tries, seed);
+        std::fprintf(d.out, "%s %d of %d: seed %llu unstable\n", lead, n, d.tries, seed);
         break;
     case TryOutcome::NoRoom:
-        std::fprintf(d.out, "%s %d of %d: seed %llu: room for only %d planets\n", lead, d.done, d.tries, seed,
+        std::fprintf(d.out, "%s %d of %d: seed %llu: room for only %d planets\n", lead, n, d.tries, seed,
                      t.placed);
         break;
     case TryOutcome::CannotHide:
-        std::fprintf(d.out, "%s %d of %d: seed %llu: the unused entries cannot be hidden\n", lead, d.done,
-                     d.tries, seed);
+        std::fprintf(d.out, "%s %d of %d: seed %llu: the unused entries cannot be hidden\n", lead, n, d.tries,
+                     seed);
         break;
     }
 }
+
+// --verbose: the lines in the order of the tries, up to the stable one, whatever order the threads
+// report them in. A try reported before one with a lower number waits for it.
+void WriteInOrder(TryDisplay& d, const TriedSeed& t) {
+    if (d.linesEnded) return;
+    if (t.number > d.nextLine) {
+        d.waiting.push_back(t);
+        return;
+    }
+    WriteLine(d, t);
+    d.nextLine = t.number + 1;
+    d.linesEnded = t.outcome == TryOutcome::Stable;
+    for (bool wrote = true; wrote && !d.linesEnded;) {
+        wrote = false;
+        for (size_t i = 0; i < d.waiting.size(); ++i) {
+            if (d.waiting[i].number != d.nextLine) continue;
+            const TriedSeed next = d.waiting[i];
+            d.waiting.erase(d.waiting.begin() + static_cast<std::ptrdiff_t>(i));
+            WriteLine(d, next);
+            d.nextLine = next.number + 1;
+            d.linesEnded = next.outcome == TryOutcome::Stable;
+            wrote = true;
+            break;
+        }
+    }
+    if (d.linesEnded) d.waiting.clear();
+}
+
+// "24 s", "3 min 5 s", "2 h 7 min".
+void FormatDuration(char* out, size_t size, long long seconds) {
+    if (seconds >= 3600)
+        std::snprintf(out, size, "%lld h %lld min", seconds / 3600, seconds % 3600 / 60);
+    else if (seconds >= 60)
+        std::snprintf(out, size, "%lld min %lld s", seconds / 60, seconds % 60);
+    else
+        std::snprintf(out, size, "%lld s", seconds);
+}
+
+// The parts of the line, in the order they stand, and the order in which they are left out where the
+// terminal is too narrow for all of them.
+enum LinePart : int32_t { Count, Seed, Fewest, FewestSeed, Rate, TimeToGo, PartCount };
+constexpr LinePart LeftOutFirst[] = {FewestSeed, TimeToGo, Seed, Rate, Fewest};
 
 // The line over the one before it: back to its start, the new text, blanks over what is left of the
 // old one, back again.
 void DrawLine(TryDisplay& d, Clock::time_point now) {
+    const int32_t done = d.done.load(std::memory_order_relaxed);
     const double seconds = std::chrono::duration<double>(now - d.start).count();
-    char line[160];
-    int32_t length = std::snprintf(line, sizeof line, "try %d of %d, seed %llu", d.done, d.tries,
-                                   static_cast<unsigned long long>(d.lastSeed));
-    if (seconds > 0) {
-        const double rate = d.done / seconds;
-        const long long left = static_cast<long long>(std::ceil((d.tries - d.done) / rate));
-        length += std::snprintf(line + length, sizeof line - length, ", %.0f maps/s, at most ", rate);
-        if (left >= 3600)
-            length += std::snprintf(line + length, sizeof line - length, "%lld h %lld min", left / 3600,
-                                    left % 3600 / 60);
-        else if (left >= 60)
-            length +=
-                std::snprintf(line + length, sizeof line - length, "%lld min %lld s", left / 60, left % 60);
-        else
-            length += std::snprintf(line + length, sizeof line - length, "%lld s", left);
-        length += std::snprintf(line + length, sizeof line - length, " to go");
+    char part[PartCount][64] = {};
+    std::snprintf(part[Count], sizeof part[Count], "try %d of %d", done, d.tries);
+    std::snprintf(part[Seed], sizeof part[Seed], ", seed %llu",
+                  static_cast<unsigned long long>(d.lastSeed.load(std::memory_order_relaxed)));
+    if (d.fewest > 0) {
+        std::snprintf(part[Fewest], sizeof part[Fewest], ", fewest in one screen so far %d", d.fewest);
+        std::snprintf(part[FewestSeed], sizeof part[FewestSeed], " (seed %llu)",
+                      static_cast<unsigned long long>(d.fewestSeed));
     }
-    length = std::min(length, Columns(d.out) - 1);
+    if (seconds > 0 && done > 0) {
+        const double rate = done / seconds;
+        char left[32];
+        FormatDuration(left, sizeof left, static_cast<long long>(std::ceil((d.tries - done) / rate)));
+        std::snprintf(part[Rate], sizeof part[Rate], ", %.0f maps/s", rate);
+        std::snprintf(part[TimeToGo], sizeof part[TimeToGo], ", at most %s to go", left);
+    }
+    const int32_t width = Columns(d.out) - 1;
+    int32_t length = 0;
+    for (const char* p : part)
+        length += static_cast<int32_t>(std::strlen(p));
+    for (const LinePart p : LeftOutFirst) {
+        if (length <= width) break;
+        length -= static_cast<int32_t>(std::strlen(part[p]));
+        part[p][0] = '\0';
+    }
+    char line[PartCount * 64];
+    line[0] = '\0';
+    for (const char* p : part)
+        std::strcat(line, p);
+    length = std::min(length, width);
     line[length] = '\0';
     std::fprintf(d.out, "\r%s%*s\r%s", line, std::max(0, d.shownLength - length), "", line);
     std::fflush(d.out);
     d.shownLength = length;
-    d.drawn = now;
+}
+
+int64_t Nanoseconds(Clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
 }
 
 void Tried(void* context, const TriedSeed& t) {
     TryDisplay& d = *static_cast<TryDisplay*>(context);
-    const std::lock_guard<std::mutex> hold(d.lock);
-    ++d.done;
-    d.lastSeed = t.seed;
-    if (d.style == TryDisplayStyle::Lines) {
-        WriteLine(d, t);
+    switch (d.style) {
+    case TryDisplayStyle::Quiet:
+        return;
+    case TryDisplayStyle::Lines: {
+        const std::lock_guard<std::mutex> hold(d.lock);
+        WriteInOrder(d, t);
         return;
     }
-    if (d.style != TryDisplayStyle::Line) return;
+    case TryDisplayStyle::Line:
+        break;
+    }
+    d.done.fetch_add(1, std::memory_order_relaxed);
+    d.lastSeed.store(t.seed, std::memory_order_relaxed);
+    if (t.fullest > 0) {
+        const std::lock_guard<std::mutex> hold(d.lock);
+        if (d.fewest == 0 || t.fullest < d.fewest || (t.fullest == d.fewest && t.seed < d.fewestSeed)) {
+            d.fewest = t.fullest;
+            d.fewestSeed = t.seed;
+        }
+    }
     const Clock::time_point now = Clock::now();
-    if (now - d.drawn >= RedrawEvery) DrawLine(d, now);
+    if (Nanoseconds(now) < d.nextDraw.load(std::memory_order_relaxed)) return;
+    // One thread draws; the others go on with their tries.
+    const std::unique_lock<std::mutex> hold(d.lock, std::try_to_lock);
+    if (!hold.owns_lock() || Nanoseconds(now) < d.nextDraw.load(std::memory_order_relaxed)) return;
+    DrawLine(d, now);
+    d.nextDraw.store(Nanoseconds(now + RedrawEvery), std::memory_order_relaxed);
 }
 
 } // namespace
@@ -98,12 +175,17 @@ TryReporter StartTryDisplay(TryDisplay& display, TryDisplayStyle style, std::FIL
     display.style = style;
     display.out = out;
     display.tries = tries;
-    display.done = 0;
-    display.lastSeed = 0;
+    display.done.store(0);
+    display.lastSeed.store(0);
     display.start = Clock::now();
     // The first try is drawn as soon as it is reported.
-    display.drawn = display.start - RedrawEvery;
+    display.nextDraw.store(Nanoseconds(display.start));
+    display.fewest = 0;
+    display.fewestSeed = 0;
     display.shownLength = 0;
+    display.nextLine = 1;
+    display.linesEnded = false;
+    display.waiting.clear();
     return TryReporter{Tried, &display};
 }
 

@@ -2,10 +2,12 @@
 // once for every seed it has tried, from whichever thread tried it, and the three ways kosmiq-map
 // shows them: nothing, one line per try (--verbose), or one line on a terminal that rewrites itself.
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 enum class TryOutcome : uint8_t {
     Stable,     // the game sees the map stable: the search ends with it
@@ -16,12 +18,17 @@ enum class TryOutcome : uint8_t {
 
 struct TriedSeed {
     uint64_t seed;
+    int32_t number; // the try's number: 1 for the first seed, 2 for the one after it, ...
     TryOutcome outcome;
     int32_t placed; // NoRoom: the planets that found room
+    // The most planets any reader shows in one ship screen of the map, where the try loop counted it
+    // because the map beats the fewest of the tries before (else 0).
+    int32_t fullest;
 };
 
 // Called once per try, when its outcome is known, from the thread that made it: an implementation
-// must take calls from several threads at once. context is the reporter's own.
+// must take calls from several threads at once, in any order of the tries. context is the reporter's
+// own.
 struct TryReporter {
     void (*tried)(void* context, const TriedSeed& tried);
     void* context;
@@ -29,25 +36,39 @@ struct TryReporter {
 
 enum class TryDisplayStyle : uint8_t {
     Quiet, // nothing
-    Lines, // one line per try, as "kosmiq-map generate: try 3 of 100: seed 7 unstable"
+    Lines, // one line per try in the order of the seeds, as "kosmiq-map generate: try 3 of 100: seed 7
+           // unstable", up to the first stable seed
     Line,  // one line that rewrites itself, for a terminal
 };
 
 // The state of one search's display. The line reads
-//   try 1234 of 20000, seed 1233, 790 maps/s, at most 24 s to go
-// where the count is of the tries reported so far, the seed is the last one reported, the rate is the
-// tries reported a second since the search began, and the time is what the tries left take at that
-// rate (the search may end sooner, at a stable map). It is drawn at most ten times a second, and cut
-// to the terminal's width so that it never wraps.
+//   try 1234 of 20000, seed 1233, fewest in one screen so far 53 (seed 1187), 790 maps/s, at most 24 s
+//   to go
+// where the count is of the tries reported so far, the seed is the last one reported, the fewest is the
+// least fullest ship screen reported (the lowest seed of equal ones), the rate is the tries reported a
+// second since the search began, and the time is what the tries left take at that rate (the search may
+// end sooner, at a stable map). It is drawn at most ten times a second, and never wider than the
+// terminal, so that it never wraps: what does not fit is left out, first the fewest's seed, then the
+// time to go, the seed, the rate and the fewest; the count alone is cut.
+//
+// A report takes no lock but where it must: to draw (at most ten times a second, and only when no other
+// thread draws), to note a new fewest (rare), and for the lines of --verbose, which come out in order.
 struct TryDisplay {
     TryDisplayStyle style;
     std::FILE* out;
-    int32_t tries; // K
-    int32_t done;
-    uint64_t lastSeed;
-    std::chrono::steady_clock::time_point start, drawn;
-    int32_t shownLength; // the characters of the line now on the terminal
+    int32_t tries;                         // K
+    alignas(64) std::atomic<int32_t> done; // taken by every report
+    std::atomic<uint64_t> lastSeed;
+    alignas(64) std::atomic<int64_t> nextDraw; // steady-clock nanoseconds: read by every report
+    std::chrono::steady_clock::time_point start;
+    // Under lock:
     std::mutex lock;
+    int32_t fewest; // 0 while none is reported
+    uint64_t fewestSeed;
+    int32_t shownLength;            // the characters of the line now on the terminal
+    int32_t nextLine;               // Lines: the number of the try whose line comes next
+    bool linesEnded;                // Lines: the stable seed's line is written; no more follow
+    std::vector<TriedSeed> waiting; // Lines: tries reported before one with a lower number
 };
 
 // The style for out: Line when it is a terminal, else Quiet; --verbose and --quiet choose for

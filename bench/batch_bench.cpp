@@ -3,6 +3,7 @@
 #include "batch/game_view.h"
 #include "batch/generate.h"
 #include "batch/render.h"
+#include "batch/stable_search.h"
 #include "batch/try_progress.h"
 #include "files/safe_write.h"
 #include "screen/editor_state.h"
@@ -21,11 +22,11 @@ void BM_GenerateUntilStable(benchmark::State& state) {
     const EditorState shape = ShapeAtDefaults(static_cast<int32_t>(state.range(0)));
     std::FILE* progress = std::fopen("/dev/null", "w");
     TryDisplay display;
-    const TryReporter reporter = StartTryDisplay(display, TryDisplayStyle::Lines, progress, 1);
     uint64_t first = 1, seed = 0;
     int64_t stable = 0;
     for (auto _ : state) {
-        stable += MakeStableMap(RecipeOf(shape, 500), false, first++, 1, &reporter, seed) ? 1 : 0;
+        const TryReporter reporter = StartTryDisplay(display, TryDisplayStyle::Lines, progress, 1);
+        stable += MakeStableMap(RecipeOf(shape, 500), false, first++, 1, 1, &reporter, seed) ? 1 : 0;
     }
     std::fclose(progress);
     state.SetItemsProcessed(state.iterations()); // maps per second

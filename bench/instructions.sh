@@ -40,7 +40,9 @@ row "\`kosmiq-map check\`, 500 stars" "at most 6 M" 1 "$map" check "$tmp/square.
 row "\`kosmiq-map check --png\`, 500 stars" "at most 80 M" 1 "$map" check --png "$tmp/check.png" "$tmp/square.dat"
 row "\`kosmiq-map render\`, 500 stars" "" 1 "$map" render "$tmp/square.dat" -o "$tmp/render.png"
 row "\`kosmiq-map generate\`, ball, 500 stars" "" 1 "$map" generate ball --seed 1 -o "$tmp/ball.dat"
-row "\`kosmiq-map generate --until-stable\`, ball at its defaults, 500 stars, \`--tries 500\`, a try" \
+row "\`kosmiq-map generate --until-stable\`, ball at its defaults, 500 stars, \`--tries 500 --jobs 1\`, a try" \
+    "at most 0.6 M" 500 "$map" generate ball --seed 1 --until-stable --tries 500 --jobs 1 -o "$tmp/stable.dat"
+row "the same on a thread for each processor (no --jobs), a try" \
     "at most 0.6 M" 500 "$map" generate ball --seed 1 --until-stable --tries 500 -o "$tmp/stable.dat"
 row "\`mapcheck\`, uniform map that fills the field" "at most 1.6 M" 1 "$build/mapcheck" "$tmp/field.dat"
 row "\`mapcheck\` over the literal sweep, the same map" "" 1 "$build/bench/mapcheck_literal" "$tmp/field.dat"

@@ -3,6 +3,7 @@
 // only reads the 3000-byte file and exits, with the C++ run-time shared and linked in. The wall time
 // of each run, start-up and exit included.
 #include "batch/generate.h"
+#include "batch/stable_search.h"
 #include "bench/mapcheck/bench_maps.h"
 #include "bench/programs/run_program.h"
 #include "files/planet_file.h"
@@ -11,6 +12,7 @@
 #include "screen/editor_state.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -38,8 +40,8 @@ struct Maps {
         WriteFileSafely(field.c_str(), bytes, PlanetFileSize);
     }
     ~Maps() {
-        for (const std::string& path :
-             {square, field, Temporary("check.png"), Temporary("render.png"), Temporary("ball.dat")})
+        for (const std::string& path : {square, field, Temporary("check.png"), Temporary("render.png"),
+                                        Temporary("ball.dat"), Temporary("never.dat")})
             std::remove(path.c_str());
     }
 };
@@ -80,6 +82,44 @@ std::vector<std::string> Generate() {
 std::vector<std::string> Mapcheck() {
     return {MAPCHECK_BIN, TheMaps().field};
 }
+
+// generate --until-stable on the ball at its defaults, which no seed makes stable, so that every one of
+// the tries is made: the maps a second of --jobs 1 and of one thread per processor the benchmark may
+// run on (taskset -c 0,1 build/bench/kosmiq_bench --benchmark_filter=Jobs for two), side by side in each
+// iteration, and how much of the processors' number the threads gain (the goal: at least 0.55).
+void BM_UntilStableJobs(benchmark::State& state) {
+    constexpr int32_t Tries = 20000;
+    const int32_t processors = ProcessorsToRunOn();
+    auto rate = [&](int32_t jobs) {
+        const std::vector<std::string> words = {KOSMIQ_MAP_BIN,
+                                                "generate",
+                                                "ball",
+                                                "--seed",
+                                                "1",
+                                                "--until-stable",
+                                                "--tries",
+                                                std::to_string(Tries),
+                                                "--jobs",
+                                                std::to_string(jobs),
+                                                "-o",
+                                                Temporary("never.dat")};
+        double cpu = 0;
+        const auto start = std::chrono::steady_clock::now();
+        if (RunProgram(words, cpu) != 1) state.SkipWithError("the ball was stable, or the program failed");
+        return Tries / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double one = 0, many = 0;
+    for (auto _ : state) {
+        one += rate(1);
+        many += rate(processors);
+    }
+    const double n = double(state.iterations());
+    state.counters["processors"] = processors;
+    state.counters["maps_per_s_jobs_1"] = one / n;
+    state.counters["maps_per_s_every_processor"] = many / n;
+    state.counters["gain_per_processor"] = many / one / processors;
+}
+BENCHMARK(BM_UntilStableJobs)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_CAPTURE(BM_Program, floor_shared_libstdcxx, FloorShared)
     ->Unit(benchmark::kMillisecond)

@@ -22,8 +22,9 @@
 // meanwhile are taken out first.
 //
 // Two shortcuts skip more windows that cannot matter: a column holding no more planets than the
-// fullest window so far (never above 50 while the sweep goes on) has no window that crowds or beats
-// it; and once every planet of a column has entered, the rows above can only lose planets.
+// fullest window so far (never above the crowd's limit, 50, while the sweep goes on) has no window that
+// crowds or beats it; and once every planet of a column has entered, the rows above can only lose
+// planets.
 //
 // The progress line names columns, not windows: the columns it names up to each visited column are
 // reported before that column's rows are taken. The crowded column is always a visited one, so no
@@ -46,8 +47,9 @@ void ReportColumns(int32_t from, int32_t to, int32_t lastColumn, SweepProgress p
 }
 
 // The rows of column x0, whose planets have the y values ys (ascending, at least one). Returns true with the
-// window in result when one holds more than 50 planets; otherwise raises result.best where a window beats it.
-bool ScanRows(const std::vector<int32_t>& ys, int32_t x0, const MapExtent& e, int32_t lastRow,
+// window in result when one holds more than most planets; otherwise raises result.best where a window beats
+// it.
+bool ScanRows(const std::vector<int32_t>& ys, int32_t x0, const MapExtent& e, int32_t lastRow, int32_t most,
               SweepResult& result) {
     const int32_t k = static_cast<int32_t>(ys.size());
     int32_t in = 0;  // ys[0..in) have entered the window (y - 289 <= y0)
@@ -59,7 +61,7 @@ bool ScanRows(const std::vector<int32_t>& ys, int32_t x0, const MapExtent& e, in
         while (ys[out] < y0)
             ++out;
         const int32_t count = in - out;
-        if (count > MaxPerScreen) {
+        if (count > most) {
             result.crowded = true;
             result.count = count;
             result.x0 = x0;
@@ -76,19 +78,9 @@ bool ScanRows(const std::vector<int32_t>& ys, int32_t x0, const MapExtent& e, in
     return false;
 }
 
-} // namespace
-
-MapExtent ExtentOf(const MapPoint* byX, int32_t n) {
-    MapExtent e{byX[0].x, byX[n - 1].x, byX[0].y, byX[0].y};
-    for (int32_t k = 1; k < n; ++k) {
-        if (byX[k].y < e.minY) e.minY = byX[k].y;
-        if (byX[k].y > e.maxY) e.maxY = byX[k].y;
-    }
-    return e;
-}
-
-SweepResult SweepShipScreens(const MapPoint* byX, int32_t n, const MapExtent& e, SweepProgress progress,
-                             void* context) {
+// The sweep, a window crowded when it holds more than most planets.
+SweepResult Sweep(const MapPoint* byX, int32_t n, const MapExtent& e, int32_t most, SweepProgress progress,
+                  void* context) {
     SweepResult result{false, 0, 0, 0, 0, 0, 0};
     const int32_t lastColumn = LastColumn(e);
     const int32_t lastRow = LastRow(e);
@@ -108,13 +100,33 @@ SweepResult SweepShipScreens(const MapPoint* byX, int32_t n, const MapExtent& e,
         }
         ReportColumns(reported + 1, x0, lastColumn, progress, context);
         reported = x0;
-        if (static_cast<int32_t>(ys.size()) > result.best && ScanRows(ys, x0, e, lastRow, result))
+        if (static_cast<int32_t>(ys.size()) > result.best && ScanRows(ys, x0, e, lastRow, most, result))
             return result;
         if (in == n) break;
         x0 = byX[in].x - (ScreenWidth - 1); // the next column where a planet enters, beyond x0
     }
     ReportColumns(reported + 1, lastColumn, lastColumn, progress, context);
     return result;
+}
+
+} // namespace
+
+MapExtent ExtentOf(const MapPoint* byX, int32_t n) {
+    MapExtent e{byX[0].x, byX[n - 1].x, byX[0].y, byX[0].y};
+    for (int32_t k = 1; k < n; ++k) {
+        if (byX[k].y < e.minY) e.minY = byX[k].y;
+        if (byX[k].y > e.maxY) e.maxY = byX[k].y;
+    }
+    return e;
+}
+
+SweepResult SweepShipScreens(const MapPoint* byX, int32_t n, const MapExtent& e, SweepProgress progress,
+                             void* context) {
+    return Sweep(byX, n, e, MaxPerScreen, progress, context);
+}
+
+SweepResult SweepShipScreensAbove(const MapPoint* byX, int32_t n, const MapExtent& e, int32_t most) {
+    return Sweep(byX, n, e, most, nullptr, nullptr);
 }
 
 void CountEveryWindow(const MapPoint* points, int32_t n, int32_t originX, int32_t originY, int32_t columns,

@@ -43,7 +43,7 @@ inline int32_t LastRow(const MapExtent& e) {
 }
 
 struct SweepResult {
-    bool crowded; // a window with more than 50 planets was found: count, x0, y0 describe it
+    bool crowded; // a window with more than 50 planets (or most) was found: count, x0, y0 describe it
     int32_t count;
     int32_t x0;
     int32_t y0;
@@ -63,6 +63,11 @@ using SweepProgress = void (*)(int32_t x0, void* context);
 // LastColumn(e)), each column row by row (y0 = e.minY .. LastRow(e)). progress may be null.
 SweepResult SweepShipScreens(const MapPoint* byX, int32_t n, const MapExtent& e, SweepProgress progress,
                              void* context);
+
+// The same with a window crowded when it holds more than most planets (most >= 50; no progress): with
+// most at least n, never crowded, the fullest window. kosmiq-map asks whether a map beats the fewest
+// planets in one screen of the maps before it.
+SweepResult SweepShipScreensAbove(const MapPoint* byX, int32_t n, const MapExtent& e, int32_t most);
 
 // counts[r * columns + c] := the number of the n positions (in any order) inside the window whose origin
 // is (originX + c, originY + r).

@@ -29,7 +29,7 @@ TEST(MapCommandLine, HelpListsTheCommandsAndDescribesEachWithItsOptions) {
     const std::vector<std::pair<const char*, std::vector<const char*>>> options = {
         {"generate",
          {"--stars", "--radius1", "--radius2", "--length1", "--length2", "--amount", "--filled", "--empty",
-          "--seed", "--output", "--text", "--png", "--until-stable", "--tries", "--hide-unused"}},
+          "--seed", "--output", "--text", "--png", "--until-stable", "--tries", "--jobs", "--hide-unused"}},
         {"render",
          {"--output", "--zoom", "--center", "--grid", "--no-grid", "--ids", "--no-ids", "--driver",
           "--scale"}},

@@ -157,6 +157,27 @@ inline ScreenVerdict LiteralCheckSpots(const std::vector<Spot>& spots, int32_t p
     return verdict;
 }
 
+// The most spots in one window. The spots of any window also fit the window moved up to their least x
+// and least y, so it suffices to count the windows whose origin has the x of one spot and the y of
+// another: for each spot's x, the spots of that column of windows by y, each window from one of them.
+inline int32_t LiteralFullest(const std::vector<Spot>& spots) {
+    int32_t fullest = 0;
+    std::vector<int32_t> ys;
+    for (const Spot& left : spots) {
+        ys.clear();
+        for (const Spot& s : spots)
+            if (s.x >= left.x && s.x < left.x + ScreenWidth) ys.push_back(s.y);
+        std::sort(ys.begin(), ys.end());
+        for (size_t low = 0, high = 0; low < ys.size(); ++low) {
+            while (high < ys.size() && ys[high] < ys[low] + ScreenHeight)
+                ++high;
+            fullest = std::max(fullest, static_cast<int32_t>(high - low));
+        }
+    }
+    return fullest;
+}
+
 } // namespace literal_screens
 
 using literal_screens::LiteralCheckSpots;
+using literal_screens::LiteralFullest;

@@ -38,12 +38,23 @@ class OutputsTest : public ::testing::Test {
 
 // kosmiq-map with standard output (which = 1) or standard error (which = 2) on a terminal, the other
 // one collected apart; what the terminal showed, and the exit status.
-ProgramRun RunOnTerminal(const std::vector<std::string>& args, const std::string& dir, int which) {
+ProgramRun RunOnTerminal(const std::vector<std::string>& args, const std::string& dir, int which,
+                         int columns = 0) {
     ProgramSetup setup;
     setup.dir = dir;
     setup.inputFile = "/dev/null";
     setup.terminal = which;
+    setup.columns = columns;
     return RunProgram(KOSMIQ_MAP_BIN, args, setup);
+}
+
+// The texts of a line that rewrites itself: what stands between the returns.
+std::vector<std::string> Drawn(const std::string& shown) {
+    std::vector<std::string> texts;
+    size_t from = 0;
+    for (size_t at; (at = shown.find('\r', from)) != std::string::npos; from = at + 1)
+        if (at > from) texts.push_back(shown.substr(from, at - from));
+    return texts;
 }
 
 TEST_F(OutputsTest, EveryOutputReplacesAFileThatExistsOnlyWithForce) {
@@ -218,16 +229,32 @@ TEST_F(OutputsTest, ATerminalTakesTextAndTheProgressLineButNoBinaryFile) {
     EXPECT_EQ(text.out.rfind("ID   X    Y\r\r\n", 0), 0u) << text.out.substr(0, 40); // CR LF, the CR added
 
     // A ball is hardly ever stable: the line is rewritten over the tries (the terminal adds a CR
-    // before each LF), then cleared before the messages at the end.
-    const ProgramRun tries = RunOnTerminal(
-        {"generate", "ball", "--until-stable", "--tries", "300", "--seed", "5", "-o", "b.dat"}, dir.path, 2);
-    EXPECT_EQ(tries.status, 1);
-    EXPECT_EQ(tries.err.rfind("\rtry 1 of 300, seed 5, ", 0), 0u) << tries.err.substr(0, 80);
-    EXPECT_NE(tries.err.find(" maps/s, at most "), std::string::npos) << tries.err.substr(0, 80);
-    const size_t end = tries.err.find("kosmiq-map generate: no stable map in 300 tries");
-    ASSERT_NE(end, std::string::npos) << tries.err;
-    EXPECT_EQ(tries.err.substr(0, end).find('\n'), std::string::npos) << "one line for all the tries";
-    EXPECT_EQ(tries.err[end - 1], '\r') << "the line is cleared";
+    // before each LF), then cleared before the messages at the end. On a wide terminal it has every
+    // part; on one of 80 columns what does not fit is left out, the fewest's seed and the time first.
+    for (const int columns : {200, 0}) {
+        const ProgramRun tries = RunOnTerminal({"generate", "ball", "--until-stable", "--tries", "300",
+                                                "--seed", "5", "--jobs", "1", "-o", "b.dat"},
+                                               dir.path, 2, columns);
+        EXPECT_EQ(tries.status, 1);
+        const size_t end = tries.err.find("kosmiq-map generate: no stable map in 300 tries");
+        ASSERT_NE(end, std::string::npos) << tries.err;
+        EXPECT_EQ(tries.err.substr(0, end).find('\n'), std::string::npos) << "one line for all the tries";
+        EXPECT_EQ(tries.err[end - 1], '\r') << "the line is cleared";
+        const std::vector<std::string> drawn = Drawn(tries.err.substr(0, end));
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn[0].rfind("try 1 of 300, seed 5, fewest in one screen so far ", 0), 0u) << drawn[0];
+        for (const std::string& line : drawn) {
+            if (line.find_first_not_of(' ') == std::string::npos) continue; // the old line blanked
+            EXPECT_LE(line.size(), columns == 0 ? 79u : 199u) << line;
+            if (columns == 0) {
+                EXPECT_NE(line.find(" maps/s"), std::string::npos) << line;
+                EXPECT_EQ(line.find(" to go"), std::string::npos) << line;
+            } else {
+                EXPECT_NE(line.find(" (seed "), std::string::npos) << line;
+                EXPECT_NE(line.find(" maps/s, at most "), std::string::npos) << line;
+            }
+        }
+    }
     // --verbose: a line for every try, --quiet: none, and nothing but the errors.
     const ProgramRun verbose = RunOnTerminal(
         {"generate", "ball", "--until-stable", "--tries", "3", "--seed", "5", "-o", "b.dat", "-v"}, dir.path,

@@ -215,4 +215,55 @@ TEST(ShipScreens, SmallSetsTiesAndTheLimit) {
     EXPECT_EQ(Compare(fifty), "");
 }
 
+// The fullest window's count by the cells against counting every window: on every shape's maps (every
+// reader, parked entries included), on mapcheck's hard maps and on stacks; and the test for more than
+// any number of spots against it.
+std::string CompareFullest(const std::vector<Spot>& spots) {
+    const int32_t literal = LiteralFullest(spots);
+    std::ostringstream why;
+    if (FullestScreen(spots) != literal) why << "FullestScreen " << FullestScreen(spots) << ", ";
+    // Below the fullest the count is found; at it or above, that number comes back.
+    for (const int32_t atLeast : {literal - 1, literal, literal + 3})
+        if (atLeast >= 0 && FullestScreen(spots, atLeast) != std::max(literal, atLeast))
+            why << "FullestScreen from " << atLeast << " " << FullestScreen(spots, atLeast) << ", ";
+    for (const int32_t most : {MaxPerScreen, literal - 1, literal})
+        if (most >= 0 && SpotsCrowded(spots, most) != (literal > most))
+            why << "SpotsCrowded over " << most << " " << SpotsCrowded(spots, most) << ", ";
+    if (why.str().empty()) return "";
+    return why.str() + "literal " + std::to_string(literal);
+}
+
+TEST(ShipScreens, FullestScreenIsTheMostAnyWindowHolds) {
+    std::mt19937 random(3);
+    for (int32_t type = 1; type <= 19; ++type)
+        for (uint32_t seed = 1; seed <= 2; ++seed) {
+            MakeMap(ShapeOf(type, random), seed == 1 ? 500 : 200, seed);
+            std::vector<Spot> before;
+            for (int32_t r = 0; r < ReaderCount; ++r) {
+                int32_t planets = 0;
+                const std::vector<Spot> spots = ReaderSpots(static_cast<Reader>(r), nullptr, planets);
+                if (spots.size() == before.size() &&
+                    std::equal(spots.begin(), spots.end(), before.begin(),
+                               [](Spot a, Spot b) { return a.x == b.x && a.y == b.y; }))
+                    continue;
+                ASSERT_EQ(CompareFullest(spots), "")
+                    << "type " << type << " seed " << seed << " reader " << r;
+                before = spots;
+            }
+        }
+    for (int32_t kind = 0; kind < MapKinds; ++kind)
+        for (uint32_t seed = 0; seed < 3; ++seed)
+            for (bool unsignedWords : {false, true})
+                ASSERT_EQ(CompareFullest(SpotsOf(MakeMap(static_cast<MapKind>(kind), seed), unsignedWords)),
+                          "")
+                    << KindName(static_cast<MapKind>(kind)) << " seed " << seed;
+    EXPECT_EQ(CompareFullest({}), "");
+    EXPECT_EQ(CompareFullest({{5, 7}}), "");
+    std::vector<Spot> stacks(70, Spot{-200, 60000});
+    stacks.insert(stacks.end(), 40, Spot{130, 60000}); // one unit too far for a window with the stack
+    stacks.insert(stacks.end(), 30, Spot{129, 60289}); // in the stack's window at its far corner
+    EXPECT_EQ(FullestScreen(stacks), 100);
+    EXPECT_EQ(CompareFullest(stacks), "");
+}
+
 } // namespace

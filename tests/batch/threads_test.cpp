@@ -7,6 +7,7 @@
 #include "batch/check_report.h"
 #include "batch/game_view.h"
 #include "batch/generate.h"
+#include "batch/stable_search.h"
 #include "files/planet_file.h"
 #include "generators/shapes.h"
 #include "planets/map_context.h"
@@ -41,7 +42,7 @@ Made Make(const Job& job) {
     made.seed = job.seed;
     if (job.untilStable) {
         HidePlan hidden{};
-        made.stable = MakeStableMap(recipe, true, job.seed, 3, nullptr, made.seed, &hidden);
+        made.stable = MakeStableMap(recipe, true, job.seed, 3, 1, nullptr, made.seed, &hidden);
     } else {
         int32_t placed = 0;
         EXPECT_TRUE(MakeRecipeMap(recipe, job.seed, placed));

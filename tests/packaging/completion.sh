@@ -57,6 +57,7 @@ expect 'generate' kosmiq-map g
 expect 'help hide homeworlds' kosmiq-map h
 expect '--help --version' kosmiq-map --
 expect '--until-stable' kosmiq-map generate --un
+expect '--jobs' kosmiq-map generate ball --until-stable --jo
 expect '--no-grid --no-ids' kosmiq-map render xyplan.dat --no
 expect 'check' kosmiq-map help ch
 expect 'vga' kosmiq-map render xyplan.dat --driver v

@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -34,6 +35,7 @@ struct ProgramSetup {
     // 1 or 2: standard output or standard error is a terminal (a pseudo-terminal, whose output is
     // collected as that stream's), as when a person runs the program.
     int terminal = 0;
+    int columns = 0; // the terminal's width; 0 leaves it unset, which programs take for 80
     bool keepInputOpen = false;
     // Variables set for the program; a null value removes one.
     std::vector<std::pair<std::string, const char*>> environment;
@@ -57,7 +59,10 @@ class RunningProgram {
             // The terminal's two ends take the place of that stream's pipe.
             int* ends = setup.terminal == 1 ? out : err;
             close(ends[0]), close(ends[1]);
-            if (openpty(&ends[0], &ends[1], nullptr, nullptr, nullptr) != 0) {
+            winsize size{};
+            size.ws_col = static_cast<unsigned short>(setup.columns);
+            size.ws_row = setup.columns > 0 ? 24 : 0;
+            if (openpty(&ends[0], &ends[1], nullptr, nullptr, &size) != 0) {
                 ADD_FAILURE() << "no terminal for " << path;
                 return;
             }
