@@ -3,8 +3,8 @@
 // nobody asked it to replace.
 #include "batch/outputs.h"
 
-#include "batch/convert.h"
 #include "batch/options.h"
+#include "files/planet_file.h"
 #include "files/safe_write.h"
 
 #include <cerrno>
@@ -162,6 +162,12 @@ void ComplainUnwritten(const char* command, const CommandFile& o, const char* re
 
 bool IsStandardStream(const char* name) {
     return name != nullptr && std::strcmp(name, "-") == 0;
+}
+
+bool ResolveName(const char* command, const char* name, char* path, int32_t size) {
+    if (ResolveFileName(name, path, size)) return true;
+    Complain(command, "%s: %s", name, std::strerror(ENAMETOOLONG));
+    return false;
 }
 
 namespace {
