@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "screen/prompts.h"
+#include "shell/recovery.h"
 
 namespace {
 
@@ -131,9 +132,13 @@ void RunExportCommand() {
     }
 }
 
-void RunImportCommand() {
+void RunImportCommand(TableGuard& guard) {
     const std::string name = ReadFileName();
-    ShowReadOutcome(ImportTextTable(name.c_str()), FileAction::Import);
+    // The parking of the entries the table leaves out shows its progress, where a quit request is taken.
+    GuardTable(guard, "import");
+    const FileResult result = ImportTextTable(name.c_str());
+    ReleaseTable(guard);
+    ShowReadOutcome(result, FileAction::Import);
 }
 
 bool RunExitSave() {
