@@ -86,12 +86,6 @@ int TakeConvertFiles(const char* command, const ConvertOptions& o, OutputKind ki
 
 } // namespace
 
-bool ResolveName(const char* command, const char* name, char* path, int32_t size) {
-    if (ResolveFileName(name, path, size)) return true;
-    Complain(command, "%s: %s", name, std::strerror(ENAMETOOLONG));
-    return false;
-}
-
 bool LoadMapFile(const char* command, const char* name) {
     char explain[120];
     std::snprintf(explain, sizeof explain,

@@ -3,10 +3,7 @@
 #pragma once
 #include <cstdint>
 
-// A file name as the editor takes it ('\\' a separator, letter case matched where no exact name is),
-// into path (size bytes). False after naming the failure on stderr: a name too long for the system is
-// refused, never cut.
-bool ResolveName(const char* command, const char* name, char* path, int32_t size);
+#include "batch/outputs.h" // ResolveName: the readers of map files name their other files with it too
 
 // Loads a planet file into the table as the editor's F2 does ("-": from standard input). False after
 // naming the failure ("FILE NOT FOUND", "WRONG FORMAT! Use I!", "CANNOT READ FILE!") on stderr.

@@ -3,8 +3,8 @@
 // nobody asked it to replace.
 #include "batch/outputs.h"
 
-#include "batch/convert.h"
 #include "batch/options.h"
+#include "files/planet_file.h"
 #include "files/safe_write.h"
 
 #include <cerrno>
@@ -164,6 +164,12 @@ bool IsStandardStream(const char* name) {
     return name != nullptr && std::strcmp(name, "-") == 0;
 }
 
+bool ResolveName(const char* command, const char* name, char* path, int32_t size) {
+    if (ResolveFileName(name, path, size)) return true;
+    Complain(command, "%s: %s", name, std::strerror(ENAMETOOLONG));
+    return false;
+}
+
 namespace {
 
 // The name resolved into f, or the refusal of an empty name or one too long.
@@ -278,7 +284,8 @@ bool WriteOutputs(const char* command, const CommandFiles& files) {
             standard.output = &o;
             continue;
         }
-        paths[count] = {o.path, o.data, o.size};
+        // Not forced: the rename itself refuses a file that comes between this look and the write.
+        paths[count] = {o.path, o.data, o.size, files.force || files.rewritesInput};
         named[count++] = &o;
     }
     if (count == 0) {
@@ -291,7 +298,10 @@ bool WriteOutputs(const char* command, const CommandFiles& files) {
     const FileResult r = WriteFilesSafely(
         paths, count, failed, standard.output != nullptr ? WriteStandardOutput : nullptr, &standard);
     if (r.status == FileStatus::Ok) return true;
-    ComplainUnwritten(command, failed < count ? *named[failed] : *standard.output, r.reason);
+    // A file that came where none may be replaced is refused as one that was there from the start.
+    const bool came = failed < count && r.error == EEXIST && !paths[failed].mayReplace &&
+                      !OutputMayBeWritten(command, files, *named[failed]);
+    if (!came) ComplainUnwritten(command, failed < count ? *named[failed] : *standard.output, r.reason);
     if (count + (standard.output != nullptr ? 1 : 0) > 1)
         Complain(command, "no file of this run was written");
     return false;

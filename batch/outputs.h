@@ -37,6 +37,11 @@ struct CommandFiles {
 // Whether the name is "-".
 bool IsStandardStream(const char* name);
 
+// A file name as the editor takes it ('\\' a separator, letter case matched where no exact name is),
+// into path (size bytes). False after naming the failure on stderr: a name too long for the system is
+// refused, never cut.
+bool ResolveName(const char* command, const char* name, char* path, int32_t size);
+
 // Adds a file named on the command line; nullptr after naming the refusal on stderr, its exit status in
 // refused: an empty name is a usage error, a name too long for the system a failure.
 CommandFile* AddInput(const char* command, CommandFiles& files, const char* option, const char* name);

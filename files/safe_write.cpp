@@ -76,6 +76,9 @@ FileResult WriteFailure(int error) {
     case EPERM:
         words = "no write permission";
         break;
+    case EEXIST:
+        words = "file already exists";
+        break;
     default:
         return FailedResult(error);
     }
@@ -175,8 +178,8 @@ FileResult Outcome(const SafeFileResult& r, const KeepContext& context) {
 
 } // namespace
 
-FileResult WriteFileSafely(const char* path, const void* data, int32_t size) {
-    const FileToWrite file{path, data, size};
+FileResult WriteFileSafely(const char* path, const void* data, int32_t size, bool mayReplace) {
+    const FileToWrite file{path, data, size, mayReplace};
     int32_t failed = 0;
     return WriteFilesSafely(&file, 1, failed);
 }
@@ -216,12 +219,16 @@ FileResult WriteFilesSafely(const FileToWrite* files, int32_t count, int32_t& fa
         }
     }
     for (int32_t i = 0; i < count; ++i) {
-        const SafeFileResult r = CommitPreparedFile(prepared[i]);
+        const SafeFileResult r =
+            CommitPreparedFile(prepared[i], files[i].mayReplace ? OnExisting::Replace : OnExisting::Refuse);
         if (r.error != 0) {
-            // Only a rename can fail here (the folder changed under us): the rest stay as they were.
+            // Only a rename can fail here (the folder changed under us, a file came where none may be
+            // replaced): the rest stay as they were, and the files made new so far go again.
             failed = i;
             for (int32_t j = i + 1; j < count; ++j)
                 AbandonPreparedFile(prepared[j]);
+            for (int32_t j = 0; j < i; ++j)
+                if (!files[j].mayReplace) WithdrawNewFile(files[j].path, prepared[j]);
             return WriteFailure(r.error);
         }
         if (contexts[i].keep) DisarmKeeping();

@@ -12,7 +12,10 @@
 // the temporary file refuses the write (nothing is written in place). Owner, group and mode of a
 // replaced file are kept where the system allows it. On failure `reason` holds a few words that
 // fit the prompt line ("disk full", "file is read-only", ...).
-FileResult WriteFileSafely(const char* path, const void* data, int32_t size);
+// mayReplace false: a file is written only where none is at the moment of the rename (the caller
+// found none there); one that came since fails the write with EEXIST ("file already exists") and
+// stays as it is.
+FileResult WriteFileSafely(const char* path, const void* data, int32_t size, bool mayReplace = true);
 
 // Several files written as one, for a command with several outputs: each is written to its temporary
 // file first, and only when all of them are there are they renamed over their targets, so that when
@@ -21,9 +24,12 @@ struct FileToWrite {
     const char* path; // already resolved
     const void* data;
     int32_t size;
+    bool mayReplace = true; // false: as WriteFileSafely's, never replace a file that came since
 };
 // beforeCommit, when given, is the last step before the renames, run when every temporary file is
-// ready: an errno from it (not 0) abandons them all, with failed = count.
+// ready: an errno from it (not 0) abandons them all, with failed = count. When a file that may not
+// replace one fails for one that came since, the files of the write made new before it are taken
+// back, so that none of them is written.
 FileResult WriteFilesSafely(const FileToWrite* files, int32_t count, int32_t& failed,
                             int (*beforeCommit)(void* context) = nullptr, void* context = nullptr);
 

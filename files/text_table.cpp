@@ -216,13 +216,13 @@ ExportTarget CheckExportTarget(const char* name) {
     return ExportTarget::New;
 }
 
-FileResult ExportTextTable(const char* name) {
+FileResult ExportTextTable(const char* name, bool mayReplace) {
     if (name == nullptr || name[0] == '\0') return StatusResult(FileStatus::EmptyName);
     char path[PathSize];
     if (!ResolveFileName(name, path, PathSize)) return FailedResult(ENAMETOOLONG);
     char text[ExportSize];
     const int32_t length = EncodeTextTable(text);
-    return WriteFileSafely(path, text, length);
+    return WriteFileSafely(path, text, length, mayReplace);
 }
 
 namespace {

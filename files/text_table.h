@@ -5,8 +5,10 @@
 #include "planets/planets.h"
 
 // Writes the header, the 500 entry lines and the closing line (CR LF each). Empty name -> EmptyName.
-// The replace question and the directory refusal belong to the caller (CheckExportTarget).
-FileResult ExportTextTable(const char* name);
+// The replace question and the directory refusal belong to the caller (CheckExportTarget); a caller
+// that found no file there passes mayReplace false, and a file that came since is not replaced (Failed,
+// EEXIST).
+FileResult ExportTextTable(const char* name, bool mayReplace = true);
 
 // What stands where an export is to go, for the caller's question or refusal: no name, a directory
 // (never written: "THIS IS A DIRECTORY!"), a file (replaced only when the user wants it: "FILE

@@ -1,8 +1,9 @@
 // Fuzzes kosmiq-map's command lines: the input's NUL-separated words are the arguments, run by the
 // program's own entry in a folder of its own that holds a map, a text table, a short file, a file of
-// junk and a subfolder, with the map on standard input. The run must end without a memory or arithmetic fault
-// and with status 0, 1 or 2; a usage error (2) writes nothing; a failed command (1, other than a finding of
-// check, which reports on standard output) leaves every file as it was; and no temporary file is left behind.
+// junk and a subfolder, with the map on standard input. The run must end without a memory or arithmetic
+// fault and with status 0, 1 or 2; a usage error (2) writes nothing, not even to standard output; a failed
+// command (1, other than a finding of check, which reports on standard output) leaves every file as it
+// was; and no temporary file is left behind.
 #include "fuzz_support.h"
 #include "platform/safe_file.h"
 
@@ -143,6 +144,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         close(fd);
 
     FUZZ_CHECK(status >= 0 && status <= 2);
+    // A usage error says so on standard error alone: a script's pipe gets nothing.
+    if (status == 2 && reported) {
+        std::fprintf(stderr, "fuzz check failed: a usage error wrote to standard output\n");
+        std::abort();
+    }
     std::map<std::string, std::string> after;
     Snapshot(".", "", after);
     for (const auto& [name, bytes] : after) {

@@ -159,11 +159,6 @@ void CloseInputFile(InputFile& in) {
     in.fd = -1;
 }
 
-InputStart ReadStartOfInput(const char* path, void* buffer, size_t size, int64_t maxStream) {
-    InputFile in = OpenInputFile(path);
-    return ReadStartOfOpenInput(in, buffer, size, maxStream);
-}
-
 InputStart ReadStartOfOpenInput(InputFile& in, void* buffer, size_t size, int64_t maxStream) {
     InputStart start{0, 0, -1};
     if (in.fd < 0) {

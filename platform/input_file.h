@@ -43,16 +43,15 @@ int64_t SkipInput(InputFile& in, int64_t limit);
 
 void CloseInputFile(InputFile& in);
 
-// The start of the input at path, for a reader that wants its first bytes and its length: up to size
-// bytes into buffer (fewer only at its end), and its length in bytes, a stream's read to its end, at
-// most maxStream bytes (a longer stream is refused with EFBIG).
+// The start of an open input (a file opened by OpenInputFile, standard input), for a reader that wants
+// its first bytes and its length: up to size bytes into buffer (fewer only at its end), and its length
+// in bytes, a stream's read to its end, at most maxStream bytes (a longer stream is refused with
+// EFBIG). The input is closed as CloseInputFile closes it.
 struct InputStart {
     int error;      // 0, or the errno of the failure (the refusals of OpenInputFile among them)
     int64_t got;    // the bytes in the buffer
     int64_t length; // the input's length in bytes
 };
-InputStart ReadStartOfInput(const char* path, void* buffer, size_t size, int64_t maxStream);
-// The same for an input that is open (standard input, say); it is closed as CloseInputFile closes it.
 InputStart ReadStartOfOpenInput(InputFile& in, void* buffer, size_t size, int64_t maxStream);
 
 // The words for an error of an input: ours for the refusals above, else the system's text.

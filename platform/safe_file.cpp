@@ -254,7 +254,7 @@ void RemoveTemporaryFilesInProgress() {
 
 SafeFileResult ReplaceFileSafely(const char* path, const void* data, size_t size, BeforeReplace beforeReplace,
                                  void* context) {
-    PreparedFile prepared{-1};
+    PreparedFile prepared{-1, 0, 0};
     const SafeFileResult r = PrepareFileSafely(path, data, size, prepared, beforeReplace, context);
     if (r.error != 0) return r;
     return CommitPreparedFile(prepared);
@@ -262,7 +262,7 @@ SafeFileResult ReplaceFileSafely(const char* path, const void* data, size_t size
 
 SafeFileResult PrepareFileSafely(const char* path, const void* data, size_t size, PreparedFile& prepared,
                                  BeforeReplace beforeReplace, void* context) {
-    prepared.slot = -1;
+    prepared = PreparedFile{-1, 0, 0};
     if (path == nullptr || path[0] == '\0') return Failure(ENOENT);
     const size_t pathLength = std::strlen(path);
     if (pathLength >= static_cast<size_t>(PathSize)) return Failure(ENAMETOOLONG);
@@ -328,6 +328,8 @@ SafeFileResult PrepareFileSafely(const char* path, const void* data, size_t size
         mode = 0666 & ~mask;
     }
     if (fchmod(fd, mode) != 0) return Abandon(fd, slot, errno);
+    struct stat made;
+    if (fstat(fd, &made) != 0) return Abandon(fd, slot, errno);
 
     const char* bytes = static_cast<const char*>(data);
     size_t written = 0;
@@ -344,17 +346,35 @@ SafeFileResult PrepareFileSafely(const char* path, const void* data, size_t size
         if (const int error = beforeReplace(target, st, context)) return Abandon(fd, slot, error);
     }
     if (close(fd) != 0) return Abandon(-1, slot, errno);
-    prepared.slot = free;
+    prepared = PreparedFile{free, static_cast<uint64_t>(made.st_dev), static_cast<uint64_t>(made.st_ino)};
     return Failure(0);
 }
 
-SafeFileResult CommitPreparedFile(PreparedFile& prepared) {
+namespace {
+
+// The rename of the slot's temporary file to its target that never replaces a file: EEXIST when one
+// is there. A file system that takes no such rename (EINVAL), or a system without it (ENOSYS), gets a
+// hard link, which never replaces either, and the temporary name's removal.
+int RenameWithoutReplacing(const InProgress& slot) {
+    if (renameat2(slot.folder, slot.name, slot.folder, slot.target, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    if (linkat(slot.folder, slot.name, slot.folder, slot.target, 0) != 0) return -1;
+    // The new file has both names now; the temporary one goes, and with it what a signal would remove.
+    unlinkat(slot.folder, slot.name, 0);
+    return 0;
+}
+
+} // namespace
+
+SafeFileResult CommitPreparedFile(PreparedFile& prepared, OnExisting onExisting) {
     if (prepared.slot < 0 || prepared.slot >= MaxPreparedFiles) return Failure(EINVAL);
     InProgress& slot = inProgress[prepared.slot];
     prepared.slot = -1;
     sigset_t old;
     HoldSignals(old);
-    const int renamed = renameat(slot.folder, slot.name, slot.folder, slot.target);
+    const int renamed = onExisting == OnExisting::Refuse
+                            ? RenameWithoutReplacing(slot)
+                            : renameat(slot.folder, slot.name, slot.folder, slot.target);
     const int error = errno;
     if (renamed == 0) slot.active = 0;
     ReleaseSignals(old);
@@ -373,4 +393,14 @@ void AbandonPreparedFile(PreparedFile& prepared) {
     if (prepared.slot < 0 || prepared.slot >= MaxPreparedFiles) return;
     ReleaseSlot(inProgress[prepared.slot], true);
     prepared.slot = -1;
+}
+
+void WithdrawNewFile(const char* path, const PreparedFile& prepared) {
+    char target[PathSize];
+    if (path == nullptr || FollowLinks(path, target, sizeof target).error != 0) return;
+    struct stat st;
+    if (lstat(target, &st) != 0 || static_cast<uint64_t>(st.st_dev) != prepared.device ||
+        static_cast<uint64_t>(st.st_ino) != prepared.inode)
+        return;
+    unlink(target);
 }

@@ -40,12 +40,25 @@ SafeFileResult ReplaceFileSafely(const char* path, const void* data, size_t size
 // MaxPreparedFiles at a time.
 constexpr int32_t MaxPreparedFiles = 4;
 struct PreparedFile {
-    int32_t slot; // -1 when nothing is prepared
+    int32_t slot;    // -1 when nothing is prepared
+    uint64_t device; // the new file, which its temporary file is until the commit
+    uint64_t inode;
 };
 SafeFileResult PrepareFileSafely(const char* path, const void* data, size_t size, PreparedFile& prepared,
                                  BeforeReplace beforeReplace = nullptr, void* context = nullptr);
-SafeFileResult CommitPreparedFile(PreparedFile& prepared);
+
+// What the commit does with a file that stands at the target by the time of the rename: Replace it, or
+// (a writer that checked that nothing was there and must not replace what came since) Refuse: the
+// rename then never replaces anything (RENAME_NOREPLACE, or a hard link and the temporary's removal
+// where the file system takes no such rename), and a file that is there fails the commit with EEXIST,
+// left as it is.
+enum class OnExisting : uint8_t { Replace, Refuse };
+SafeFileResult CommitPreparedFile(PreparedFile& prepared, OnExisting onExisting = OnExisting::Replace);
 void AbandonPreparedFile(PreparedFile& prepared);
+
+// Takes back a file that a Refuse commit of prepared made new at path, when a later file of the same
+// write could not be committed: removed if it is still that file (not one put in its place since).
+void WithdrawNewFile(const char* path, const PreparedFile& prepared);
 
 // A temporary file of ours: ".NAME.kosmiq-tmp-XXXXXX", NAME the target's name (cut where the whole would
 // pass 255 bytes), XXXXXX six random letters and digits.

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int KeyBackspace = 8;
 constexpr int KeyEnter = 13;
-constexpr int MaxNameLength = 12;
 
 int32_t BoxX() {
     return (GetMaxY() * 7) / 8 + 5;
@@ -117,7 +116,7 @@ std::string ReadFileName() {
     int32_t x = x0;
     std::string name;
     DrawInputBox(x0, y0, 0);
-    while (name.size() < MaxNameLength) {
+    while (name.size() < static_cast<size_t>(FileNameLength)) {
         MoveTo(x, y0);
         const int key = ReadPlainKey();
         if (key == KeyEnter) break;

@@ -13,7 +13,9 @@ void DrawInputBox(int32_t x, int32_t y, int mode);
 int64_t ReadNumber();
 // ReadNumber again and again until the value lies in low..high; a refused value clears the box.
 int64_t ReadNumberIn(int64_t low, int64_t high);
-// A file name of at most 12 characters, possibly empty.
+// A file name of at most FileNameLength characters, possibly empty: Enter ends a shorter one, the
+// last character typed one of that length (no Enter is waited for then).
+constexpr int32_t FileNameLength = 12;
 std::string ReadFileName();
 
 int16_t ChooseGalaxyType(); // one of the type menu's shapes, 1..19

@@ -20,22 +20,9 @@
 #include "shell/options.h"
 #include "shell/recovery.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <new>
-#include <string>
 
 namespace {
-
-// The table as it stood before the generation that is running, if one is: a generation cut off by a
-// quit request leaves no half-made map behind.
-struct Generation {
-    bool running = false;
-    Planet before[PlanetCount + 1];
-    int16_t starsBefore = 0;
-};
 
 void DrawScreen(const EditorState& s) {
     DrawMapView(s);
@@ -74,7 +61,7 @@ void AskParameter(EditorState& s, char key) {
     }
 }
 
-void RunPlainKey(EditorState& s, int key, Generation& generation) {
+void RunPlainKey(EditorState& s, int key, TableGuard& guard) {
     MapContext& map = CurrentMap();
     if (ApplyViewKey(s, key, false)) return;
     switch (key) {
@@ -96,13 +83,10 @@ void RunPlainKey(EditorState& s, int key, Generation& generation) {
         break;
     case 'n':
         if (s.galaxyType > 0) {
-            MapContext& map = CurrentMap();
-            std::copy(map.PlanetTable, map.PlanetTable + PlanetCount + 1, generation.before);
-            generation.starsBefore = map.StarCount;
-            generation.running = true; // a quit while it runs keeps the map as it was before
+            GuardTable(guard, "generation"); // a quit while it runs keeps the map as it was before
             s.density =
                 GenerateMap(s.galaxyType, s.radius1, s.radius2, s.length1, s.length2, s.amount, !s.empty);
-            generation.running = false;
+            ReleaseTable(guard);
         }
         break;
     case 'v':
@@ -124,46 +108,18 @@ void RunPlainKey(EditorState& s, int key, Generation& generation) {
         RunExportCommand();
         break;
     case 'i':
-        RunImportCommand(); // the shape stays on the panel
+        RunImportCommand(guard); // the shape stays on the panel
         break;
     default:
         break;
     }
 }
 
-// Puts the table back as it stood before the generation that was cut off; true when there was one.
-bool UndoGeneration(Generation& generation) {
-    if (!generation.running) return false;
-    MapContext& map = CurrentMap();
-    std::copy(generation.before, generation.before + PlanetCount + 1, map.PlanetTable);
-    map.StarCount = generation.starsBefore;
-    generation.running = false;
-    return true;
-}
-
 } // namespace
 
-bool WriteFinalScreenshot(const char* path) {
-    if (path == nullptr || path[0] == '\0') return true;
-    errno = 0;
-    if (WriteScreenshot(path)) return true;
-    std::fprintf(stderr, "kosmiq: cannot write screenshot %s: %s\n", path,
-                 errno != 0 ? std::strerror(errno) : "no screen to take");
-    return false;
-}
-
-void CloseGraphicsOnLeaving() {
-    try {
-        RestoreCrtMode();
-        CloseGraph();
-    } catch (const QuitRequest&) {
-        // The display failed as it was closed: it is gone either way, and the run ends as it was ending.
-    }
-}
-
 CommandsEnd RunCommands(EditorState& s) {
-    CommandsEnd end{false, {0, nullptr}, false};
-    Generation generation;
+    CommandsEnd end{false, {0, nullptr}, nullptr};
+    TableGuard guard;
     try {
         for (;;) {
             DrawScreen(s);
@@ -179,13 +135,13 @@ CommandsEnd RunCommands(EditorState& s) {
                 if (RunExitSave()) break;
                 continue;
             }
-            RunPlainKey(s, key, generation);
+            RunPlainKey(s, key, guard);
         }
     } catch (const QuitRequest& request) {
-        end = {true, request, UndoGeneration(generation)};
+        end = {true, request, RestoreGuardedTable(guard)};
     } catch (const std::bad_alloc&) {
         // Memory that runs out ends the editor as a quit request does: the map is kept.
-        end = {true, {ExitOutOfMemory, "out of memory"}, UndoGeneration(generation)};
+        end = {true, {ExitOutOfMemory, "out of memory"}, RestoreGuardedTable(guard)};
     }
     return end;
 }
@@ -199,7 +155,7 @@ LoopEnd RunCommandLoop(const char* finalScreenshot) {
         }
     } catch (const QuitRequest& request) {
         // The window was lost as it opened.
-        return {LeaveOnRequest(request, false, finalScreenshot), true};
+        return {LeaveOnRequest(request, nullptr, finalScreenshot), true};
     }
     EditorState s;
     const CommandsEnd end = RunCommands(s);

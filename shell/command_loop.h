@@ -5,11 +5,12 @@
 #include "screen/editor_state.h"
 
 // How the commands ended: 'x' (after a successful save) or 'q', or a quit request (memory that ran out
-// is one too); cutOff when it came during a generation, whose map before it the loop has put back.
+// is one too); cutOff names the change it came during (a generation, an import), whose map before it
+// the loop has put back, nullptr when none.
 struct CommandsEnd {
     bool onRequest;
     QuitRequest request;
-    bool cutOff;
+    const char* cutOff;
 };
 
 // The loop itself, on graphics that are started: the commands from state s until the end. It writes
@@ -27,10 +28,3 @@ struct LoopEnd {
 // kept in a recovery file (shell/recovery.h). The last screen goes to finalScreenshot as a PNG ("" for
 // none); graphics are closed on return. Graphics that cannot start: the message on the console, status 1.
 LoopEnd RunCommandLoop(const char* finalScreenshot);
-
-// Writes the screen as it stands to path as a PNG ("" for none). False after saying why on stderr.
-bool WriteFinalScreenshot(const char* path);
-
-// Returns the screen to text mode and closes graphics as the editor ends; a quit request that comes
-// meanwhile (the window failing as it is closed) changes nothing.
-void CloseGraphicsOnLeaving();

@@ -2,6 +2,7 @@
 // in light red on the prompt lines. A failure leaves the map as it was and the editor goes on.
 #include "shell/file_commands.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "screen/prompts.h"
+#include "shell/recovery.h"
 
 namespace {
 
@@ -102,29 +104,41 @@ void RunSaveCommand() {
 
 void RunExportCommand() {
     const std::string name = ReadFileName();
-    const ExportTarget target = CheckExportTarget(name.c_str());
-    if (target == ExportTarget::NoName) {
-        ShowNotSaved(StatusResult(FileStatus::EmptyName), "");
+    for (;;) {
+        const ExportTarget target = CheckExportTarget(name.c_str());
+        if (target == ExportTarget::NoName) {
+            ShowNotSaved(StatusResult(FileStatus::EmptyName), "");
+            return;
+        }
+        if (target == ExportTarget::Directory) {
+            ShowMessage("THIS IS A DIRECTORY!", " (file not saved)");
+            return;
+        }
+        const bool replace = target == ExportTarget::ExistingFile;
+        if (replace) {
+            PutMessage("FILE ALREADY EXISTS!", " replace? [y/n]");
+            const bool save = AskReplace();
+            SetColor(7);
+            if (!save) return;
+            // Replace: a message about the write would take the question's place.
+            ClearMessage("FILE ALREADY EXISTS!", " replace? [y/n]");
+        }
+        const FileResult result = ExportTextTable(name.c_str(), replace);
+        // A file that came at the name since the look is asked about as one that was there.
+        if (!replace && result.error == EEXIST && CheckExportTarget(name.c_str()) != ExportTarget::New)
+            continue;
+        ShowNotSaved(result, name.c_str());
         return;
     }
-    bool save = true;
-    if (target == ExportTarget::ExistingFile) {
-        PutMessage("FILE ALREADY EXISTS!", " replace? [y/n]");
-        save = AskReplace();
-        SetColor(7);
-        // Replace: a message about the write would take the question's place.
-        if (save) ClearMessage("FILE ALREADY EXISTS!", " replace? [y/n]");
-    }
-    if (target == ExportTarget::Directory) {
-        save = false;
-        ShowMessage("THIS IS A DIRECTORY!", " (file not saved)");
-    }
-    if (save) ShowNotSaved(ExportTextTable(name.c_str()), name.c_str());
 }
 
-void RunImportCommand() {
+void RunImportCommand(TableGuard& guard) {
     const std::string name = ReadFileName();
-    ShowReadOutcome(ImportTextTable(name.c_str()), FileAction::Import);
+    // The parking of the entries the table leaves out shows its progress, where a quit request is taken.
+    GuardTable(guard, "import");
+    const FileResult result = ImportTextTable(name.c_str());
+    ReleaseTable(guard);
+    ShowReadOutcome(result, FileAction::Import);
 }
 
 bool RunExitSave() {

@@ -4,14 +4,18 @@
 #include "shell/recovery.h"
 
 #include "files/planet_file.h"
+#include "planets/map_context.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/input_file.h"
-#include "shell/command_loop.h"
+#include "screen/prompts.h"
 #include "shell/options.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 
@@ -26,6 +30,17 @@ namespace {
 bool ChangedBefore(const struct stat& a, const struct stat& b) {
     if (a.st_mtim.tv_sec != b.st_mtim.tv_sec) return a.st_mtim.tv_sec < b.st_mtim.tv_sec;
     return a.st_mtim.tv_nsec < b.st_mtim.tv_nsec;
+}
+
+// The keys that load the file of that name: F2, the name, and Enter, which a name that fills the
+// name entry does without (the entry ends at its last character, and an Enter after it would only
+// take the place of a key that a message of the load waits for).
+void TellHowToLoad(const char* name, char* text, size_t size) {
+    if (std::strlen(name) < static_cast<size_t>(FileNameLength))
+        std::snprintf(text, size, "F2, then %s and Enter, loads it", name);
+    else
+        std::snprintf(text, size, "F2, then %s, loads it (the name ends at its %dth character)", name,
+                      static_cast<int>(FileNameLength));
 }
 
 } // namespace
@@ -62,18 +77,18 @@ void AnnounceRecoveryFiles() {
         }
     }
     if (count == 0) return;
+    char told[80];
+    TellHowToLoad(newest, told, sizeof told);
     char title[160];
     if (count == 1) {
-        std::fprintf(stderr,
-                     "kosmiq: %s holds the unsaved map of an earlier run; F2, then %s and Enter, loads it\n",
-                     newest, newest);
+        std::fprintf(stderr, "kosmiq: %s holds the unsaved map of an earlier run; %s\n", newest, told);
         std::snprintf(title, sizeof title, "%s - unsaved map of an earlier run in %s (F2 loads it)",
                       DefaultWindowTitle, newest);
     } else {
-        std::fprintf(stderr,
-                     "kosmiq: %d recovery files hold unsaved maps of earlier runs (%s), the newest is %s; "
-                     "F2, then %s and Enter, loads it\n",
-                     static_cast<int>(count), names.c_str(), newest, newest);
+        std::fprintf(
+            stderr,
+            "kosmiq: %d recovery files hold unsaved maps of earlier runs (%s), the newest is %s; %s\n",
+            static_cast<int>(count), names.c_str(), newest, told);
         std::snprintf(title, sizeof title,
                       "%s - %d unsaved maps of earlier runs, the newest in %s (F2 loads it)",
                       DefaultWindowTitle, static_cast<int>(count), newest);
@@ -100,12 +115,52 @@ int LeaveBeforeTheMap(const QuitRequest& request) {
     return request.status;
 }
 
-int LeaveOnRequest(const QuitRequest& request, bool cutOff, const char* finalScreenshot) {
+void GuardTable(TableGuard& guard, const char* change) {
+    const MapContext& map = CurrentMap();
+    std::copy(map.PlanetTable, map.PlanetTable + PlanetCount + 1, guard.before);
+    guard.starsBefore = map.StarCount;
+    guard.change = change;
+}
+
+void ReleaseTable(TableGuard& guard) {
+    guard.change = nullptr;
+}
+
+const char* RestoreGuardedTable(TableGuard& guard) {
+    const char* change = guard.change;
+    if (change == nullptr) return nullptr;
+    MapContext& map = CurrentMap();
+    std::copy(guard.before, guard.before + PlanetCount + 1, map.PlanetTable);
+    map.StarCount = guard.starsBefore;
+    guard.change = nullptr;
+    return change;
+}
+
+bool WriteFinalScreenshot(const char* path) {
+    if (path == nullptr || path[0] == '\0') return true;
+    errno = 0;
+    if (WriteScreenshot(path)) return true;
+    std::fprintf(stderr, "kosmiq: cannot write screenshot %s: %s\n", path,
+                 errno != 0 ? std::strerror(errno) : "no screen to take");
+    return false;
+}
+
+void CloseGraphicsOnLeaving() {
+    try {
+        RestoreCrtMode();
+        CloseGraph();
+    } catch (const QuitRequest&) {
+        // The display failed as it was closed: it is gone either way, and the run ends as it was ending.
+    }
+}
+
+int LeaveOnRequest(const QuitRequest& request, const char* cutOff, const char* finalScreenshot) {
     int status = request.status;
     std::fprintf(stderr, "kosmiq: %s; leaving without saving xyplan.dat\n",
                  request.why != nullptr ? request.why : "quit requested");
-    // What a generation that was cut off had written so far was no map of the game.
-    if (cutOff) std::fprintf(stderr, "kosmiq: the generation was cut off; the map before it is kept\n");
+    // What a generation or an import that was cut off had written so far was no map of the game.
+    if (cutOff != nullptr)
+        std::fprintf(stderr, "kosmiq: the %s was cut off; the map before it is kept\n", cutOff);
     if (TableDiffersFromStored()) {
         const char* name = NextRecoveryFileName();
         const FileResult result = WriteRecoveryFile(name);

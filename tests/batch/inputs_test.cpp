@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <sys/socket.h>
@@ -16,8 +15,6 @@
 using namespace std::string_literals;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 class InputsTest : public ::testing::Test {
   protected:
@@ -72,12 +69,11 @@ TEST_F(InputsTest, FifoWithNothingWritingIsRefusedAtOnceForEveryInput) {
         {"import", fifo, "-o", dir / "out.dat", "--force"},
     };
     for (const auto& args : commands) {
-        const auto start = Clock::now();
+        // A reader that waited for a writer would pass the deadline, which ends the run with status -2.
         const ProgramRun run = RunProgram(KOSMIQ_MAP_BIN, args, dir.path, "", 10);
         EXPECT_EQ(run.status, 1) << args[0] << ": " << run.err;
         EXPECT_NE(run.err.find("pipe: "), std::string::npos) << args[0] << ": " << run.err;
         EXPECT_NE(run.err.find("nothing writes to it"), std::string::npos) << args[0] << ": " << run.err;
-        EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << args[0];
     }
     EXPECT_EQ(FileBytes(dir / "out.dat"), "old");
 

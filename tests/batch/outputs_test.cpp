@@ -291,3 +291,44 @@ TEST_F(OutputsTest, GenerateNamesItsSeedOnStderrInEveryCase) {
 }
 
 } // namespace
+
+TEST_F(OutputsTest, AFileThatComesAfterTheLookIsNotReplacedWithoutForce) {
+    // The table goes to standard output as the last step before the files are renamed into place. Its
+    // pipe holds less than the table, so the command waits there while the test puts a file where one
+    // of the outputs is to go: after the command looked for it, before the rename.
+    const std::vector<std::string> args{"generate", "circle", "--seed",  "1",      "-o",
+                                        "new.dat",  "--png",  "new.png", "--text", "-"};
+    const auto run = [&](const char* comes, bool force) {
+        std::vector<std::string> line = args;
+        if (force) line.push_back("--force");
+        ProgramSetup setup;
+        setup.dir = dir.path;
+        setup.heldOutputBytes = 4096;
+        RunningProgram program(KOSMIQ_MAP_BIN, line, setup);
+        EXPECT_TRUE(program.WaitUntilWriting()) << program.Err();
+        PutFile(dir / comes, "theirs");
+        return program.Wait();
+    };
+    for (const char* comes : {"new.dat", "new.png"}) {
+        SCOPED_TRACE(comes);
+        const ProgramRun refused = run(comes, false);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find(std::string(comes) +
+                                   ": FILE ALREADY EXISTS! (not replaced; --force replaces it)"),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_NE(refused.err.find("no file of this run was written"), std::string::npos) << refused.err;
+        EXPECT_EQ(FileBytes(dir / comes), "theirs");
+        EXPECT_EQ(DirectoryNames(dir.path), (std::set<std::string>{"map.dat", "map.txt", comes}))
+            << "the other output is not left behind, nor a temporary file";
+        unlink((dir / comes).c_str());
+
+        const ProgramRun forced = run(comes, true);
+        EXPECT_EQ(forced.status, 0) << forced.err;
+        EXPECT_NE(FileBytes(dir / comes), "theirs");
+        EXPECT_EQ(DirectoryNames(dir.path),
+                  (std::set<std::string>{"map.dat", "map.txt", "new.dat", "new.png"}));
+        unlink((dir / "new.dat").c_str());
+        unlink((dir / "new.png").c_str());
+    }
+}

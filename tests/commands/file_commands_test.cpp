@@ -11,6 +11,7 @@
 #include "planets/map_context.h"
 #include "platform/keyboard.h"
 #include "shell/file_commands.h"
+#include "shell/recovery.h"
 
 namespace {
 
@@ -107,7 +108,9 @@ TEST_F(FileCommands, ImportShowsWhyNothingWasImported) {
         ClearDevice();
         CurrentMap().StarCount = 321;
         Keys(c.keys);
-        RunImportCommand();
+        TableGuard guard;
+        RunImportCommand(guard);
+        EXPECT_EQ(guard.change, nullptr) << "released once the import has ended";
         EXPECT_EQ(ReadKey(), '7');
         EXPECT_EQ(GetColor(), 7);
         EXPECT_EQ(CurrentMap().StarCount, 321);
@@ -120,7 +123,9 @@ TEST_F(FileCommands, ImportShowsWhyNothingWasImported) {
 TEST_F(FileCommands, ImportTakesTheLinesInFileOrder) {
     PutFile("few.txt", "ID   X    Y\r\n  7 1234 2345\r\n  3  100  200\r\n  9 3000 3100\r\n  0\r\n");
     Keys("few.txt<enter>7");
-    RunImportCommand();
+    TableGuard guard;
+    RunImportCommand(guard);
+    EXPECT_EQ(guard.change, nullptr);
     EXPECT_EQ(ReadKey(), '7');
     EXPECT_EQ(CurrentMap().StarCount, 3);
     ExpectLine(LineA(), "");

@@ -1,8 +1,9 @@
 // The safe write on targets that are not a plain file of the directory: links of every kind, pipes,
-// and a temporary file that is already there.
+// and a temporary file that is already there; a file that comes where none may be replaced.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,6 +72,60 @@ TEST_F(SafeWrite, CleanUpTakesOnlyStaleTemporaryFilesOfOursAndCountsThem) {
         ASSERT_EQ(utimensat(AT_FDCWD, name, old, 0), 0);
     EXPECT_EQ(RemoveStaleTemporaryFiles("."), 1);
     EXPECT_EQ(Listing(), ".map.dat.abcDEF visible.kosmiq-tmp-abcDEF ");
+}
+
+// The last step before the renames puts a file where one of the targets is to go.
+int PutTheirs(void* name) {
+    std::ofstream(static_cast<const char*>(name), std::ios::binary) << "theirs";
+    return 0;
+}
+
+TEST_F(SafeWrite, AFileThatComesBeforeTheRenameIsReplacedOnlyWhereThatIsAllowed) {
+    const struct {
+        const char* comes; // where the file comes (to-c links to sub/c.dat, not there before)
+        const char* here;  // what is left in the folder and in sub/ when the write is refused
+        const char* inSub;
+    } cases[] = {
+        {"a.dat", "a.dat sub to-c ", ""},
+        {"b.dat", "b.dat sub to-c ", ""}, // a.dat, made new before it, is taken back
+        {"sub/c.dat", "sub to-c ", "c.dat "},
+    };
+    for (const auto& c : cases) {
+        for (const bool mayReplace : {false, true}) {
+            SCOPED_TRACE(std::string(c.comes) + (mayReplace ? ", may replace" : ", may not replace"));
+            std::filesystem::remove_all("sub");
+            std::filesystem::create_directory("sub");
+            for (const char* name : {"a.dat", "b.dat", "to-c"})
+                unlink(name);
+            ASSERT_EQ(symlink("sub/c.dat", "to-c"), 0);
+            const FileToWrite files[] = {
+                {"a.dat", "A", 1, mayReplace}, {"b.dat", "B", 1, mayReplace}, {"to-c", "C", 1, mayReplace}};
+            int32_t failed = -1;
+            const FileResult r = WriteFilesSafely(files, 3, failed, PutTheirs, const_cast<char*>(c.comes));
+            if (mayReplace) {
+                EXPECT_EQ(r.status, FileStatus::Ok);
+                EXPECT_EQ(ReadFile("a.dat") + ReadFile("b.dat") + ReadFile("sub/c.dat"), "ABC");
+                continue;
+            }
+            EXPECT_EQ(r.status, FileStatus::Failed);
+            EXPECT_EQ(r.error, EEXIST);
+            EXPECT_STREQ(r.reason, "file already exists");
+            ASSERT_GE(failed, 0);
+            EXPECT_EQ(std::string(files[failed].path),
+                      c.comes == std::string("sub/c.dat") ? "to-c" : c.comes);
+            EXPECT_EQ(ReadFile(c.comes), "theirs");
+            EXPECT_EQ(Listing(), c.here) << "no temporary file, no file of the write";
+            EXPECT_EQ(Listing("sub"), c.inSub);
+        }
+    }
+
+    // One file alone, as the editor writes it: refused, or written where nothing came.
+    unlink("a.dat");
+    EXPECT_EQ(WriteFileSafely("a.dat", "new", 3, false).status, FileStatus::Ok);
+    EXPECT_EQ(ReadFile("a.dat"), "new");
+    const FileResult again = WriteFileSafely("a.dat", "more", 4, false);
+    EXPECT_EQ(again.error, EEXIST);
+    EXPECT_EQ(ReadFile("a.dat"), "new");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The text table: the exported lines, the import's token rules, and imports that fail cleanly.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -69,13 +70,20 @@ TEST_F(TextTable, ExportWritesTheFixedWidthLines) {
     EXPECT_EQ(Listing(), "map.txt ");
 }
 
-TEST_F(TextTable, ExportRefusesEmptyNamesAndDirectories) {
+TEST_F(TextTable, ExportRefusesEmptyNamesDirectoriesAndFilesThatCameWhereNoneWas) {
     EXPECT_EQ(ExportTextTable("").status, FileStatus::EmptyName);
     std::filesystem::create_directory("dir");
     FileResult r = ExportTextTable("dir");
     EXPECT_EQ(r.status, FileStatus::Failed);
     EXPECT_EQ(Listing(), "dir ");
     EXPECT_EQ(Listing("dir"), "");
+    // A name the editor found free (it asks nothing then) that a file has taken since: that file stays.
+    WriteFile("came.txt", "theirs");
+    r = ExportTextTable("came.txt", false);
+    EXPECT_EQ(r.status, FileStatus::Failed);
+    EXPECT_EQ(r.error, EEXIST);
+    EXPECT_EQ(ReadFile("came.txt"), "theirs");
+    EXPECT_EQ(Listing(), "came.txt dir ");
 }
 
 TEST_F(TextTable, ExportThenImportGivesTheSameTable) {

@@ -1,5 +1,6 @@
 // The editor run as a program and ended every way short of SIGKILL: quit signals at the start-up notice
-// and at a key wait, a signal or a window close during a generation, a failed exit save, the X window
+// and at a key wait, a signal or a window close during a generation, a signal during an import, a failed
+// exit save, the X window
 // destroyed or its display connection lost; the limit on key scripts; the window's least size and its
 // scale below it. Each wait is for something the editor shows, bounded by a deadline.
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <poll.h>
 #include <set>
 #include <string>
+#include <sys/fanotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -219,6 +221,40 @@ TEST_F(LeavingTest, SignalDuringAGenerationKeepsTheMapBeforeIt) {
     EXPECT_TRUE(HasGameSums(recovered));
 }
 
+TEST_F(LeavingTest, SignalDuringAnImportKeepsTheMapBeforeIt) {
+    const std::string before = Saved(SomeMap(), "x"); // the loaded map, normalised at start
+    ASSERT_TRUE(HasGameSums(before));
+    // A table of one planet: the import parks the other 499 entries with the progress line, whose
+    // refreshes take a quit signal that came during the import.
+    const std::string game = Game("game", SomeMap());
+    const std::string table = game + "/one.txt";
+    PutFile(table, "ID   X    Y\r\n  1  100  200\r\n  0\r\n");
+    // The editor is held where it first opens the table (a permission event, which the test answers),
+    // and the signal comes while it waits there: after the name's last key, before the parking.
+    const int watch = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
+    if (watch < 0) GTEST_SKIP() << "fanotify cannot hold the editor at its open here: " << strerror(errno);
+    ASSERT_EQ(fanotify_mark(watch, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, table.c_str()), 0)
+        << strerror(errno);
+    Editor e(dir, {"--video=headless", "--seed=1", Keys("ione.txt<enter><hold>"), "game"});
+    pollfd p{watch, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, static_cast<int>(std::chrono::milliseconds(Patience).count())), 1) << e.err;
+    fanotify_event_metadata event{};
+    ASSERT_EQ(read(watch, &event, sizeof event), static_cast<ssize_t>(sizeof event));
+    e.Signal(SIGTERM);
+    // Its later opens of the table go unheld; this one goes on.
+    fanotify_mark(watch, FAN_MARK_REMOVE, FAN_OPEN_PERM, AT_FDCWD, table.c_str());
+    const fanotify_response allow{event.fd, FAN_ALLOW};
+    EXPECT_EQ(write(watch, &allow, sizeof allow), static_cast<ssize_t>(sizeof allow));
+    close(event.fd);
+    close(watch);
+    EXPECT_EQ(e.Wait(), 0) << e.err;
+    EXPECT_NE(e.err.find("kosmiq: the import was cut off; the map before it is kept"), std::string::npos)
+        << e.err;
+    const std::string recovered = FileBytes(game + "/recover.dat");
+    EXPECT_EQ(recovered, before);
+    EXPECT_TRUE(HasGameSums(recovered));
+}
+
 TEST_F(LeavingTest, SignalAfterAGenerationKeepsTheGeneratedMap) {
     const std::string generated = Saved(SomeMap(), "t3<enter>nx", "--seed=9");
     ASSERT_TRUE(HasGameSums(generated));
@@ -265,14 +301,26 @@ TEST_F(LeavingTest, RecoveryFilesNeverReplaceAnEarlierOneWhileFewerThanTenAreThe
                                  "recover8.dat", "recover9.dat"};
     const std::string game = Game("game", SomeMap());
     std::vector<std::string> maps; // the unsaved map of each run, a shuffle of its own seed
+    std::vector<std::pair<std::string, std::string>> told; // each newest file, and the keys that load it
     for (int run = 0; run < 11; ++run) {
         Editor e(dir, {"--video=headless", "--seed=" + std::to_string(run + 1), Keys("u"), "game"});
         ASSERT_EQ(e.Wait(), 3) << e.err;
-        // At start the editor names the newest recovery file of the earlier runs.
+        // At start the editor names the newest recovery file of the earlier runs, and how F2 loads it:
+        // a name shorter than F2's twelve characters with Enter, a name of twelve without.
         const std::string newest = run == 0 ? "" : run <= 10 ? names[run - 1] : names[0];
+        if (run > 0) {
+            const std::string keys = newest.size() < 12 ? newest + " and Enter" : newest;
+            const std::string how = "F2, then " + keys + ", loads it";
+            EXPECT_NE(e.err.find(how), std::string::npos) << e.err;
+            if (newest.size() == 12) {
+                EXPECT_NE(e.err.find(how + " (the name ends at its 12th character)"), std::string::npos)
+                    << e.err;
+            }
+            told.push_back({newest, "<F2>" + newest + (newest.size() < 12 ? "<enter>" : "")});
+        }
         if (run == 1) {
             EXPECT_NE(e.err.find("kosmiq: recover.dat holds the unsaved map of an earlier run; F2, then "
-                                 "recover.dat and Enter, loads it"),
+                                 "recover.dat and Enter, loads it\n"),
                       std::string::npos)
                 << e.err;
         } else if (run > 1) {
@@ -294,10 +342,15 @@ TEST_F(LeavingTest, RecoveryFilesNeverReplaceAnEarlierOneWhileFewerThanTenAreThe
         EXPECT_EQ(FileBytes(game + "/" + names[i]), maps[static_cast<size_t>(i)]) << names[i];
     EXPECT_EQ(FileBytes(game + "/xyplan.dat"), SomeMap());
 
-    // The longest of the names fits F2's twelve characters: the map comes back as it was kept.
-    Editor e(dir, {"--video=headless", Keys("<F2>recover9.dat<enter>x"), "game"});
-    EXPECT_EQ(e.Wait(), 0) << e.err;
-    EXPECT_EQ(FileBytes(game + "/xyplan.dat"), maps[9]);
+    // Each file loads with the keys told: the map comes back as it was kept. The 'x' after them saves
+    // it; were an Enter missing, the name entry would take the 'x' instead.
+    ASSERT_EQ(told.size(), 10u);
+    for (const auto& [name, keys] : told) {
+        SCOPED_TRACE(keys);
+        Editor e(dir, {"--video=headless", Keys(keys + "x"), "game"});
+        EXPECT_EQ(e.Wait(), 0) << e.err;
+        EXPECT_EQ(FileBytes(game + "/xyplan.dat"), FileBytes(game + "/" + name));
+    }
 }
 
 TEST_F(LeavingTest, KeyScriptsBeyondFourMebibytesAreRefused) {

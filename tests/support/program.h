@@ -40,6 +40,9 @@ struct ProgramSetup {
     // Variables set for the program; a null value removes one.
     std::vector<std::pair<std::string, const char*>> environment;
     int seconds = 60; // the deadline, from the start
+    // Standard output's pipe holds this many bytes (0: the system's own size) and is not read before
+    // WaitUntilWriting: a program that writes more is held in its write until then.
+    int heldOutputBytes = 0;
 };
 
 class RunningProgram {
@@ -91,6 +94,10 @@ class RunningProgram {
             _exit(127);
         }
         if (!fromFile) close(in[0]);
+        if (setup.heldOutputBytes > 0 && setup.terminal != 1) {
+            fcntl(out[0], F_SETPIPE_SZ, setup.heldOutputBytes);
+            holdingOutput = true;
+        }
         close(out[1]), close(err[1]);
         inFd = fromFile ? -1 : in[1], outFd = out[0], errFd = err[0];
         for (int fd : {inFd, outFd, errFd})
@@ -146,8 +153,24 @@ class RunningProgram {
         return false;
     }
 
+    // With heldOutputBytes: waits until the program has written to standard output (and is held there
+    // when it writes more than the pipe holds), then lets the output be read as it comes. False when
+    // the program ended without writing or the deadline passed.
+    bool WaitUntilWriting() {
+        while (holdingOutput && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{outFd, POLLIN, 0};
+            if (poll(&p, 1, 50) > 0) {
+                holdingOutput = false;
+                // Readable at its end too: then the program closed its output without writing.
+                return PipeHasBytes();
+            }
+        }
+        return false;
+    }
+
     // Waits for the end (or the deadline, when the program is killed) and says how it went.
     ProgramRun Wait() {
+        holdingOutput = false;
         if (pid <= 0 || ended) return run;
         int wstatus = 0;
         bool killed = false;
@@ -182,7 +205,13 @@ class RunningProgram {
     int inFd = -1, outFd = -1, errFd = -1;
     std::string pending;
     bool closeAfterInput = true;
+    bool holdingOutput = false;
     ProgramRun run;
+
+    bool PipeHasBytes() const {
+        int bytes = 0;
+        return ioctl(outFd, FIONREAD, &bytes) == 0 && bytes > 0;
+    }
 
     // Moves input out and output in for at most timeoutMs; false when nothing happened.
     bool Pump(int timeoutMs) {
@@ -202,10 +231,12 @@ class RunningProgram {
             close(inFd);
             inFd = -1;
         }
-        pollfd fds[3] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}, {pending.empty() ? -1 : inFd, POLLOUT, 0}};
+        pollfd fds[3] = {{holdingOutput ? -1 : outFd, POLLIN, 0},
+                         {errFd, POLLIN, 0},
+                         {pending.empty() ? -1 : inFd, POLLOUT, 0}};
         if (poll(fds, 3, timeoutMs) <= 0) return false;
         for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            if (fds[i].fd < 0 || fds[i].revents == 0 || (i == 0 && holdingOutput)) continue;
             char buffer[65536];
             const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
