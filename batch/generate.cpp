@@ -6,6 +6,7 @@
 #include "batch/commands.h"
 #include "batch/convert.h"
 #include "batch/game_view.h"
+#include "batch/hide_plan.h"
 #include "batch/generate_picture.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
@@ -434,7 +435,7 @@ int RunGenerate(int argc, char** argv) {
                           static_cast<unsigned long long>(UINT64_MAX),
                           static_cast<unsigned long long>(UINT64_MAX - first) + 1);
     uint64_t seed = first;
-    HidePlan hidden{true, 0, 0, 0, 0, 0};
+    HidePlan hidden{true, 0, 0, 0, 0, 0, HideRefusal::None};
     int32_t placed = 0;
     TryDisplay display;
     const TryReporter reporter =

@@ -3,6 +3,7 @@
 #include "batch/commands.h"
 #include "batch/game_view.h"
 #include "batch/generate.h"
+#include "batch/hide_plan.h"
 #include "files/planet_file.h"
 #include "files/safe_write.h"
 #include "planets/map_context.h"
@@ -76,5 +77,18 @@ void BM_HideUnusedPlanets(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HideUnusedPlanets)->Unit(benchmark::kMillisecond);
+
+// Hiding a spiral of 497 stars, whose 3 unused entries cannot carry the sums: the planets in use are
+// shifted, by the smallest shift the readers allow (found past the first shifts, which run into them).
+void BM_HideNearlyFullMap(benchmark::State& state) {
+    MakeMap(ShapeAtDefaults(TypeNamed("spiral")), 497, 5);
+    Planet parked[PlanetCount + 1];
+    std::copy(CurrentMap().PlanetTable, CurrentMap().PlanetTable + PlanetCount + 1, parked);
+    for (auto _ : state) {
+        std::copy(parked, parked + PlanetCount + 1, CurrentMap().PlanetTable);
+        benchmark::DoNotOptimize(HideUnusedPlanets());
+    }
+}
+BENCHMARK(BM_HideNearlyFullMap)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch/game_view.h"
+#include "batch/hide_plan.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
 #include "program.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/game_view.h"
+#include "batch/hide_plan.h"
 #include "batch/generate.h"
 #include "planets/map_context.h"
 #include "program.h"
