@@ -39,6 +39,8 @@ extern const ReaderRule ReaderRules[ReaderCount];
 struct WrapRectangle {
     int32_t x1, y1, x2, y2;
 };
+// The wrap-around rectangle of the game unless the host configures another.
+constexpr WrapRectangle GameWrap = {1000, 1000, 3000, 3000};
 
 // A planet where a reader puts it.
 struct Spot {

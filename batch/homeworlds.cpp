@@ -411,10 +411,9 @@ int RunHomeworlds(int argc, char** argv) {
             if (!ParseSeed(Command, "--seed", optarg, f.seed)) return MapExitUsage;
             break;
         case OptWrap: {
-            int32_t corners[4] = {GameWrapRectangle[0], GameWrapRectangle[1], GameWrapRectangle[2],
-                                  GameWrapRectangle[3]};
-            if (optarg != nullptr && !ParseRectangle(Command, "--wrap", optarg, corners)) return MapExitUsage;
-            f.wrap = {true, corners[0], corners[1], corners[2], corners[3]};
+            WrapRectangle w = GameWrap;
+            if (optarg != nullptr && !ParseWrap(Command, optarg, w)) return MapExitUsage;
+            f.wrap = {true, w.x1, w.y1, w.x2, w.y2};
             break;
         }
         case OptMinDistance:
@@ -576,7 +575,8 @@ void PrintHomeworldsHelp(std::FILE* out) {
                "  --seed S             the search's seed, and the circle's starting angle\n"
                "                       (default 1)\n"
                "  --wrap[=X1,Y1,X2,Y2] a wrap-around game: distances across the edges of the\n"
-               "                       rectangle (default 1000,1000,3000,3000); planets\n"
+               "                       rectangle (default 1000,1000,3000,3000; at least a\n"
+               "                       ship screen, 330 by 290, as for check); planets\n"
                "                       outside it are not in the game\n"
                "  --min-distance D     every two homeworlds at least D ly apart (1..6000);\n"
                "                       exit status 1, with the greatest distance found, when\n"

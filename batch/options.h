@@ -9,6 +9,7 @@
 #include "platform/command_line.h"
 
 struct option;
+struct WrapRectangle;
 
 // 0 success; 1 a finding or a failure, named on stderr; 2 a usage error.
 enum MapExit : int { MapExitOk = 0, MapExitFinding = 1, MapExitUsage = UsageExitStatus };
@@ -68,5 +69,7 @@ bool ParsePositive(const char* command, const char* option, const char* text, do
 // Returns nullptr after writing the message.
 const char* OneOperand(const char* command, const char* what, int argc, char** argv);
 
-// The wrap-around rectangle of the game unless the host configures another: x1, y1, x2, y2.
-constexpr int32_t GameWrapRectangle[4] = {1000, 1000, 3000, 3000};
+// The rectangle of --wrap=X1,Y1,X2,Y2 (check, homeworlds): four whole numbers within -32768..65535, at
+// least a ship screen (330 by 290) wide and high, since a smaller one would show a planet more than
+// once in one screen. Otherwise the usage message, the same for every command, and false.
+bool ParseWrap(const char* command, const char* text, WrapRectangle& wrap);
