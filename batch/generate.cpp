@@ -6,8 +6,8 @@
 #include "batch/commands.h"
 #include "batch/convert.h"
 #include "batch/game_view.h"
-#include "batch/hide_plan.h"
 #include "batch/generate_picture.h"
+#include "batch/hide_plan.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
 #include "batch/render.h"
@@ -73,7 +73,7 @@ std::vector<std::string> NearestShapes(const std::string& wanted) {
 // "--radius1 1100 --amount 5" etc.: the options a shape takes, with the values the type menu starts
 // them at; the picture's own options.
 std::string ShapeOptions(const ShapeRow& shape) {
-    if (shape.generate == nullptr) return PictureOptionList;
+    if (shape.source == ShapeSource::Image) return PictureOptionList;
     const EditorState s = ShapeAtStart(shape);
     std::string text;
     char piece[48];
@@ -373,7 +373,7 @@ int RunGenerate(int argc, char** argv) {
     const ShapeRow* shape = ShapeFromWord(word, why, sizeof why);
     if (shape == nullptr) return UsageError(command, "%s", why);
     // The picture is no type of the editor's menu, and takes none of the shapes' parameters.
-    const bool isPicture = shape->generate == nullptr;
+    const bool isPicture = shape->source == ShapeSource::Image;
     const std::string takes = ShapeOptions(*shape);
     if (!isPicture && o.picture.given != nullptr)
         return UsageError(command, "%s takes no %s; it takes: %s", shape->name, o.picture.given,
@@ -567,7 +567,7 @@ void PrintGenerateHelp(std::FILE* out) {
                "and what each value is for that shape:\n",
                out);
     for (const ShapeRow& shape : AllShapes()) {
-        if (shape.generate == nullptr) continue; // the picture, below
+        if (shape.source == ShapeSource::Image) continue; // the picture, below
         const EditorState start = ShapeAtStart(shape);
         const ShapeValues values = ShapeValuesOf(start);
         if (shape.menuNumber > 0)
