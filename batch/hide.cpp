@@ -18,10 +18,6 @@ namespace {
 
 const char* const Command = "hide";
 
-const char* Plural(int32_t n, const char* one, const char* many) {
-    return n == 1 ? one : many;
-}
-
 } // namespace
 
 int RunHide(int argc, char** argv) {
@@ -91,7 +87,7 @@ int RunHide(int argc, char** argv) {
                 out, static_cast<int>(h.unused), Plural(h.unused, "entry", "entries"),
                 static_cast<int>(h.unused - h.carriers), static_cast<int>(h.carriers),
                 Plural(h.carriers, "ier", "iers"), h.moved > 0 ? "shifted" : "unmoved");
-    if (owners > 0) std::printf("%s: %d owner word%s set to 0\n", out, owners, owners == 1 ? "" : "s");
+    if (owners > 0) std::printf("%s: %d owner word%s set to 0\n", out, owners, Plural(owners, "", "s"));
     if (!GameSeesStableMap())
         std::printf("%s: the planets in use still crowd a ship screen ('kosmiq-map check' shows where)\n",
                     out);

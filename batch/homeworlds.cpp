@@ -450,7 +450,8 @@ int RunHomeworlds(int argc, char** argv) {
         return UsageError(Command, "--min-distance is for the search; --%s measures the placement as it is",
                           f.source == Source::Assign ? "assign" : "circle");
     if (assignedCount > 0 && players > 0 && players != assignedCount)
-        return UsageError(Command, "--assign names %d planets for --players %d", assignedCount, players);
+        return UsageError(Command, "--assign names %d %s for --players %d", assignedCount,
+                          Plural(assignedCount, "planet", "planets"), players);
     f.players = assignedCount > 0 ? assignedCount : players > 0 ? players : DefaultPlayers;
     f.file = OneOperand(Command, "planet file", argc, argv);
     if (f.file == nullptr) return MapExitUsage;

@@ -32,6 +32,10 @@ bool WholeNumber(const char* text, long long& value) {
 
 } // namespace
 
+const char* Plural(int64_t n, const char* one, const char* many) {
+    return n == 1 ? one : many;
+}
+
 void Complain(const char* command, const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -14,6 +14,9 @@ struct WrapRectangle;
 // 0 success; 1 a finding or a failure, named on stderr; 2 a usage error.
 enum MapExit : int { MapExitOk = 0, MapExitFinding = 1, MapExitUsage = UsageExitStatus };
 
+// one where n is 1, else many: "1 record", "2 records" in a message.
+const char* Plural(int64_t n, const char* one, const char* many);
+
 // Writes "kosmiq-map COMMAND: message" and a newline to stderr.
 void Complain(const char* command, const char* format, ...) __attribute__((format(printf, 2, 3)));
 

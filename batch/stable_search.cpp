@@ -5,8 +5,8 @@
 #include "batch/stable_search.h"
 
 #include "batch/game_view.h"
-#include "batch/hide_plan.h"
 #include "batch/generate.h"
+#include "batch/hide_plan.h"
 #include "batch/try_progress.h"
 #include "planets/map_context.h"
 

@@ -424,4 +424,22 @@ TEST(CheckCommand, PictureShowsTheCrowdInTheWarningColour) {
     EXPECT_FALSE(PathExists(dir / "short.png"));
 }
 
+// One of a kind is named in the singular: one record shown, one player, one planet in the tightest
+// screen.
+TEST(CheckCommand, OneOfAKindIsSingular) {
+    TempDir dir;
+    for (int32_t k = 1; k <= PlanetCount; ++k)
+        CurrentMap().PlanetTable[k] = Planet{0, 0, 0};
+    CurrentMap().PlanetTable[7] = Planet{2000, 2000, 0};
+    PutFile(dir / "one.dat", TableFile());
+    const ProgramRun run = RunMap({"check", "one.dat", "--players", "1"}, dir.path);
+    EXPECT_NE(run.out.find("the game shows:      1 record, each where its reader puts it\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("players:             1: every reader shows at least 1 planet in use\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("stable, tightest 1 planet centred at "), std::string::npos) << run.out;
+}
+
 } // namespace
