@@ -63,7 +63,7 @@ std::string JoinedWords(const std::vector<std::string>& words) {
 
 void PrintCheckReport(const char* file, const Findings& f) {
     constexpr const char* Indent = "                     ";
-    std::printf("%s: %lld bytes, 500 records\n", file, static_cast<long long>(f.size));
+    std::printf("%s: %lld bytes, 500 records\n", Printable(file).c_str(), static_cast<long long>(f.size));
     std::printf("planets in use:      %d (off x = 0 and 4000, and on the map for some reader)\n", f.inUse);
     std::printf("planets shown:       %s\n",
                 PerReader([&](int32_t r) { return f.readers[r].shown; }).c_str());

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <getopt.h>
+#include <string>
 
 #include "batch/commands.h"
 #include "batch/convert.h"
@@ -56,7 +57,9 @@ int RunHide(int argc, char** argv) {
     if (checked >= 0) return checked;
     // The map on standard output: the summary goes to standard error.
     SendReportsToStandardError(files);
-    out = ShownName(*written);
+    // The summary on stdout names the file with its control bytes escaped, as the messages do.
+    const std::string shown = Printable(ShownName(*written));
+    out = shown.c_str();
 
     // The records exactly as stored: no shift of the sums, which would move the planets in use.
     int64_t size = 0;

@@ -36,20 +36,57 @@ const char* Plural(int64_t n, const char* one, const char* many) {
     return n == 1 ? one : many;
 }
 
+std::string Printable(const char* text) {
+    std::string out;
+    for (const unsigned char* s = reinterpret_cast<const unsigned char*>(text); *s != 0; ++s) {
+        if ((*s < 0x20 && *s != '\n' && *s != '\t') || *s == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(*s));
+            out += escape;
+        } else {
+            out += static_cast<char>(*s);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The message formatted, its control bytes escaped (a file name may hold any byte).
+std::string PrintableMessage(const char* format, va_list args) {
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, again);
+    va_end(again);
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    return Printable(text.c_str());
+}
+
+void WriteMessage(const char* who, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    WriteCommandMessage(who, format, args);
+    va_end(args);
+}
+
+} // namespace
+
 void Complain(const char* command, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    WriteCommandMessage(Who(command).c_str(), format, args);
+    const std::string message = PrintableMessage(format, args);
     va_end(args);
+    WriteMessage(Who(command).c_str(), "%s", message.c_str());
 }
 
 int UsageError(const char* command, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    const std::string hint = "Try 'kosmiq-map help " + std::string(command) + "'.\n";
-    const int status = ReportUsageErrorV(Who(command).c_str(), hint.c_str(), format, args);
+    const std::string message = PrintableMessage(format, args);
     va_end(args);
-    return status;
+    const std::string hint = "Try 'kosmiq-map help " + std::string(command) + "'.\n";
+    return ReportUsageError(Who(command).c_str(), hint.c_str(), "%s", message.c_str());
 }
 
 void ResetOptionParsing() {

@@ -17,7 +17,12 @@ enum MapExit : int { MapExitOk = 0, MapExitFinding = 1, MapExitUsage = UsageExit
 // one where n is 1, else many: "1 record", "2 records" in a message.
 const char* Plural(int64_t n, const char* one, const char* many);
 
-// Writes "kosmiq-map COMMAND: message" and a newline to stderr.
+// The text with its control bytes (but line ends and tabs) as \x1b and the like, so that a crafted
+// file name cannot drive the terminal that a message or report shows it on.
+std::string Printable(const char* text);
+
+// Writes "kosmiq-map COMMAND: message" and a newline to stderr, control bytes escaped as Printable
+// escapes them.
 void Complain(const char* command, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // A usage error: the message as Complain writes it, then a pointer to the subcommand's help.

@@ -442,4 +442,21 @@ TEST(CheckCommand, OneOfAKindIsSingular) {
     EXPECT_NE(run.out.find("stable, tightest 1 planet centred at "), std::string::npos) << run.out;
 }
 
+// A name with control bytes cannot drive the terminal: the report and the messages show them escaped.
+TEST(CheckCommand, ControlBytesOfANameAreShownEscaped) {
+    TempDir dir;
+    ElevenStarFile();
+    PutFile(dir / "evil\x1b[2J.dat", TableFile());
+    const ProgramRun r = RunMap({"check", "evil\x1b[2J.dat"}, dir.path);
+    EXPECT_EQ(r.out.rfind("evil\\x1b[2J.dat: 3000 bytes, 500 records\n", 0), 0u) << r.out;
+    EXPECT_NE(r.err.find("kosmiq-map check: evil\\x1b[2J.dat: not fit for the game"), std::string::npos)
+        << r.err;
+    for (const std::string& text : {r.out, r.err})
+        EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    const ProgramRun missing = RunMap({"hide", "gone\x07.dat"}, dir.path);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("gone\\x07.dat"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err.find('\x07'), std::string::npos);
+}
+
 } // namespace
