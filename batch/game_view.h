@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "batch/ship_screens.h"
 #include "planets/planets.h"
 
 // The readers of a planet file that the game comes with. Their rules are the rows of ReaderRules;
@@ -42,12 +43,6 @@ struct WrapRectangle {
 // The wrap-around rectangle of the game unless the host configures another.
 constexpr WrapRectangle GameWrap = {1000, 1000, 3000, 3000};
 
-// A planet where a reader puts it.
-struct Spot {
-    int32_t x;
-    int32_t y;
-};
-
 // True when the reader takes the record with these two words for a planet (no wrap-around game).
 bool ReaderCounts(Reader reader, int16_t x, int16_t y);
 // The same in a game with the wrap rectangle wrap; nullptr for a game without wrap-around. A reader
@@ -70,15 +65,6 @@ bool IsPlanetInUse(const Planet& p);
 // The sums that the game expects over all 500 records: x (the DOS client refuses another) and y.
 constexpr int32_t TargetSumX = 998681;
 constexpr int32_t TargetSumY = 1002633;
-
-// The ship-screen check of one reader's planets (the records it shows, where it puts them).
-struct ScreenVerdict {
-    int32_t planets; // the records the reader shows
-    bool crowded;    // a 330 by 290 window holds more than 50 of them
-    int32_t count;   // the first crowded window's count, else the fullest window's (0 with no planet)
-    int32_t centerX; // that window's centre, in the reader's coordinates
-    int32_t centerY;
-};
 
 // The reader's planets on the current map's table, in record order, where the reader puts them (planets
 // is set to their number). In a wrap-around game (wrap not nullptr) the planets of a reader that wraps
