@@ -20,31 +20,9 @@ namespace {
 
 const char* const Command = "check";
 
-// The wrap-around rectangle of the game unless the host configures another.
-constexpr WrapRectangle DefaultWrap = {1000, 1000, 3000, 3000};
-
 // A game of 11 players needs a homeworld for each.
 constexpr int32_t DefaultPlayers = 11;
 constexpr int32_t MostPlayers = 11;
-
-bool ParseWrap(const char* text, WrapRectangle& wrap) {
-    long long v[4];
-    const char* s = text;
-    for (int32_t i = 0; i < 4; ++i) {
-        char* end = nullptr;
-        errno = 0;
-        v[i] = std::strtoll(s, &end, 10);
-        if (end == s || errno != 0 || v[i] < -32768 || v[i] > 65535) return false;
-        if (i < 3 && *end != ',') return false;
-        if (i == 3 && *end != '\0') return false;
-        s = end + 1;
-    }
-    // A rectangle smaller than a ship screen would show a planet more than once in one screen.
-    if (v[2] - v[0] < ScreenWidth || v[3] - v[1] < ScreenHeight) return false;
-    wrap = {static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]), static_cast<int32_t>(v[2]),
-            static_cast<int32_t>(v[3])};
-    return true;
-}
 
 } // namespace
 
@@ -63,7 +41,7 @@ int RunCheck(int argc, char** argv) {
     CommandFiles files{};
     int32_t players = DefaultPlayers;
     bool wrapOn = false;
-    WrapRectangle wrap = DefaultWrap;
+    WrapRectangle wrap = GameWrap;
     ResetOptionParsing();
     for (int c; (c = NextOption(Command, argc, argv, ":fh", Options)) != -1;) {
         switch (c) {
@@ -75,10 +53,8 @@ int RunCheck(int argc, char** argv) {
             break;
         case 'w':
             wrapOn = true;
-            wrap = DefaultWrap;
-            if (optarg != nullptr && !ParseWrap(optarg, wrap))
-                return UsageError(Command, "--wrap takes X1,Y1,X2,Y2 (whole numbers, a rectangle at least "
-                                           "330 by 290: X2 - X1 >= 330, Y2 - Y1 >= 290)");
+            wrap = GameWrap;
+            if (optarg != nullptr && !ParseWrap(Command, optarg, wrap)) return MapExitUsage;
             break;
         case 'n':
             if (!ParseNumber(Command, "--players", optarg, 1, MostPlayers, players)) return MapExitUsage;
@@ -202,7 +178,8 @@ void PrintCheckHelp(std::FILE* out) {
                "  --players N        the players of the game, 1..11 (default 11): each needs a\n"
                "                     planet in use for its homeworld, with every reader\n"
                "  --json             the same findings as one JSON object on stdout (its fields\n"
-               "                     are described in kosmiq-map(1))\n"
+               "                     are described in kosmiq-map(1); bytes of a name that\n"
+               "                     are no UTF-8, and control bytes, are \\u00XX, Latin-1)\n"
                "  --png PICTURE      a picture of the map (-200..4200, 8 units a pixel): the\n"
                "                     colour of each point is the most planets one reader shows\n"
                "                     in the ship screen centred there, dark violet (0) to\n"

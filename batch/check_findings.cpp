@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "batch/hide_plan.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "batch/check_report.h"
+#include "batch/options.h"
 #include "mapcheck/sweep.h"
 #include "planets/map_context.h"
 #include "platform/bitmap.h"
@@ -211,7 +212,8 @@ bool DrawCheckPicture(std::vector<uint8_t>& png, const char* file, const Finding
     std::snprintf(line, sizeof line, "%d units a pixel", Unit);
     WriteBitmapText(image, lx, y, line, Text);
     y += 12;
-    std::snprintf(line, sizeof line, "%d records off the map", offPicture);
+    std::snprintf(line, sizeof line, "%d %s off the map", offPicture,
+                  Plural(offPicture, "record", "records"));
     WriteBitmapText(image, lx, y, line, Text);
     y += 20;
     WriteBitmapText(image, lx, y, f.problems.empty() ? "Fit for the game" : "NOT fit for the game",

@@ -1,5 +1,6 @@
 // kosmiq-map check's report for a person: one line or a few for each finding, in the order of the help.
 #include "batch/check_report.h"
+#include "batch/options.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -62,16 +63,18 @@ std::string JoinedWords(const std::vector<std::string>& words) {
 
 void PrintCheckReport(const char* file, const Findings& f) {
     constexpr const char* Indent = "                     ";
-    std::printf("%s: %lld bytes, 500 records\n", file, static_cast<long long>(f.size));
+    std::printf("%s: %lld bytes, 500 records\n", Printable(file).c_str(), static_cast<long long>(f.size));
     std::printf("planets in use:      %d (off x = 0 and 4000, and on the map for some reader)\n", f.inUse);
     std::printf("planets shown:       %s\n",
                 PerReader([&](int32_t r) { return f.readers[r].shown; }).c_str());
     std::printf("  not in use:        %s\n",
                 PerReader([&](int32_t r) { return f.readers[r].notInUse; }).c_str());
-    std::printf("the game shows:      %d records, each where its reader puts it\n", f.shown);
+    std::printf("the game shows:      %d %s, each where its reader puts it\n", f.shown,
+                Plural(f.shown, "record", "records"));
     std::printf("players:             %d: ", f.players);
     if (f.fewest >= f.players)
-        std::printf("every reader shows at least %d planets in use\n", f.players);
+        std::printf("every reader shows at least %d %s in use\n", f.players,
+                    Plural(f.players, "planet", "planets"));
     else
         std::printf("too few planets in use: %s\n",
                     PerReader([&](int32_t r) { return f.readers[r].inUse; }).c_str());
@@ -149,7 +152,8 @@ void PrintCheckReport(const char* file, const Findings& f) {
             std::printf("%d planets in the screen centred at (%d, %d): crowded\n", s.count, s.centerX,
                         s.centerY);
         else if (s.count > 0)
-            std::printf("stable, tightest %d planets centred at (%d, %d)\n", s.count, s.centerX, s.centerY);
+            std::printf("stable, tightest %d %s centred at (%d, %d)\n", s.count,
+                        Plural(s.count, "planet", "planets"), s.centerX, s.centerY);
         else
             std::printf("stable, no planet\n");
     }

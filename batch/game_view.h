@@ -1,9 +1,10 @@
 // The game's eye on the planet table: which records each of the game's readers takes for planets and
-// where it puts them, whether the planets they show are stable, and the hiding of the unused entries.
+// where it puts them, and whether the planets they show are stable.
 #pragma once
 #include <cstdint>
 #include <vector>
 
+#include "batch/ship_screens.h"
 #include "planets/planets.h"
 
 // The readers of a planet file that the game comes with. Their rules are the rows of ReaderRules;
@@ -39,12 +40,8 @@ extern const ReaderRule ReaderRules[ReaderCount];
 struct WrapRectangle {
     int32_t x1, y1, x2, y2;
 };
-
-// A planet where a reader puts it.
-struct Spot {
-    int32_t x;
-    int32_t y;
-};
+// The wrap-around rectangle of the game unless the host configures another.
+constexpr WrapRectangle GameWrap = {1000, 1000, 3000, 3000};
 
 // True when the reader takes the record with these two words for a planet (no wrap-around game).
 bool ReaderCounts(Reader reader, int16_t x, int16_t y);
@@ -68,15 +65,6 @@ bool IsPlanetInUse(const Planet& p);
 // The sums that the game expects over all 500 records: x (the DOS client refuses another) and y.
 constexpr int32_t TargetSumX = 998681;
 constexpr int32_t TargetSumY = 1002633;
-
-// The ship-screen check of one reader's planets (the records it shows, where it puts them).
-struct ScreenVerdict {
-    int32_t planets; // the records the reader shows
-    bool crowded;    // a 330 by 290 window holds more than 50 of them
-    int32_t count;   // the first crowded window's count, else the fullest window's (0 with no planet)
-    int32_t centerX; // that window's centre, in the reader's coordinates
-    int32_t centerY;
-};
 
 // The reader's planets on the current map's table, in record order, where the reader puts them (planets
 // is set to their number). In a wrap-around game (wrap not nullptr) the planets of a reader that wraps
@@ -103,32 +91,6 @@ struct GameVerdict {
     int32_t fullest;
 };
 GameVerdict GameVerdictBelow(int32_t below);
-
-// The hiding of the unused entries (every record that is no planet in use): all of them go to (0, 0),
-// which no reader counts, but the fewest carriers that the two sums need. A carrier has both
-// coordinates in 9001..32767 (off the map for every reader, the same number signed and unsigned) and
-// a position of its own. Where no number of carriers can make the sums, the planets in use are first
-// shifted as a whole by the fewest units (a total of shiftX and shiftY, spread over them as the checksum
-// normalisation spreads its shift), never onto x = 0, x = 4000 or another planet, nor where a reader
-// would count them otherwise.
-constexpr int32_t CarrierLow = 9001;
-constexpr int32_t CarrierHigh = 32767;
-
-struct HidePlan {
-    bool ok;          // false: nothing can carry the sums (too few unused entries, no shift helps)
-    int32_t unused;   // the unused entries
-    int32_t carriers; // the entries that carry the sums
-    int32_t shiftX;   // the total shift of the planets in use on each axis (0 when they keep their records)
-    int32_t shiftY;
-    int32_t moved; // the planets in use that the shift moves
-};
-
-// The plan for the current map's table; the table is not changed.
-HidePlan PlanHiding();
-
-// Carries the plan out: the unused entries to (0, 0) and the carriers (the lowest-numbered unused
-// entries), the shift, and every fixed mark cleared. With ok false the table is left as it was.
-HidePlan HideUnusedPlanets();
 
 // A planet file as the game's readers take it: the first 3000 bytes, 500 records of x, y and the owner
 // word, into the current map's table (the owner word in `fixed`); its star count is left alone. A longer

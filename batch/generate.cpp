@@ -7,6 +7,7 @@
 #include "batch/convert.h"
 #include "batch/game_view.h"
 #include "batch/generate_picture.h"
+#include "batch/hide_plan.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
 #include "batch/render.h"
@@ -72,7 +73,7 @@ std::vector<std::string> NearestShapes(const std::string& wanted) {
 // "--radius1 1100 --amount 5" etc.: the options a shape takes, with the values the type menu starts
 // them at; the picture's own options.
 std::string ShapeOptions(const ShapeRow& shape) {
-    if (shape.generate == nullptr) return PictureOptionList;
+    if (shape.source == ShapeSource::Image) return PictureOptionList;
     const EditorState s = ShapeAtStart(shape);
     std::string text;
     char piece[48];
@@ -250,14 +251,28 @@ const ShapeRow* ShapeFromWord(const char* word, char* why, size_t size) {
         candidates += piece;
     }
     if (count == 1) return found;
-    if (count > 1)
+    if (count > 1) {
         std::snprintf(why, size, "'%s' could be %s", word, candidates.c_str());
-    else
-        std::snprintf(why, size, "no shape is called '%s'%s%s (kosmiq-map help generate lists them)", word,
-                      wanted.empty() ? "" : "; ",
-                      wanted.empty() ? "" : DidYouMean(NearestShapes(wanted)).c_str());
+        return nullptr;
+    }
+    // The nearest names where some are near; without one the hint is left out.
+    const std::string hint = wanted.empty() ? "" : DidYouMean(NearestShapes(wanted));
+    std::snprintf(why, size, "no shape is called '%s'%s%s (kosmiq-map help generate lists them)", word,
+                  hint.empty() ? "" : "; ", hint.c_str());
     return nullptr;
 }
+
+namespace {
+
+void ComplainCannotHide(const char* command, uint64_t seed, const HidePlan& h) {
+    Complain(command,
+             "seed %llu: the unused entries cannot be hidden with the sums exact: %d unused %s, and %s; "
+             "nothing written",
+             static_cast<unsigned long long>(seed), static_cast<int>(h.unused),
+             Plural(h.unused, "entry", "entries"), DescribeHideRefusal(h.why));
+}
+
+} // namespace
 
 int RunGenerate(int argc, char** argv) {
     const char* const command = "generate";
@@ -372,7 +387,7 @@ int RunGenerate(int argc, char** argv) {
     const ShapeRow* shape = ShapeFromWord(word, why, sizeof why);
     if (shape == nullptr) return UsageError(command, "%s", why);
     // The picture is no type of the editor's menu, and takes none of the shapes' parameters.
-    const bool isPicture = shape->generate == nullptr;
+    const bool isPicture = shape->source == ShapeSource::Image;
     const std::string takes = ShapeOptions(*shape);
     if (!isPicture && o.picture.given != nullptr)
         return UsageError(command, "%s takes no %s; it takes: %s", shape->name, o.picture.given,
@@ -429,12 +444,13 @@ int RunGenerate(int argc, char** argv) {
     if (o.untilStable && first > UINT64_MAX - lastTry)
         return UsageError(command,
                           "--seed %llu with %d tries would go past %llu, the largest seed; from this seed at "
-                          "most %llu tries",
+                          "most %llu %s",
                           static_cast<unsigned long long>(first), static_cast<int>(o.tries),
                           static_cast<unsigned long long>(UINT64_MAX),
-                          static_cast<unsigned long long>(UINT64_MAX - first) + 1);
+                          static_cast<unsigned long long>(UINT64_MAX - first) + 1,
+                          Plural(static_cast<int64_t>(UINT64_MAX - first) + 1, "try", "tries"));
     uint64_t seed = first;
-    HidePlan hidden{true, 0, 0, 0, 0, 0};
+    HidePlan hidden{true, 0, 0, 0, 0, 0, HideRefusal::None};
     int32_t placed = 0;
     TryDisplay display;
     const TryReporter reporter =
@@ -446,23 +462,30 @@ int RunGenerate(int argc, char** argv) {
         }
         if (o.hide) hidden = HideUnusedPlanets();
         if (!hidden.ok) {
-            Complain(command,
-                     "seed %llu: the unused entries cannot be hidden with the sums exact; nothing written",
-                     static_cast<unsigned long long>(seed));
+            ComplainCannotHide(command, seed, hidden);
             return MapExitFinding;
         }
     } else if (!MakeStableMap(recipe, o.hide, first, o.tries, o.haveJobs ? o.jobs : ProcessorsToRunOn(),
                               &reporter, seed, &hidden)) {
         EndTryDisplay(display);
-        Complain(command, "no stable map in %d tries (seeds %llu to %llu); nothing written",
-                 static_cast<int>(o.tries), static_cast<unsigned long long>(first),
-                 static_cast<unsigned long long>(seed));
+        if (o.tries == 1)
+            Complain(command, "no stable map in 1 try (seed %llu); nothing written",
+                     static_cast<unsigned long long>(first));
+        else
+            Complain(command, "no stable map in %d tries (seeds %llu to %llu); nothing written",
+                     static_cast<int>(o.tries), static_cast<unsigned long long>(first),
+                     static_cast<unsigned long long>(seed));
         // The last try made again to say what failed it: no room, or the crowding of its map.
         if (isPicture && !MakeRecipeMap(recipe, seed, placed)) {
             ComplainNoRoom(command, plan, recipe.stars, placed, seed);
             return MapExitFinding;
         }
-        if (isPicture && o.hide) HideUnusedPlanets();
+        // A try whose hiding failed says so, not the crowding of the map it could not hide.
+        if (isPicture && o.hide) hidden = HideUnusedPlanets();
+        if (o.hide && !hidden.ok) {
+            ComplainCannotHide(command, seed, hidden);
+            return MapExitFinding;
+        }
         char what[160];
         DescribeUnstable(what, sizeof what);
         Complain(command, "seed %llu: %s", static_cast<unsigned long long>(seed), what);
@@ -566,7 +589,7 @@ void PrintGenerateHelp(std::FILE* out) {
                "and what each value is for that shape:\n",
                out);
     for (const ShapeRow& shape : AllShapes()) {
-        if (shape.generate == nullptr) continue; // the picture, below
+        if (shape.source == ShapeSource::Image) continue; // the picture, below
         const EditorState start = ShapeAtStart(shape);
         const ShapeValues values = ShapeValuesOf(start);
         if (shape.menuNumber > 0)

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 #include <getopt.h>
+#include <string>
 
 #include "batch/commands.h"
 #include "batch/convert.h"
 #include "batch/game_view.h"
+#include "batch/hide_plan.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
 #include "files/planet_file.h"
@@ -16,10 +18,6 @@
 namespace {
 
 const char* const Command = "hide";
-
-const char* Plural(int32_t n, const char* one, const char* many) {
-    return n == 1 ? one : many;
-}
 
 } // namespace
 
@@ -59,7 +57,9 @@ int RunHide(int argc, char** argv) {
     if (checked >= 0) return checked;
     // The map on standard output: the summary goes to standard error.
     SendReportsToStandardError(files);
-    out = ShownName(*written);
+    // The summary on stdout names the file with its control bytes escaped, as the messages do.
+    const std::string shown = Printable(ShownName(*written));
+    out = shown.c_str();
 
     // The records exactly as stored: no shift of the sums, which would move the planets in use.
     int64_t size = 0;
@@ -69,10 +69,9 @@ int RunHide(int argc, char** argv) {
         if (map.PlanetTable[k].fixed != 0) ++owners;
     const HidePlan h = HideUnusedPlanets();
     if (!h.ok) {
-        Complain(Command,
-                 "%s: the sums cannot be carried: %d unused %s, and no shift of the planets in use within "
-                 "reach brings the sums to what carriers can add",
-                 ShownName(*in), static_cast<int>(h.unused), Plural(h.unused, "entry", "entries"));
+        Complain(Command, "%s: the sums cannot be carried: %d unused %s, and %s", ShownName(*in),
+                 static_cast<int>(h.unused), Plural(h.unused, "entry", "entries"),
+                 DescribeHideRefusal(h.why));
         return MapExitFinding;
     }
     unsigned char bytes[PlanetFileSize];
@@ -91,7 +90,7 @@ int RunHide(int argc, char** argv) {
                 out, static_cast<int>(h.unused), Plural(h.unused, "entry", "entries"),
                 static_cast<int>(h.unused - h.carriers), static_cast<int>(h.carriers),
                 Plural(h.carriers, "ier", "iers"), h.moved > 0 ? "shifted" : "unmoved");
-    if (owners > 0) std::printf("%s: %d owner word%s set to 0\n", out, owners, owners == 1 ? "" : "s");
+    if (owners > 0) std::printf("%s: %d owner word%s set to 0\n", out, owners, Plural(owners, "", "s"));
     if (!GameSeesStableMap())
         std::printf("%s: the planets in use still crowd a ship screen ('kosmiq-map check' shows where)\n",
                     out);
@@ -118,11 +117,13 @@ void PrintHideHelp(std::FILE* out) {
                "The planets in use keep their records, unless no number of carriers can make\n"
                "the sums (as for most maps of 495..499 stars): then they are first shifted as a\n"
                "whole by the fewest units, spread over them as the checksum normalisation\n"
-               "spreads its shift (some by one unit more), never onto x = 0, x = 4000 or\n"
-               "another planet, nor where a reader would count one otherwise; the shift is\n"
-               "named on stderr. Owner words (the third word) become 0; a file longer than\n"
-               "3000 bytes is read, as the game reads it, to 3000 and written as 3000. A text\n"
-               "table is refused (\"WRONG FORMAT! Use I!\"), as the editor's F2 refuses it.\n"
+               "spreads its shift (some by one unit more). A planet that moves keeps each\n"
+               "coordinate within the readers' bounds that hold it (1..8999 on the map), so\n"
+               "every reader counts it and places it as before, and never lands on x = 4000\n"
+               "or another planet; the shift is the smallest there is, named on stderr.\n"
+               "Owner words (the third word) become 0; a file longer than 3000 bytes is read,\n"
+               "as the game reads it, to 3000 and written as 3000. A text table is refused\n"
+               "(\"WRONG FORMAT! Use I!\"), as the editor's F2 refuses it.\n"
                "\n"
                "The editor loads the result like any other map: the entries at (0, 0) are on\n"
                "its line x = 0, so it counts the planets in use and the carriers as its stars\n"
@@ -139,7 +140,7 @@ void PrintHideHelp(std::FILE* out) {
                "output then. Exit status 1, and nothing written, when the file cannot be\n"
                "read or written, when OUT exists (without --force), or when the sums cannot\n"
                "be carried (too few unused entries, and no shift of the planets in use\n"
-               "within reach helps).\n"
+               "keeps them as the readers see them; the message says what stands in the way).\n"
                "\n"
                "Options:\n"
                "  -o, --output OUT   write the result to OUT instead of rewriting FILE; OUT\n"

@@ -411,10 +411,9 @@ int RunHomeworlds(int argc, char** argv) {
             if (!ParseSeed(Command, "--seed", optarg, f.seed)) return MapExitUsage;
             break;
         case OptWrap: {
-            int32_t corners[4] = {GameWrapRectangle[0], GameWrapRectangle[1], GameWrapRectangle[2],
-                                  GameWrapRectangle[3]};
-            if (optarg != nullptr && !ParseRectangle(Command, "--wrap", optarg, corners)) return MapExitUsage;
-            f.wrap = {true, corners[0], corners[1], corners[2], corners[3]};
+            WrapRectangle w = GameWrap;
+            if (optarg != nullptr && !ParseWrap(Command, optarg, w)) return MapExitUsage;
+            f.wrap = {true, w.x1, w.y1, w.x2, w.y2};
             break;
         }
         case OptMinDistance:
@@ -451,7 +450,8 @@ int RunHomeworlds(int argc, char** argv) {
         return UsageError(Command, "--min-distance is for the search; --%s measures the placement as it is",
                           f.source == Source::Assign ? "assign" : "circle");
     if (assignedCount > 0 && players > 0 && players != assignedCount)
-        return UsageError(Command, "--assign names %d planets for --players %d", assignedCount, players);
+        return UsageError(Command, "--assign names %d %s for --players %d", assignedCount,
+                          Plural(assignedCount, "planet", "planets"), players);
     f.players = assignedCount > 0 ? assignedCount : players > 0 ? players : DefaultPlayers;
     f.file = OneOperand(Command, "planet file", argc, argv);
     if (f.file == nullptr) return MapExitUsage;
@@ -576,7 +576,8 @@ void PrintHomeworldsHelp(std::FILE* out) {
                "  --seed S             the search's seed, and the circle's starting angle\n"
                "                       (default 1)\n"
                "  --wrap[=X1,Y1,X2,Y2] a wrap-around game: distances across the edges of the\n"
-               "                       rectangle (default 1000,1000,3000,3000); planets\n"
+               "                       rectangle (default 1000,1000,3000,3000; at least a\n"
+               "                       ship screen, 330 by 290, as for check); planets\n"
                "                       outside it are not in the game\n"
                "  --min-distance D     every two homeworlds at least D ly apart (1..6000);\n"
                "                       exit status 1, with the greatest distance found, when\n"

@@ -8,6 +8,9 @@
 #include <limits>
 #include <vector>
 
+#include "planets/arith.h"
+#include "platform/random.h"
+
 // What the search looks for, and how:
 //
 // A placement is N distinct planets in use, every two at least the distance D apart (a hard bound:
@@ -55,26 +58,18 @@
 
 namespace {
 
-// SplitMix64: small, fast and the same everywhere; the search draws all its chances from it.
-struct Random {
-    uint64_t state;
-};
-
-uint64_t NextWord(Random& r) {
-    uint64_t z = (r.state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
+// The platform's generator of the maps, seeded with the request's seed alone: the search draws all its
+// chances from it.
+RandomGenerator SeededGenerator(uint64_t seed) {
+    RandomGenerator g;
+    SetRunSeed(g, seed);
+    Randomize(g);
+    return g;
 }
 
-// A whole number in 0..n-1 (n >= 1).
-int32_t Below(Random& r, int32_t n) {
-    return static_cast<int32_t>(((NextWord(r) >> 32) * static_cast<uint64_t>(n)) >> 32);
-}
-
-// A draw from [0, 1) with 53 random bits.
-double Uniform(Random& r) {
-    return static_cast<double>(NextWord(r) >> 11) * (1.0 / 9007199254740992.0);
+// A whole number in 0..n-1 (n >= 1); the draw below 1 can round up to n only for the largest draws.
+int32_t Below(RandomGenerator& g, int32_t n) {
+    return std::min(Trunc(Random(g) * n), n - 1);
 }
 
 constexpr int64_t Far = std::numeric_limits<int64_t>::max();
@@ -173,7 +168,7 @@ struct Search {
     int32_t players;
     Wrap wrap;
     int64_t least2;
-    Random random;
+    RandomGenerator random;
     std::vector<int64_t> d2;         // squared distances between the sites, count by count
     std::vector<int32_t> reach;      // planets within two turns of each site
     std::vector<int32_t> neighbours; // the Neighbours nearest sites of each site, nearest first
@@ -449,7 +444,7 @@ void Anneal(Search& s, State& st, int32_t steps, int32_t regionBound, int32_t* b
         const int32_t regionSpread = Spread(region, s.players), reachSpread = Spread(reach, s.players);
         if (balanceReach && regionSpread > regionBound) continue;
         const double next = energy(region, regionSpread, reach, reachSpread);
-        if (next > current && Uniform(s.random) >= std::exp((current - next) / t)) continue;
+        if (next > current && Random(s.random) >= std::exp((current - next) / t)) continue;
         TakeExchange(s, st, i, c, region, toNew);
         current = next;
         const Key key{st.regionSpread, st.reachSpread};
@@ -555,10 +550,6 @@ Placement MeasurePlacement(const Site* sites, int32_t count, const Wrap& wrap, c
     return pl;
 }
 
-bool FairerThan(const Placement& a, const Placement& b) {
-    return Before({a.regionSpread, a.reachSpread}, {b.regionSpread, b.reachSpread});
-}
-
 SearchResult SearchHomeworlds(const SearchRequest& request) {
     SearchResult result{};
     if (request.players < MinPlayers || request.players > MaxPlayers || request.count < request.players ||
@@ -569,7 +560,7 @@ SearchResult SearchHomeworlds(const SearchRequest& request) {
              request.players,
              request.wrap,
              request.least2,
-             {request.seed},
+             SeededGenerator(request.seed),
              {},
              {},
              {},
@@ -641,8 +632,8 @@ void PlaceOnCircle(const Site* sites, int32_t count, int32_t players, double rad
 }
 
 double CircleStartAngle(uint64_t seed) {
-    Random r{seed};
-    return 2 * M_PI * Uniform(r);
+    RandomGenerator r = SeededGenerator(seed);
+    return 2 * M_PI * Random(r);
 }
 
 FairestCircle FindFairestCircle(const Site* sites, int32_t count, int32_t players, const Wrap& wrap,

@@ -71,9 +71,6 @@ struct Placement {
 Placement MeasurePlacement(const Site* sites, int32_t count, const Wrap& wrap, const int32_t* chosen,
                            int32_t players);
 
-// True when a is the fairer placement: smaller region spread, then smaller reach spread.
-bool FairerThan(const Placement& a, const Placement& b);
-
 struct SearchRequest {
     const Site* sites;
     int32_t count;   // players..MaxSites

@@ -11,6 +11,8 @@
 #include <getopt.h>
 #include <strings.h>
 
+#include "batch/game_view.h"
+#include "mapcheck/sweep.h"
 #include "platform/command_line.h"
 
 namespace {
@@ -30,20 +32,61 @@ bool WholeNumber(const char* text, long long& value) {
 
 } // namespace
 
+const char* Plural(int64_t n, const char* one, const char* many) {
+    return n == 1 ? one : many;
+}
+
+std::string Printable(const char* text) {
+    std::string out;
+    for (const unsigned char* s = reinterpret_cast<const unsigned char*>(text); *s != 0; ++s) {
+        if ((*s < 0x20 && *s != '\n' && *s != '\t') || *s == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(*s));
+            out += escape;
+        } else {
+            out += static_cast<char>(*s);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The message formatted, its control bytes escaped (a file name may hold any byte).
+std::string PrintableMessage(const char* format, va_list args) {
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, again);
+    va_end(again);
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    return Printable(text.c_str());
+}
+
+void WriteMessage(const char* who, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    WriteCommandMessage(who, format, args);
+    va_end(args);
+}
+
+} // namespace
+
 void Complain(const char* command, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    WriteCommandMessage(Who(command).c_str(), format, args);
+    const std::string message = PrintableMessage(format, args);
     va_end(args);
+    WriteMessage(Who(command).c_str(), "%s", message.c_str());
 }
 
 int UsageError(const char* command, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    const std::string hint = "Try 'kosmiq-map help " + std::string(command) + "'.\n";
-    const int status = ReportUsageErrorV(Who(command).c_str(), hint.c_str(), format, args);
+    const std::string message = PrintableMessage(format, args);
     va_end(args);
-    return status;
+    const std::string hint = "Try 'kosmiq-map help " + std::string(command) + "'.\n";
+    return ReportUsageError(Who(command).c_str(), hint.c_str(), "%s", message.c_str());
 }
 
 void ResetOptionParsing() {
@@ -247,8 +290,10 @@ bool ParsePair(const char* command, const char* option, const char* text, int32_
     return true;
 }
 
-bool ParseRectangle(const char* command, const char* option, const char* text, int32_t* corners) {
-    long long v[4] = {};
+namespace {
+
+// Four whole numbers "A,B,C,D", each within low..high.
+bool FourNumbers(const char* text, long long low, long long high, long long* v) {
     const char* s = text;
     bool ok = text != nullptr;
     for (int i = 0; ok && i < 4; ++i) {
@@ -257,9 +302,32 @@ bool ParseRectangle(const char* command, const char* option, const char* text, i
         ok = comma != nullptr && comma - s < static_cast<long>(sizeof number);
         if (!ok) break;
         std::snprintf(number, sizeof number, "%.*s", static_cast<int>(comma - s), s);
-        ok = WholeNumber(number, v[i]) && v[i] >= -32768 && v[i] <= 32767;
+        ok = WholeNumber(number, v[i]) && v[i] >= low && v[i] <= high;
         s = comma + 1;
     }
+    return ok;
+}
+
+} // namespace
+
+bool ParseWrap(const char* command, const char* text, WrapRectangle& wrap) {
+    long long v[4] = {};
+    if (!FourNumbers(text, -32768, 65535, v) || v[2] - v[0] < ScreenWidth || v[3] - v[1] < ScreenHeight) {
+        UsageError(command,
+                   "--wrap takes X1,Y1,X2,Y2 (whole numbers, a rectangle at least %d by %d: X2 - X1 >= %d, "
+                   "Y2 - Y1 >= %d)",
+                   static_cast<int>(ScreenWidth), static_cast<int>(ScreenHeight),
+                   static_cast<int>(ScreenWidth), static_cast<int>(ScreenHeight));
+        return false;
+    }
+    wrap = {static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]), static_cast<int32_t>(v[2]),
+            static_cast<int32_t>(v[3])};
+    return true;
+}
+
+bool ParseRectangle(const char* command, const char* option, const char* text, int32_t* corners) {
+    long long v[4] = {};
+    const bool ok = FourNumbers(text, -32768, 32767, v);
     if (!ok || v[0] >= v[2] || v[1] >= v[3]) {
         UsageError(command, "%s takes X1,Y1,X2,Y2: whole numbers from -32768 to 32767, X1 < X2 and Y1 < Y2",
                    option);

@@ -9,11 +9,20 @@
 #include "platform/command_line.h"
 
 struct option;
+struct WrapRectangle;
 
 // 0 success; 1 a finding or a failure, named on stderr; 2 a usage error.
 enum MapExit : int { MapExitOk = 0, MapExitFinding = 1, MapExitUsage = UsageExitStatus };
 
-// Writes "kosmiq-map COMMAND: message" and a newline to stderr.
+// one where n is 1, else many: "1 record", "2 records" in a message.
+const char* Plural(int64_t n, const char* one, const char* many);
+
+// The text with its control bytes (but line ends and tabs) as \x1b and the like, so that a crafted
+// file name cannot drive the terminal that a message or report shows it on.
+std::string Printable(const char* text);
+
+// Writes "kosmiq-map COMMAND: message" and a newline to stderr, control bytes escaped as Printable
+// escapes them.
 void Complain(const char* command, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // A usage error: the message as Complain writes it, then a pointer to the subcommand's help.
@@ -68,5 +77,7 @@ bool ParsePositive(const char* command, const char* option, const char* text, do
 // Returns nullptr after writing the message.
 const char* OneOperand(const char* command, const char* what, int argc, char** argv);
 
-// The wrap-around rectangle of the game unless the host configures another: x1, y1, x2, y2.
-constexpr int32_t GameWrapRectangle[4] = {1000, 1000, 3000, 3000};
+// The rectangle of --wrap=X1,Y1,X2,Y2 (check, homeworlds): four whole numbers within -32768..65535, at
+// least a ship screen (330 by 290) wide and high, since a smaller one would show a planet more than
+// once in one screen. Otherwise the usage message, the same for every command, and false.
+bool ParseWrap(const char* command, const char* text, WrapRectangle& wrap);

@@ -4,8 +4,22 @@
 #include <cstdint>
 #include <vector>
 
-#include "batch/game_view.h"
 #include "mapcheck/sweep.h"
+
+// A planet where a reader puts it.
+struct Spot {
+    int32_t x;
+    int32_t y;
+};
+
+// The ship-screen check of one reader's planets (the records it shows, where it puts them).
+struct ScreenVerdict {
+    int32_t planets; // the records the reader shows
+    bool crowded;    // a 330 by 290 window holds more than 50 of them
+    int32_t count;   // the first crowded window's count, else the fullest window's (0 with no planet)
+    int32_t centerX; // that window's centre, in the reader's coordinates
+    int32_t centerY;
+};
 
 // True when some window holds more than most of the spots (any coordinates, in any order); most is 50
 // for the game, more to ask whether the fullest window holds more than that.

@@ -6,6 +6,7 @@
 
 #include "batch/game_view.h"
 #include "batch/generate.h"
+#include "batch/hide_plan.h"
 #include "batch/try_progress.h"
 #include "planets/map_context.h"
 
@@ -55,7 +56,7 @@ struct Search {
 struct alignas(CacheLine) Worker {
     MapContext* map = nullptr;
     int32_t lastTry = -1; // the try whose map the table holds (where it had room); -1 before the first
-    HidePlan hidden{true, 0, 0, 0, 0, 0};
+    HidePlan hidden{true, 0, 0, 0, 0, 0, HideRefusal::None};
     bool outOfMemory = false;
 };
 
@@ -73,7 +74,7 @@ TriedSeed Try(Search& s, Worker& w, int32_t t) {
         return tried;
     }
     tried.placed = 0;
-    w.hidden = s.hide ? HideUnusedPlanets() : HidePlan{true, 0, 0, 0, 0, 0};
+    w.hidden = s.hide ? HideUnusedPlanets() : HidePlan{true, 0, 0, 0, 0, 0, HideRefusal::None};
     if (!w.hidden.ok) {
         tried.outcome = TryOutcome::CannotHide;
         return tried;

@@ -3,6 +3,7 @@
 #include "batch/commands.h"
 #include "batch/game_view.h"
 #include "batch/generate.h"
+#include "batch/hide_plan.h"
 #include "files/planet_file.h"
 #include "files/safe_write.h"
 #include "planets/map_context.h"
@@ -65,9 +66,8 @@ BENCHMARK(BM_GameSeesStableMap)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// Hiding the 489 unused entries of an 11-star map, as generate --hide-unused does after each try.
-void BM_HideUnusedPlanets(benchmark::State& state) {
-    std::remove(FullMapFile(TypeNamed("square (standard)"), 11, false).c_str());
+// Hiding the map the current table holds, from that table each time.
+void HideAgainAndAgain(benchmark::State& state) {
     Planet parked[PlanetCount + 1];
     std::copy(CurrentMap().PlanetTable, CurrentMap().PlanetTable + PlanetCount + 1, parked);
     for (auto _ : state) {
@@ -75,6 +75,20 @@ void BM_HideUnusedPlanets(benchmark::State& state) {
         benchmark::DoNotOptimize(HideUnusedPlanets());
     }
 }
+
+// Hiding the 489 unused entries of an 11-star map, as generate --hide-unused does after each try.
+void BM_HideUnusedPlanets(benchmark::State& state) {
+    std::remove(FullMapFile(TypeNamed("square (standard)"), 11, false).c_str());
+    HideAgainAndAgain(state);
+}
 BENCHMARK(BM_HideUnusedPlanets)->Unit(benchmark::kMillisecond);
+
+// Hiding a spiral of 497 stars, whose 3 unused entries cannot carry the sums: the planets in use are
+// shifted, by the smallest shift the readers allow (found past the first shifts, which run into them).
+void BM_HideNearlyFullMap(benchmark::State& state) {
+    MakeMap(ShapeAtDefaults(TypeNamed("spiral")), 497, 5);
+    HideAgainAndAgain(state);
+}
+BENCHMARK(BM_HideNearlyFullMap)->Unit(benchmark::kMillisecond);
 
 } // namespace

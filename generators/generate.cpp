@@ -9,7 +9,9 @@
 #include "planets/unsort.h"
 
 double GenerateShapeMap(const ShapeRow& shape, const ShapeValues& values) {
-    if (shape.generate == nullptr) return 0; // no map from these values: the map stays as it is
+    // No map from these values (a shape made from an image, or a row without its generator): the map
+    // stays as it is.
+    if (shape.source != ShapeSource::Values || shape.generate == nullptr) return 0;
     Randomize();
     double density = 0;
     {

@@ -59,8 +59,13 @@ constexpr int32_t MostShapeHelpLines = 9;
 // The empty switch's starting value on the type menu: left as it is, or set.
 enum class EmptyStart : int8_t { Keep, Empty, Filled };
 
+// What a shape's map is made from: the shape's values (the type menu's shapes), or an image (the
+// picture, which kosmiq-map's generate picture makes from one).
+enum class ShapeSource : int8_t { Values, Image };
+
 struct ShapeRow {
-    const char* name;      // as the type menu spells it: "square (standard)"
+    const char* name; // as the type menu spells it: "square (standard)"
+    ShapeSource source;
     int32_t menuNumber;    // its number on the type menu, the editor's galaxyType; 0: kosmiq-map's alone
     const char* panelName; // on the panel: "square (std)"
     ParameterSet takes;    // the parameters its generator uses: the panel's lines, kosmiq-map's options
@@ -75,8 +80,7 @@ struct ShapeRow {
     const char* meaning[ParameterCount];
     const char* emptyMeaning; // what --empty and --filled do to it (takesEmpty)
     // The generator, called with the values in its own order and widths: the low 16 bits where it
-    // takes 16-bit values. Null for a shape whose map does not come from these values (the picture,
-    // made by kosmiq-map's generate picture from an image).
+    // takes 16-bit values. Null for a shape made from an image.
     double (*generate)(const ShapeValues& values);
 };
 

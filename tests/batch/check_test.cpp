@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch/game_view.h"
+#include "batch/hide_plan.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
 #include "program.h"
@@ -421,6 +422,41 @@ TEST(CheckCommand, PictureShowsTheCrowdInTheWarningColour) {
     PutFile(dir / "short.dat", "x");
     EXPECT_EQ(RunMap({"check", "short.dat", "--png", "short.png"}, dir.path).status, 1);
     EXPECT_FALSE(PathExists(dir / "short.png"));
+}
+
+// One of a kind is named in the singular: one record shown, one player, one planet in the tightest
+// screen.
+TEST(CheckCommand, OneOfAKindIsSingular) {
+    TempDir dir;
+    for (int32_t k = 1; k <= PlanetCount; ++k)
+        CurrentMap().PlanetTable[k] = Planet{0, 0, 0};
+    CurrentMap().PlanetTable[7] = Planet{2000, 2000, 0};
+    PutFile(dir / "one.dat", TableFile());
+    const ProgramRun run = RunMap({"check", "one.dat", "--players", "1"}, dir.path);
+    EXPECT_NE(run.out.find("the game shows:      1 record, each where its reader puts it\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("players:             1: every reader shows at least 1 planet in use\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("stable, tightest 1 planet centred at "), std::string::npos) << run.out;
+}
+
+// A name with control bytes cannot drive the terminal: the report and the messages show them escaped.
+TEST(CheckCommand, ControlBytesOfANameAreShownEscaped) {
+    TempDir dir;
+    ElevenStarFile();
+    PutFile(dir / "evil\x1b[2J.dat", TableFile());
+    const ProgramRun r = RunMap({"check", "evil\x1b[2J.dat"}, dir.path);
+    EXPECT_EQ(r.out.rfind("evil\\x1b[2J.dat: 3000 bytes, 500 records\n", 0), 0u) << r.out;
+    EXPECT_NE(r.err.find("kosmiq-map check: evil\\x1b[2J.dat: not fit for the game"), std::string::npos)
+        << r.err;
+    for (const std::string& text : {r.out, r.err})
+        EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    const ProgramRun missing = RunMap({"hide", "gone\x07.dat"}, dir.path);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("gone\\x07.dat"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err.find('\x07'), std::string::npos);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/game_view.h"
+#include "batch/hide_plan.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
 

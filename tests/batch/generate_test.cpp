@@ -160,7 +160,9 @@ TEST(GenerateCommand, RefusesWhatTheEditorWouldNotTakeAndNamesTheRange) {
         {{"generate", "0"}, "(1..19)"},
         {{"generate", "20"}, "(1..19)"},
         {{"generate", "rings"}, "'rings' could be 7 \"rings (random)\" or 16 \"rings (equal dist.)\""},
-        {{"generate", "hexagon"}, "no shape is called 'hexagon'"},
+        {{"generate", "hexagon"}, "no shape is called 'hexagon' (kosmiq-map help generate lists them)\n"},
+        {{"generate", "1", "--until-stable", "--tries", "2", "--seed", "18446744073709551615"},
+         "from this seed at most 1 try\n"},
         {{"generate", "1", "--stars", "10"}, "--stars 10 is outside the range (11..500)"},
         {{"generate", "1", "--stars", "501"}, "(11..500)"},
         {{"generate", "3", "--radius1", "50"}, "--radius1 50 is outside the range (51..2000)"},
@@ -195,7 +197,7 @@ TEST(GenerateCommand, EveryTypeTakesExactlyTheValuesItsShapeIsMadeOfAsItsHelpSay
     TempDir dir;
     const std::string help = RunMap({"help", "generate"}, dir.path).out;
     for (const ShapeRow& shape : AllShapes()) {
-        if (shape.generate == nullptr) continue;
+        if (shape.source == ShapeSource::Image) continue;
         // A shape of the menu goes by its number, one of kosmiq-map's alone by its word.
         const std::string number = std::to_string(shape.menuNumber);
         const std::string type = shape.menuNumber > 0 ? number : CommandLineWord(shape);
@@ -346,6 +348,12 @@ TEST(GenerateUntilStable, ASmallMapNeedsItsUnusedEntriesHidden) {
     // The last map's crowded ship screen: the parked column at x = 4000 as the C++ suite reads it.
     EXPECT_NE(parked.err.find("seed 6: 244 planets in the ship screen at "), std::string::npos) << parked.err;
     EXPECT_FALSE(PathExists(dir / "a.dat"));
+    const ProgramRun once = RunMap({"generate", "circle", "--stars", "11", "--seed", "4", "--until-stable",
+                                    "--tries", "1", "-o", dir / "a.dat"},
+                                   dir.path);
+    EXPECT_EQ(once.err.rfind("kosmiq-map generate: no stable map in 1 try (seed 4); nothing written\n", 0),
+              0u)
+        << once.err;
 
     const ProgramRun hidden = RunMap({"generate", "circle", "--stars", "11", "--seed", "4", "--until-stable",
                                       "--hide-unused", "-o", dir / "b.dat"},

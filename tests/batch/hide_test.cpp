@@ -153,8 +153,9 @@ TEST(HideCommand, WhatItCannotHideIsLeftAsItWas) {
     PutFile(dir / "stuck.dat", stuck);
     const ProgramRun r = RunMap({"hide", "stuck.dat", "-o", "out.dat"}, dir.path);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("stuck.dat: the sums cannot be carried: 0 unused entries"), std::string::npos)
-        << r.err;
+    EXPECT_EQ(r.err, "kosmiq-map hide: stuck.dat: the sums cannot be carried: 0 unused entries, and every "
+                     "shift that the x sum needs takes a planet in use out of its range (1..8999 on the map) "
+                     "or onto x = 4000\n");
     EXPECT_FALSE(PathExists(dir / "out.dat"));
     ASSERT_EQ(RunMap({"hide", "stuck.dat"}, dir.path).status, 1);
     EXPECT_EQ(FileBytes(dir / "stuck.dat"), stuck);

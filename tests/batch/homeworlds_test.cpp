@@ -10,6 +10,7 @@
 
 #include "batch/game_view.h"
 #include "batch/generate.h"
+#include "batch/hide_plan.h"
 #include "planets/map_context.h"
 #include "program.h"
 #include "screen/editor_state.h"
@@ -310,6 +311,51 @@ TEST(HomeworldsCommand, ThePictureShowsThePlayersInGame) {
     const ProgramRun bad = RunMap({"homeworlds", "map.dat", "--png", "nowhere/fair.png"}, dir.path);
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("cannot write the picture"), std::string::npos) << bad.err;
+}
+
+} // namespace
+
+namespace {
+
+// check and homeworlds take one --wrap: the same rectangles, refused with the same words.
+TEST(WrapOption, CheckAndHomeworldsTakeTheSameRectangles) {
+    TempDir dir;
+    WriteShape(dir, "map.dat", TypeNamed("square (standard)"), 100, true);
+    const std::string refusal = "--wrap takes X1,Y1,X2,Y2 (whole numbers, a rectangle at least 330 by 290: "
+                                "X2 - X1 >= 330, Y2 - Y1 >= 290)\n";
+    struct Case {
+        const char* wrap;
+        bool good;
+    };
+    const Case cases[] = {
+        {"--wrap", true},
+        {"--wrap=0,0,3001,4000", true},
+        {"--wrap=0,0,330,290", true}, // one ship screen each way, the least
+        {"--wrap=-32768,-32768,65535,65535", true},
+        {"--wrap=1000,1000,1001,1001", false}, // a planet would be in one screen many times
+        {"--wrap=0,0,329,4000", false},
+        {"--wrap=0,0,4000,289", false},
+        {"--wrap=3000,1000,1000,3000", false},
+        {"--wrap=1000,1000,3000", false},
+        {"--wrap=1,2,3,4,", false},
+        {"--wrap=a,b,c,d", false},
+        {"--wrap=0,0,65536,4000", false},
+        {"--wrap=-32769,0,0,4000", false},
+    };
+    for (const Case& c : cases) {
+        for (const char* command : {"check", "homeworlds"}) {
+            SCOPED_TRACE(testing::Message() << command << " " << c.wrap);
+            const ProgramRun run = RunMap({command, "map.dat", c.wrap}, dir.path);
+            if (c.good) {
+                EXPECT_NE(run.status, 2) << run.err;
+                EXPECT_EQ(run.err.find("--wrap"), std::string::npos) << run.err;
+                continue;
+            }
+            EXPECT_EQ(run.status, 2);
+            const std::string first = run.err.substr(0, run.err.find('\n') + 1);
+            EXPECT_EQ(first, "kosmiq-map " + std::string(command) + ": " + refusal);
+        }
+    }
 }
 
 } // namespace

@@ -248,7 +248,7 @@ TEST_F(InputsTest, SeedRangesThatWouldWrapAreRefused) {
         } else {
             // A ball is never stable: every seed is tried, none wraps round to 0.
             EXPECT_EQ(run.status, 1) << run.err;
-            EXPECT_NE(run.err.find("to " + last + ")"), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(" " + last + ")"), std::string::npos) << run.err; // "to L)" or "seed L)"
             EXPECT_EQ(run.err.find("seed 0 "), std::string::npos) << run.err;
         }
         EXPECT_FALSE(PathExists(dir / "new.dat"));

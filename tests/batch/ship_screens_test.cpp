@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch/game_view.h"
+#include "batch/hide_plan.h"
 #include "batch/generate.h"
 #include "batch/literal_screens.h"
 #include "batch/ship_screens.h"

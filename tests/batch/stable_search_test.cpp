@@ -2,6 +2,7 @@
 // finds them, also where a higher stable seed is found first; every lower seed tried; and the fewest
 // planets in one screen that the tries report, against every window of every try counted.
 #include "batch/game_view.h"
+#include "batch/hide_plan.h"
 #include "batch/generate.h"
 #include "batch/literal_screens.h"
 #include "batch/stable_search.h"
@@ -73,7 +74,7 @@ Found Search(const MapRecipe& recipe, bool hide, uint64_t first, int32_t tries, 
     reports.also = also;
     const TryReporter reporter{Collect, &reports};
     Found f{};
-    f.hidden = HidePlan{false, -1, -1, -1, -1, -1};
+    f.hidden = HidePlan{false, -1, -1, -1, -1, -1, HideRefusal::None};
     f.stable = MakeStableMap(recipe, hide, first, tries, jobs, &reporter, f.seed, &f.hidden);
     f.bytes = TableBytes();
     f.tries = reports.tries;

@@ -6,6 +6,7 @@
 #include "batch/check_findings.h"
 #include "batch/check_report.h"
 #include "batch/game_view.h"
+#include "batch/hide_plan.h"
 #include "batch/generate.h"
 #include "batch/stable_search.h"
 #include "files/planet_file.h"

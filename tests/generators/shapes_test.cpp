@@ -30,7 +30,12 @@ TEST_F(ShapeTable, EachShapeTakesExactlyTheValuesThatChangeItsMap) {
         if (shape.menuNumber > 0) {
             EXPECT_EQ(shape.menuNumber, ++menu) << shape.name << ": the menu's order";
         }
-        if (shape.generate == nullptr) continue;
+        // A shape is made from its values by its generator, or from an image (off the type menu).
+        EXPECT_EQ(shape.generate != nullptr, shape.source == ShapeSource::Values) << shape.name;
+        if (shape.source == ShapeSource::Image) {
+            EXPECT_EQ(shape.menuNumber, 0) << shape.name;
+            continue;
+        }
         SCOPED_TRACE(shape.name);
         const ShapeValues start = ShapeValuesOf(ShapeAtStart(shape));
         const std::vector<Planet> base = MapOf(shape, start);
