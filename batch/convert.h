@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include "batch/outputs.h" // ResolveName: the readers of map files name their other files with it too
-
 // Loads a planet file into the table as the editor's F2 does ("-": from standard input). False after
 // naming the failure ("FILE NOT FOUND", "WRONG FORMAT! Use I!", "CANNOT READ FILE!") on stderr.
 bool LoadMapFile(const char* command, const char* name);

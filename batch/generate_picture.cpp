@@ -2,8 +2,8 @@
 // the map, and what the host is told when the picture does not serve.
 #include "batch/generate_picture.h"
 
-#include "batch/convert.h"
 #include "batch/options.h"
+#include "batch/outputs.h"
 #include "files/planet_file.h"
 
 #include <cstdio>

@@ -2,8 +2,8 @@
 // finds them, also where a higher stable seed is found first; every lower seed tried; and the fewest
 // planets in one screen that the tries report, against every window of every try counted.
 #include "batch/game_view.h"
-#include "batch/hide_plan.h"
 #include "batch/generate.h"
+#include "batch/hide_plan.h"
 #include "batch/literal_screens.h"
 #include "batch/stable_search.h"
 #include "batch/try_progress.h"
@@ -95,7 +95,9 @@ int32_t FullestOf(const MapRecipe& recipe, bool hide, uint64_t seed) {
     const MapScope scope(*map);
     int32_t placed = 0;
     EXPECT_TRUE(MakeRecipeMap(recipe, seed, placed));
-    if (hide) EXPECT_TRUE(HideUnusedPlanets().ok);
+    if (hide) {
+        EXPECT_TRUE(HideUnusedPlanets().ok);
+    }
     int32_t fullest = 0;
     for (int32_t r = 0; r < ReaderCount; ++r) {
         int32_t planets = 0;
@@ -156,12 +158,16 @@ TEST(StableSearch, TheFewestInOneScreenIsTheLeastFullestScreenOfTheTries) {
         int32_t sideLeast = INT32_MAX, reported = INT32_MAX;
         for (const TriedSeed& t : side.tries) {
             sideLeast = std::min(sideLeast, fullest(t.seed));
-            if (t.fullest > 0) EXPECT_EQ(t.fullest, fullest(t.seed)) << c.shape << " seed " << t.seed;
+            if (t.fullest > 0) {
+                EXPECT_EQ(t.fullest, fullest(t.seed)) << c.shape << " seed " << t.seed;
+            }
             if (t.fullest > 0) reported = std::min(reported, t.fullest);
         }
         // Tries above a stable seed may have been in flight; below it every one was made.
         EXPECT_LE(sideLeast, least) << c.shape;
-        if (!alone.stable) EXPECT_EQ(sideLeast, least) << c.shape;
+        if (!alone.stable) {
+            EXPECT_EQ(sideLeast, least) << c.shape;
+        }
         EXPECT_EQ(reported, sideLeast) << c.shape;
         EXPECT_EQ(display.fewest, sideLeast) << c.shape;
         EXPECT_EQ(fullest(display.fewestSeed), sideLeast) << c.shape << " seed " << display.fewestSeed;
@@ -214,7 +220,9 @@ TEST(StableSearch, ManyThreadsMakeWhatOneMakes) {
         EXPECT_EQ(side.seed, alone.seed) << c.shape;
         EXPECT_EQ(side.bytes, alone.bytes) << c.shape;
         EXPECT_TRUE(SamePlan(side.hidden, alone.hidden)) << c.shape;
-        if (!alone.stable) EXPECT_EQ(side.tries.size(), static_cast<size_t>(c.tries)) << c.shape;
+        if (!alone.stable) {
+            EXPECT_EQ(side.tries.size(), static_cast<size_t>(c.tries)) << c.shape;
+        }
     }
 }
 
