@@ -1,6 +1,6 @@
 // kosmiq-map homeworlds: the players' homeworlds placed as fairly as the map allows, or a host's own
-// list or the master program's circle measured; as the master program's configuration lines with a
-// table of what each player gets, as JSON, and as a picture.
+// list or the master program's circle measured; as the master program's block of configuration (put
+// into the host's file with --config) with a table of what each player gets, as JSON, and as a picture.
 #include "batch/homeworlds.h"
 
 #include <cerrno>
@@ -10,16 +10,20 @@
 #include <cstring>
 #include <getopt.h>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "batch/commands.h"
+#include "batch/config_file.h"
 #include "batch/convert.h"
 #include "batch/game_view.h"
-#include "batch/json.h"
+#include "batch/homeworlds_report.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
+#include "batch/stable_search.h"
 #include "files/planet_file.h"
 #include "planets/map_context.h"
+#include "platform/input_file.h"
 
 // The one place that says which records are the planets in use for the homeworlds.
 int32_t PlanetsInUse(const Wrap& wrap, Site* sites) {
@@ -44,296 +48,37 @@ namespace {
 const char* const Command = "homeworlds";
 
 constexpr int32_t DefaultPlayers = MaxPlayers;
-constexpr uint64_t DefaultSeed = 1;
 constexpr int32_t GreatestMinDistance = 6000; // beyond the field's diagonal
 constexpr int32_t GreatestCircle = 1000;      // the master program's largest radius
+// A configuration file larger than this is no configuration file.
+constexpr int64_t GreatestConfiguration = 4 << 20;
 
-enum class Source { Search, Assign, Circle };
-
-// Everything the report says.
-struct Findings {
-    const char* file;
-    int32_t players;
-    uint64_t seed;
-    Wrap wrap;
-    Site sites[MaxSites];
-    int32_t count;
-    int32_t outsideWrap; // planets on the field that the wrap rectangle leaves out of the game
-    Source source;
-    // The search: the distance asked for, whether it was kept, else the greatest found.
-    double asked;
-    bool askedByOption;
-    bool kept;
-    int64_t greatest2;
-    // The circle.
-    int32_t radius;
-    double startAngle;
-    Placement placement;
-    FairestCircle fairest;
+struct Options {
+    int32_t players = 0;
+    int32_t races[MaxPlayers];
+    int32_t raceCount = 0;
+    bool haveSeed = false;
+    uint64_t seed = 0;
+    Wrap wrap{};
+    int32_t minDistance = 0;
+    int32_t assigned[MaxPlayers];
+    int32_t assignedCount = 0;
+    int32_t radius = 0;
+    Source source = Source::Search;
+    bool json = false;
+    const char* png = nullptr;
+    Master master = Master::PMaster;
+    const char* config = nullptr;
+    bool dryRun = false;
+    int32_t effort = 0; // 0: the default
+    int32_t jobs = 0;   // 0: every processor the process may run on
+    bool force = false;
 };
 
-double Root(int64_t squared) {
-    return std::sqrt(static_cast<double>(squared));
-}
-
-double Degrees(double radians) {
-    return radians * 180 / M_PI;
-}
-
-const Site& SiteOf(const Findings& f, int32_t player) {
-    return f.sites[f.placement.homeworld[player].site];
-}
-
-// "Homeworlds=p1, p2, ..." in player order.
-std::string HomeworldsLine(const Findings& f) {
-    std::string line = "Homeworlds=";
-    for (int32_t j = 0; j < f.players; ++j)
-        line += (j > 0 ? ", " : "") + std::to_string(SiteOf(f, j).planet);
-    return line;
-}
-
-// One measure over the players: the nearest homeworld's distance, the reach of each turn, the region.
-constexpr int32_t MeasureCount = 2 + ReachTurns;
-const char* const MeasureKeys[MeasureCount] = {"nearest", "within_81", "within_162", "within_243", "region"};
-
-double MeasureOf(const HomeworldMeasure& h, int32_t m) {
-    if (m == 0) return Root(h.nearest2);
-    if (m <= ReachTurns) return h.within[m - 1];
-    return h.region;
-}
-
-struct Range {
-    double least, greatest;
-};
-
-Range RangeOf(const Placement& p, int32_t m) {
-    Range r{MeasureOf(p.homeworld[0], m), MeasureOf(p.homeworld[0], m)};
-    for (int32_t j = 1; j < p.players; ++j) {
-        r.least = std::min(r.least, MeasureOf(p.homeworld[j], m));
-        r.greatest = std::max(r.greatest, MeasureOf(p.homeworld[j], m));
-    }
-    return r;
-}
-
-// What placement the report is about, in one line.
-std::string Heading(const Findings& f) {
-    char text[512];
-    int32_t n = std::snprintf(text, sizeof text, "%s: %d planets in use; ", f.file, f.count);
-    const size_t room = sizeof text;
-    switch (f.source) {
-    case Source::Search:
-        if (f.kept)
-            n += std::snprintf(text + n, room - n,
-                               "%d homeworlds, every two at least %.1f ly apart (%s); seed %llu", f.players,
-                               f.asked, f.askedByOption ? "--min-distance" : "the default",
-                               static_cast<unsigned long long>(f.seed));
-        else
-            n +=
-                std::snprintf(text + n, room - n,
-                              "%d homeworlds, every two at least %.1f ly apart (the greatest distance found; "
-                              "the default %.1f cannot be kept); seed %llu",
-                              f.players, Root(f.greatest2), f.asked, static_cast<unsigned long long>(f.seed));
-        break;
-    case Source::Assign:
-        n += std::snprintf(text + n, room - n, "the %d homeworlds given", f.players);
-        break;
-    case Source::Circle:
-        n += std::snprintf(
-            text + n, room - n,
-            "the master program's circle of radius %d around (%d, %d), the first of %d points at "
-            "%.1f degrees (seed %llu)",
-            f.radius, CircleCentre, CircleCentre, f.players, Degrees(f.startAngle),
-            static_cast<unsigned long long>(f.seed));
-        break;
-    }
-    if (f.wrap.on && n < static_cast<int32_t>(room))
-        n += std::snprintf(text + n, room - n, "; distances across the edges of %d,%d,%d,%d", f.wrap.x1,
-                           f.wrap.y1, f.wrap.x2, f.wrap.y2);
-    if (f.outsideWrap > 0 && n < static_cast<int32_t>(room))
-        std::snprintf(text + n, room - n, ", %d planet%s outside them not in the game", f.outsideWrap,
-                      f.outsideWrap == 1 ? "" : "s");
-    return text;
-}
-
-// The last line: this placement against the fairest circle.
-std::string Comparison(const Findings& f) {
-    char text[320];
-    const Placement& p = f.placement;
-    if (!f.fairest.found) {
-        std::snprintf(
-            text, sizeof text,
-            "compared with the fairest circle: no circle of radius %d..%d keeps every two homeworlds "
-            "%.1f ly apart (nine tenths of %.1f)",
-            CircleRadiusLeast, CircleRadiusGreatest, 0.9 * Root(p.least2), Root(p.least2));
-        return text;
-    }
-    const Placement& c = f.fairest.placement;
-    std::snprintf(
-        text, sizeof text,
-        "compared with the fairest circle (radius %d, first point at %.1f degrees): region spread %d "
-        "against %d, 162 ly spread %d against %d, least distance %.1f against %.1f ly",
-        f.fairest.radius, Degrees(f.fairest.startAngle), p.regionSpread, c.regionSpread, p.reachSpread,
-        c.reachSpread, Root(p.least2), Root(c.least2));
-    return text;
-}
-
-void PrintReport(const Findings& f) {
-    const Placement& p = f.placement;
-    std::printf("%s\nHomeworldsRadius=0\n\n%s\n", HomeworldsLine(f).c_str(), Heading(f).c_str());
-    std::printf("player  planet      x      y  nearest  81 ly  162 ly  243 ly  region\n");
-    for (int32_t j = 0; j < f.players; ++j) {
-        const HomeworldMeasure& h = p.homeworld[j];
-        const Site& s = SiteOf(f, j);
-        std::printf("%6d  %6d  %5d  %5d  %7.1f  %5d  %6d  %6d  %6d\n", j + 1, s.planet, s.x, s.y,
-                    Root(h.nearest2), h.within[0], h.within[1], h.within[2], h.region);
-    }
-    Range r[MeasureCount];
-    for (int32_t m = 0; m < MeasureCount; ++m)
-        r[m] = RangeOf(p, m);
-    const char* const labels[3] = {"least", "greatest", "spread"};
-    for (int32_t row = 0; row < 3; ++row) {
-        double v[MeasureCount];
-        for (int32_t m = 0; m < MeasureCount; ++m)
-            v[m] = row == 0 ? r[m].least : row == 1 ? r[m].greatest : r[m].greatest - r[m].least;
-        std::printf("%-28s  %7.1f  %5.0f  %6.0f  %6.0f  %6.0f\n", labels[row], v[0], v[1], v[2], v[3], v[4]);
-    }
-    if (p.shared > 0)
-        std::printf("%d planet%s equally near two or more homeworlds, in no region\n", p.shared,
-                    p.shared == 1 ? " stands" : "s stand");
-    std::printf("%s\n", Comparison(f).c_str());
-}
-
-void PrintJson(const Findings& f) {
-    const Placement& p = f.placement;
-    JsonText j;
-    JsonOpenObject(j);
-    JsonKey(j, "schema");
-    JsonInteger(j, 1);
-    JsonKey(j, "file");
-    JsonString(j, f.file);
-    JsonKey(j, "planets_in_use");
-    JsonInteger(j, f.count);
-    JsonKey(j, "players");
-    JsonInteger(j, f.players);
-    JsonKey(j, "placement");
-    JsonString(j, f.source == Source::Search ? "search" : f.source == Source::Assign ? "assign" : "circle");
-    JsonKey(j, "seed");
-    JsonUnsigned(j, f.seed);
-    JsonKey(j, "wrap");
-    if (f.wrap.on) {
-        JsonOpenArray(j);
-        for (int32_t v : {f.wrap.x1, f.wrap.y1, f.wrap.x2, f.wrap.y2})
-            JsonInteger(j, v);
-        JsonCloseArray(j);
-    } else {
-        JsonNull(j);
-    }
-    JsonKey(j, "outside_wrap");
-    JsonInteger(j, f.outsideWrap);
-    JsonKey(j, "min_distance");
-    if (f.source == Source::Search) {
-        JsonOpenObject(j);
-        JsonKey(j, "asked");
-        JsonDecimal(j, f.asked, 1);
-        JsonKey(j, "from");
-        JsonString(j, f.askedByOption ? "option" : "default");
-        JsonKey(j, "kept");
-        JsonBool(j, f.kept);
-        JsonKey(j, "greatest_found");
-        if (f.kept)
-            JsonNull(j);
-        else
-            JsonDecimal(j, Root(f.greatest2), 1);
-        JsonCloseObject(j);
-    } else {
-        JsonNull(j);
-    }
-    JsonKey(j, "circle");
-    if (f.source == Source::Circle) {
-        JsonOpenObject(j);
-        JsonKey(j, "radius");
-        JsonInteger(j, f.radius);
-        JsonKey(j, "start_degrees");
-        JsonDecimal(j, Degrees(f.startAngle), 1);
-        JsonCloseObject(j);
-    } else {
-        JsonNull(j);
-    }
-    JsonKey(j, "configuration");
-    JsonOpenArray(j);
-    JsonString(j, HomeworldsLine(f).c_str());
-    JsonString(j, "HomeworldsRadius=0");
-    JsonCloseArray(j);
-    JsonKey(j, "homeworlds");
-    JsonOpenArray(j);
-    for (int32_t k = 0; k < f.players; ++k) {
-        const HomeworldMeasure& h = p.homeworld[k];
-        const Site& s = SiteOf(f, k);
-        JsonOpenObject(j);
-        JsonKey(j, "player");
-        JsonInteger(j, k + 1);
-        JsonKey(j, "planet");
-        JsonInteger(j, s.planet);
-        JsonKey(j, "x");
-        JsonInteger(j, s.x);
-        JsonKey(j, "y");
-        JsonInteger(j, s.y);
-        for (int32_t m = 0; m < MeasureCount; ++m) {
-            JsonKey(j, MeasureKeys[m]);
-            if (m == 0)
-                JsonDecimal(j, MeasureOf(h, m), 1);
-            else
-                JsonInteger(j, static_cast<int64_t>(MeasureOf(h, m)));
-        }
-        JsonCloseObject(j);
-    }
-    JsonCloseArray(j);
-    JsonKey(j, "shared");
-    JsonInteger(j, p.shared);
-    JsonKey(j, "measures");
-    JsonOpenObject(j);
-    for (int32_t m = 0; m < MeasureCount; ++m) {
-        const Range r = RangeOf(p, m);
-        JsonKey(j, MeasureKeys[m]);
-        JsonOpenObject(j);
-        const double values[3] = {r.least, r.greatest, r.greatest - r.least};
-        const char* const keys[3] = {"least", "greatest", "spread"};
-        for (int32_t v = 0; v < 3; ++v) {
-            JsonKey(j, keys[v]);
-            JsonDecimal(j, values[v], m == 0 ? 1 : 0);
-        }
-        JsonCloseObject(j);
-    }
-    JsonCloseObject(j);
-    JsonKey(j, "fairest_circle");
-    if (f.fairest.found) {
-        const Placement& c = f.fairest.placement;
-        JsonOpenObject(j);
-        JsonKey(j, "radius");
-        JsonInteger(j, f.fairest.radius);
-        JsonKey(j, "start_degrees");
-        JsonDecimal(j, Degrees(f.fairest.startAngle), 1);
-        JsonKey(j, "least_distance");
-        JsonDecimal(j, Root(c.least2), 1);
-        JsonKey(j, "region_spread");
-        JsonInteger(j, c.regionSpread);
-        JsonKey(j, "within_162_spread");
-        JsonInteger(j, c.reachSpread);
-        JsonKey(j, "planets");
-        JsonOpenArray(j);
-        for (int32_t k = 0; k < c.players; ++k)
-            JsonInteger(j, f.sites[c.homeworld[k].site].planet);
-        JsonCloseArray(j);
-        JsonCloseObject(j);
-    } else {
-        JsonNull(j);
-    }
-    JsonCloseObject(j);
-    std::printf("%s\n", j.text.c_str());
-}
-
-// "P1,P2,...": planet numbers 1..500, blanks around them allowed, two to eleven of them, none twice.
-bool ParseAssignment(const char* text, int32_t* planets, int32_t& count) {
+// "N1,N2,...": whole numbers low..high, blanks around them allowed, at least least and at most
+// MaxPlayers of them, none twice. what names them in the messages ("planet numbers", "race numbers").
+bool ParseList(const char* option, const char* what, const char* text, int32_t low, int32_t high,
+               int32_t least, int32_t* values, int32_t& count) {
     count = 0;
     const char* s = text;
     for (;;) {
@@ -342,100 +87,133 @@ bool ParseAssignment(const char* text, int32_t* planets, int32_t& count) {
         const long v = std::strtol(s, &end, 10);
         while (end != s && (*end == ' ' || *end == '\t'))
             ++end;
-        if (end == s || errno != 0 || v < 1 || v > PlanetCount || (*end != ',' && *end != '\0')) {
-            UsageError(Command, "--assign takes planet numbers 1..500 separated by commas");
+        if (end == s || errno != 0 || v < low || v > high || (*end != ',' && *end != '\0')) {
+            UsageError(Command, "%s takes %s %d..%d separated by commas", option, what, low, high);
             return false;
         }
         if (count == MaxPlayers) {
-            UsageError(Command, "--assign takes at most %d planet numbers, one for each player", MaxPlayers);
+            UsageError(Command, "%s takes at most %d %s, one for each player", option, MaxPlayers, what);
             return false;
         }
         for (int32_t k = 0; k < count; ++k) {
-            if (planets[k] == v) {
-                UsageError(Command, "--assign names planet %ld twice", v);
+            if (values[k] == v) {
+                UsageError(Command, "%s names %ld twice", option, v);
                 return false;
             }
         }
-        planets[count++] = static_cast<int32_t>(v);
+        values[count++] = static_cast<int32_t>(v);
         if (*end == '\0') break;
         s = end + 1;
     }
-    if (count < MinPlayers) {
-        UsageError(Command, "--assign takes at least %d planet numbers, one for each player", MinPlayers);
+    if (count < least) {
+        UsageError(Command, "%s takes at least %d %s, one for each player", option, least, what);
         return false;
     }
     return true;
 }
 
-} // namespace
-
-int RunHomeworlds(int argc, char** argv) {
+// The options, and what they ask for together; -1 to go on, else the exit status.
+int ParseHomeworlds(int argc, char** argv, Options& o) {
     enum Code : int {
         OptPlayers = 1200,
+        OptRaces,
         OptSeed,
         OptWrap,
         OptMinDistance,
         OptAssign,
         OptCircle,
+        OptMaster,
+        OptConfig,
+        OptDryRun,
+        OptEffort,
+        OptJobs,
         OptJson,
         OptPng
     };
     static const option Options[] = {
         {"players", required_argument, nullptr, OptPlayers},
+        {"races", required_argument, nullptr, OptRaces},
         {"seed", required_argument, nullptr, OptSeed},
         {"wrap", optional_argument, nullptr, OptWrap},
         {"min-distance", required_argument, nullptr, OptMinDistance},
         {"assign", required_argument, nullptr, OptAssign},
         {"circle", required_argument, nullptr, OptCircle},
+        {"master", required_argument, nullptr, OptMaster},
+        {"config", required_argument, nullptr, OptConfig},
+        {"dry-run", no_argument, nullptr, OptDryRun},
+        {"effort", required_argument, nullptr, OptEffort},
+        {"jobs", required_argument, nullptr, OptJobs},
         {"json", no_argument, nullptr, OptJson},
         {"png", required_argument, nullptr, OptPng},
         {"force", no_argument, nullptr, 'f'},
         {"help", no_argument, nullptr, 'h'},
         {nullptr, 0, nullptr, 0},
     };
-    CommandFiles files{};
-    Findings f{};
-    f.seed = DefaultSeed;
-    f.source = Source::Search;
-    int32_t players = 0, minDistance = 0, assigned[MaxPlayers], assignedCount = 0;
-    bool json = false;
-    const char* png = nullptr;
     ResetOptionParsing();
     for (int c; (c = NextOption(Command, argc, argv, ":fh", Options)) != -1;) {
         switch (c) {
         case OptPlayers:
-            if (!ParseNumber(Command, "--players", optarg, MinPlayers, MaxPlayers, players))
+            if (!ParseNumber(Command, "--players", optarg, MinPlayers, MaxPlayers, o.players))
+                return MapExitUsage;
+            break;
+        case OptRaces:
+            if (!ParseList("--races", "race numbers", optarg, 1, Races, MinPlayers, o.races, o.raceCount))
                 return MapExitUsage;
             break;
         case OptSeed:
-            if (!ParseSeed(Command, "--seed", optarg, f.seed)) return MapExitUsage;
+            if (!ParseSeed(Command, "--seed", optarg, o.seed)) return MapExitUsage;
+            o.haveSeed = true;
             break;
         case OptWrap: {
             WrapRectangle w = GameWrap;
             if (optarg != nullptr && !ParseWrap(Command, optarg, w)) return MapExitUsage;
-            f.wrap = {true, w.x1, w.y1, w.x2, w.y2};
+            o.wrap = {true, w.x1, w.y1, w.x2, w.y2};
             break;
         }
         case OptMinDistance:
-            if (!ParseNumber(Command, "--min-distance", optarg, 1, GreatestMinDistance, minDistance))
+            if (!ParseNumber(Command, "--min-distance", optarg, 1, GreatestMinDistance, o.minDistance))
                 return MapExitUsage;
             break;
         case OptAssign:
-            if (!ParseAssignment(optarg, assigned, assignedCount)) return MapExitUsage;
-            f.source = Source::Assign;
+            if (!ParseList("--assign", "planet numbers", optarg, 1, PlanetCount, MinPlayers, o.assigned,
+                           o.assignedCount))
+                return MapExitUsage;
+            o.source = Source::Assign;
             break;
         case OptCircle:
-            if (!ParseNumber(Command, "--circle", optarg, 1, GreatestCircle, f.radius)) return MapExitUsage;
-            f.source = Source::Circle;
+            if (!ParseNumber(Command, "--circle", optarg, 1, GreatestCircle, o.radius)) return MapExitUsage;
+            o.source = Source::Circle;
+            break;
+        case OptMaster:
+            if (std::strcmp(optarg, "pmaster") == 0)
+                o.master = Master::PMaster;
+            else if (std::strcmp(optarg, "amaster") == 0)
+                o.master = Master::AMaster;
+            else
+                return UsageError(Command, "--master takes pmaster or amaster%s%s",
+                                  NearestWords(optarg, {"pmaster", "amaster"}).empty() ? "" : "; ",
+                                  DidYouMean(NearestWords(optarg, {"pmaster", "amaster"})).c_str());
+            break;
+        case OptConfig:
+            o.config = optarg;
+            break;
+        case OptDryRun:
+            o.dryRun = true;
+            break;
+        case OptEffort:
+            if (!ParseNumber(Command, "--effort", optarg, 1, MaxEffort, o.effort)) return MapExitUsage;
+            break;
+        case OptJobs:
+            if (!ParseNumber(Command, "--jobs", optarg, 1, MaxJobs, o.jobs)) return MapExitUsage;
             break;
         case OptJson:
-            json = true;
+            o.json = true;
             break;
         case OptPng:
-            png = optarg;
+            o.png = optarg;
             break;
         case 'f':
-            files.force = true;
+            o.force = true;
             break;
         case 'h':
             PrintHomeworldsHelp(stdout);
@@ -444,21 +222,210 @@ int RunHomeworlds(int argc, char** argv) {
             return MapExitUsage;
         }
     }
-    if (assignedCount > 0 && f.radius > 0)
+    if (o.assignedCount > 0 && o.radius > 0)
         return UsageError(Command, "--assign and --circle each give the placement: one of them");
-    if (minDistance > 0 && f.source != Source::Search)
-        return UsageError(Command, "--min-distance is for the search; --%s measures the placement as it is",
-                          f.source == Source::Assign ? "assign" : "circle");
-    if (assignedCount > 0 && players > 0 && players != assignedCount)
-        return UsageError(Command, "--assign names %d %s for --players %d", assignedCount,
-                          Plural(assignedCount, "planet", "planets"), players);
-    f.players = assignedCount > 0 ? assignedCount : players > 0 ? players : DefaultPlayers;
+    if (o.source != Source::Search) {
+        const char* given = o.source == Source::Assign ? "assign" : "circle";
+        if (o.minDistance > 0)
+            return UsageError(
+                Command, "--min-distance is for the search; --%s measures the placement as it is", given);
+        if (o.effort > 0 || o.jobs > 0)
+            return UsageError(Command, "--%s is for the search; --%s measures the placement as it is",
+                              o.effort > 0 ? "effort" : "jobs", given);
+    }
+    if (o.raceCount > 0 && o.players > 0 && o.players != o.raceCount)
+        return UsageError(Command, "--races names %d %s for --players %d", o.raceCount,
+                          Plural(o.raceCount, "race", "races"), o.players);
+    const int32_t players = o.raceCount > 0 ? o.raceCount : o.players;
+    if (o.assignedCount > 0 && players > 0 && players != o.assignedCount)
+        return UsageError(Command, "--assign names %d %s for %d %s", o.assignedCount,
+                          Plural(o.assignedCount, "planet", "planets"), players,
+                          o.raceCount > 0 ? "races (--races)" : "players (--players)");
+    if (o.dryRun && o.config == nullptr)
+        return UsageError(Command, "--dry-run shows what --config would change: give --config FILE");
+    if (o.config != nullptr && IsStandardStream(o.config))
+        return UsageError(Command, "--config edits a file in place: name the file, not '-'");
+    if (o.config != nullptr && o.config[0] == '\0') return UsageError(Command, "--config needs a file name");
+    return -1;
+}
+
+// The configuration file's bytes, "" for one that does not exist yet (exists false). False after the
+// message.
+bool ReadConfiguration(const CommandFile& file, std::string& bytes) {
+    InputFile in = OpenInputFile(file.path);
+    if (in.fd < 0) {
+        Complain(Command, "%s: %s", file.name, InputErrorText(in.error));
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const int64_t n = ReadInput(in, buffer, sizeof buffer);
+        if (n < 0) {
+            const int error = errno;
+            CloseInputFile(in);
+            Complain(Command, "%s: %s", file.name, std::strerror(error));
+            return false;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+        if (static_cast<int64_t>(bytes.size()) > GreatestConfiguration) {
+            CloseInputFile(in);
+            Complain(Command, "%s: larger than %lld bytes: not a configuration file", file.name,
+                     static_cast<long long>(GreatestConfiguration));
+            return false;
+        }
+    }
+    CloseInputFile(in);
+    return true;
+}
+
+// Whether the file is the host's configuration file (its lines before any header are PHOST's), else a
+// master program's own file: by its name, pconfig.src in any letter case, or a "% PHOST" header in it.
+bool IsHostFile(const CommandFile& file, const std::string& bytes) {
+    const char* slash = std::strrchr(file.path, '/');
+    return strcasecmp(slash == nullptr ? file.path : slash + 1, "pconfig.src") == 0 ||
+           HoldsSection(bytes, "PHOST");
+}
+
+// The block put into the configuration file: the edited bytes for the output, and a line on stderr
+// saying where each key went. False after the message (the file left as it was).
+bool EditConfigurationFile(const Findings& f, const CommandFile& file, bool exists, bool dryRun,
+                           std::string& edited) {
+    std::string bytes;
+    if (exists && !ReadConfiguration(file, bytes)) return false;
+    const bool host = IsHostFile(file, bytes);
+    const MasterBlock block = BlockOf(f);
+    const ConfigEdit edit{block.section, host ? "PHOST" : block.section, block.header, block.equals,
+                          block.settings};
+    const ConfigEditResult r = EditConfiguration(bytes, edit);
+    if (!r.ok) {
+        Complain(Command,
+                 "%s: line %d, in its %s section, has no '=': the master program refuses such a line; the "
+                 "file is left as it was",
+                 file.name, r.refusedLine, block.header);
+        return false;
+    }
+    std::string where;
+    for (const ConfigChange& c : r.changes)
+        where += std::string(where.empty() ? "" : ", ") + edit.settings[static_cast<size_t>(c.setting)].key +
+                 (c.added ? " added at line " : " set at line ") + std::to_string(c.line);
+    Complain(Command, "%s (%s): %s%s: %s%s", file.name,
+             !exists ? "a new file"
+             : host  ? "the host's configuration file"
+                     : "the master program's own file",
+             block.header, r.sectionAdded && exists ? " added at the end" : "", where.c_str(),
+             dryRun ? "; nothing written (--dry-run)" : "");
+    edited = r.bytes;
+    return true;
+}
+
+// The placement: the search's, the host's own list, or the master program's circle; -1 to go on, else
+// the exit status.
+int Place(const Options& o, Findings& f) {
+    int32_t chosen[MaxPlayers];
+    switch (f.source) {
+    case Source::Search: {
+        f.askedByOption = o.minDistance > 0;
+        f.asked = f.askedByOption ? o.minDistance : DefaultMinDistance(f.sites, f.count, f.players);
+        f.effort = o.effort > 0 ? o.effort : DefaultEffort;
+        SearchRequest request{f.sites, f.count, f.players, SquaredThreshold(f.asked), f.wrap, f.seed};
+        request.effort = f.effort;
+        request.jobs = o.jobs > 0 ? o.jobs : ProcessorsToRunOn();
+        const SearchResult result = SearchHomeworlds(request);
+        f.kept = result.kept;
+        f.greatest2 = result.greatest2;
+        f.starts = result.starts;
+        f.equallyFair = result.equallyFair;
+        if (!f.kept && f.askedByOption) {
+            Complain(Command,
+                     "%s: %d homeworlds cannot stand every two %d ly apart; the greatest distance found is "
+                     "%.1f ly",
+                     f.file, f.players, o.minDistance, std::sqrt(static_cast<double>(f.greatest2)));
+            return MapExitFinding;
+        }
+        if (!f.kept)
+            Complain(Command,
+                     "%s: note: the default distance %.1f ly cannot be kept; the homeworlds stand at least "
+                     "%.1f ly apart, the greatest distance found",
+                     f.file, f.asked, std::sqrt(static_cast<double>(f.greatest2)));
+        f.placement = result.placement;
+        break;
+    }
+    case Source::Assign:
+        for (int32_t k = 0; k < f.players; ++k) {
+            chosen[k] = -1;
+            for (int32_t s = 0; s < f.count; ++s)
+                if (f.sites[s].planet == o.assigned[k]) chosen[k] = s;
+            if (chosen[k] < 0) {
+                Complain(Command, "%s: planet %d is not a planet in use%s", f.file, o.assigned[k],
+                         f.wrap.on ? " inside the wrap rectangle" : "");
+                return MapExitFinding;
+            }
+        }
+        f.placement = MeasurePlacement(f.sites, f.count, f.wrap, chosen, f.players);
+        break;
+    case Source::Circle:
+        f.startAngle = CircleStartAngle(f.seed);
+        PlaceOnCircle(f.sites, f.count, f.players, f.radius, f.startAngle, chosen);
+        f.placement = MeasurePlacement(f.sites, f.count, f.wrap, chosen, f.players);
+        break;
+    }
+    if (f.placement.samePosition > 0)
+        Complain(Command,
+                 "%s: note: %d homeworlds stand on a position another homeworld shares (least distance 0): "
+                 "their players start on one spot",
+                 f.file, f.placement.samePosition);
+    return -1;
+}
+
+} // namespace
+
+int RunHomeworlds(int argc, char** argv) {
+    Options o;
+    const int parsed = ParseHomeworlds(argc, argv, o);
+    if (parsed >= 0) return parsed;
+    Findings f{};
+    f.source = o.source;
+    f.wrap = o.wrap;
+    f.radius = o.radius;
+    f.master = o.master;
+    f.players = o.assignedCount > 0 ? o.assignedCount
+                : o.raceCount > 0   ? o.raceCount
+                : o.players > 0     ? o.players
+                                    : DefaultPlayers;
+    for (int32_t j = 0; j < f.players; ++j)
+        f.races[j] = o.raceCount > 0 ? o.races[j] : j + 1;
     f.file = OneOperand(Command, "planet file", argc, argv);
     if (f.file == nullptr) return MapExitUsage;
 
-    // Names as the editor takes them ('\\' a separator, letter case matched where no exact name is).
-    const int taken = TakeReportFiles(Command, files, f.file, png, json);
-    if (taken >= 0) return taken;
+    // Every file looked at before the work: the map, the picture, the configuration file in place.
+    CommandFiles files{};
+    files.force = o.force;
+    if (o.json && IsStandardStream(o.png))
+        return UsageError(Command, "--json and --png - both write to standard output");
+    CommandFile* picture = nullptr;
+    CommandFile* config = nullptr;
+    bool configExists = false;
+    if (AddInput(Command, files, "FILE", f.file) == nullptr) return files.refused;
+    if (o.config != nullptr) {
+        char path[CommandPathSize];
+        if (!ResolveName(Command, o.config, path, sizeof path)) return MapExitFinding;
+        configExists = FileExists(path);
+        if (configExists && AddInput(Command, files, "--config", o.config) == nullptr) return files.refused;
+    }
+    if (o.png != nullptr &&
+        (picture = AddOutput(Command, files, "--png", o.png, OutputKind::Picture)) == nullptr)
+        return files.refused;
+    if (o.config != nullptr) {
+        // Text, as a text table is: nothing keeps it from a terminal.
+        if ((config = AddOutput(Command, files, "--config", o.config, OutputKind::TextTable)) == nullptr)
+            return files.refused;
+        config->inPlace = configExists;
+    }
+    const int checked = CheckOutputs(Command, files);
+    if (checked >= 0) return checked;
+    SendReportsToStandardError(files);
+
     int64_t size = 0;
     if (!ReadGameMapFile(Command, f.file, files.inputs[0].path, size)) return MapExitFinding;
     f.file = ShownName(files.inputs[0]);
@@ -473,97 +440,86 @@ int RunHomeworlds(int argc, char** argv) {
                  f.players);
         return MapExitFinding;
     }
-
-    int32_t chosen[MaxPlayers];
-    switch (f.source) {
-    case Source::Search: {
-        f.askedByOption = minDistance > 0;
-        f.asked = f.askedByOption ? minDistance : DefaultMinDistance(f.sites, f.count, f.players);
-        const SearchResult result =
-            SearchHomeworlds({f.sites, f.count, f.players, SquaredThreshold(f.asked), f.wrap, f.seed});
-        f.kept = result.kept;
-        f.greatest2 = result.greatest2;
-        if (!f.kept && f.askedByOption) {
-            Complain(Command,
-                     "%s: %d homeworlds cannot stand every two %d ly apart; the greatest distance found is "
-                     "%.1f ly",
-                     f.file, f.players, minDistance, Root(f.greatest2));
-            return MapExitFinding;
-        }
-        if (!f.kept)
-            Complain(Command,
-                     "%s: note: the default distance %.1f ly cannot be kept; the homeworlds stand at least "
-                     "%.1f ly apart, the greatest distance found",
-                     f.file, f.asked, Root(f.greatest2));
-        f.placement = result.placement;
-        break;
-    }
-    case Source::Assign:
-        for (int32_t k = 0; k < f.players; ++k) {
-            chosen[k] = -1;
-            for (int32_t s = 0; s < f.count; ++s)
-                if (f.sites[s].planet == assigned[k]) chosen[k] = s;
-            if (chosen[k] < 0) {
-                Complain(Command, "%s: planet %d is not a planet in use%s", f.file, assigned[k],
-                         f.wrap.on ? " inside the wrap rectangle" : "");
-                return MapExitFinding;
-            }
-        }
-        f.placement = MeasurePlacement(f.sites, f.count, f.wrap, chosen, f.players);
-        break;
-    case Source::Circle:
-        f.startAngle = CircleStartAngle(f.seed);
-        PlaceOnCircle(f.sites, f.count, f.players, f.radius, f.startAngle, chosen);
-        f.placement = MeasurePlacement(f.sites, f.count, f.wrap, chosen, f.players);
-        break;
-    }
+    // The seed the host keeps: drawn at random unless given, and said, so that the run can be repeated.
+    f.seed = o.haveSeed ? o.seed : DrawSeed();
+    const int placed = Place(o, f);
+    if (placed >= 0) return placed;
+    if (!o.haveSeed && f.source != Source::Assign)
+        std::fprintf(stderr, "seed %llu\n", static_cast<unsigned long long>(f.seed));
     f.fairest = FindFairestCircle(f.sites, f.count, f.players, f.wrap, f.placement.least2);
 
-    if (json)
+    std::string edited;
+    if (config != nullptr && !EditConfigurationFile(f, *config, configExists, o.dryRun, edited))
+        return MapExitFinding;
+    if (o.json)
         PrintJson(f);
     else
         PrintReport(f);
     std::fflush(stdout);
-    if (png == nullptr) return MapExitOk;
-    std::vector<uint8_t> picture;
-    if (!DrawHomeworldsPicture(picture, f.file, f.sites, f.count, f.wrap, f.placement)) {
-        Complain(Command, "%s: cannot write the picture: %s", ShownName(files.outputs[0]),
-                 std::strerror(errno));
-        return MapExitFinding;
+    if (o.dryRun) return MapExitOk;
+    std::vector<uint8_t> png;
+    if (picture != nullptr) {
+        if (!DrawHomeworldsPicture(png, f.file, f.sites, f.count, f.wrap, f.placement)) {
+            Complain(Command, "%s: cannot write the picture: %s", ShownName(*picture), std::strerror(errno));
+            return MapExitFinding;
+        }
+        picture->data = png.data();
+        picture->size = static_cast<int32_t>(png.size());
     }
-    files.outputs[0].data = picture.data();
-    files.outputs[0].size = static_cast<int32_t>(picture.size());
+    if (config != nullptr) {
+        config->data = edited.data();
+        config->size = static_cast<int32_t>(edited.size());
+    }
     return WriteOutputs(Command, files) ? MapExitOk : MapExitFinding;
 }
 
 void PrintHomeworldsHelp(std::FILE* out) {
-    std::fputs("usage: kosmiq-map homeworlds FILE [--players N] [--seed S]\n"
-               "           [--wrap[=X1,Y1,X2,Y2]]\n"
-               "           [--min-distance D | --assign P1,P2,... | --circle R]\n"
-               "           [--json] [--png PICTURE [--force]]\n"
+    std::fputs("usage: kosmiq-map homeworlds FILE [--players N | --races LIST] [--seed S]\n"
+               "           [--wrap[=X1,Y1,X2,Y2]] [--master pmaster|amaster]\n"
+               "           [--min-distance D] [--effort E] [--jobs N]\n"
+               "           [--assign P1,P2,... | --circle R]\n"
+               "           [--config FILE [--dry-run]] [--json] [--png PICTURE [--force]]\n"
                "\n"
                "Chooses a homeworld for each of N players (default 11, 2..11) among the planets\n"
                "in use of the planet file FILE (the records off the lines x = 0 and x = 4000\n"
                "that every reader of the game shows as planets; with --wrap, inside the wrap\n"
-               "rectangle) and prints the master program's configuration lines, ready to\n"
-               "paste:\n"
-               "  Homeworlds=p1, p2, ...     the planet numbers, in race order\n"
+               "rectangle) and prints the master program's block, ready to paste, with its\n"
+               "section header; every list has 11 values, one slot per race (a race that does\n"
+               "not play gets a planet in use that is no homeworld):\n"
+               "  % PMASTER                  (--master pmaster, the default)\n"
+               "  RaceIsPlaying=Yes, No, ... which races play\n"
+               "  Homeworlds=p1, p2, ...     the homeworld of race 1, 2, ...\n"
                "  HomeworldsRadius=0         take the list, not the circle\n"
-               "then a table: for each player the planet, its position, the distance to the\n"
+               "  %AMASTER                   (--master amaster)\n"
+               "  RaceIsPlaying = ...\n"
+               "  CreateMap = No             keep this map\n"
+               "  FixMapChecksums = No       keep its sums\n"
+               "  ProvideHomeworlds = Yes    take the list\n"
+               "  Homeworlds = ...\n"
+               "  HomeworldsRadius = D       the least distance between the homeworlds\n"
+               "then a table: for each race the planet, its position, the distance to the\n"
                "nearest other homeworld, the other planets within 81, 162 and 243 ly (one, two\n"
-               "and three turns at warp 9), and its region (the planets nearer to it than to\n"
-               "any other homeworld, itself included; planets equally near two are in none);\n"
-               "for each measure the least, the greatest and the spread; and a last line\n"
-               "against the fairest circle of the master program.\n"
+               "and three turns at warp 9, the bound included), and its region (the planets\n"
+               "nearer to it than to any other homeworld, itself included; planets equally\n"
+               "near two are in none); for each measure the least, the greatest and the\n"
+               "spread; the least region spread the shared planets allow; how many equally\n"
+               "fair placements the search found; and a last line against the fairest circle\n"
+               "of the master program.\n"
                "\n"
-               "Fair: every two homeworlds at least D ly apart (default the smaller of 300 and\n"
-               "0.6 * sqrt(A / N), A the area of the convex hull of the planets in use; where\n"
-               "that cannot be kept, the greatest distance found, with a note), and within\n"
-               "that the least spread of the regions, then of the planets within 162 ly; ties\n"
-               "by the seed. The search: random starts that keep D, then simulated annealing\n"
-               "over exchanges of one homeworld for another planet, first for the regions,\n"
-               "then for the 162 ly counts without widening the region spread; a fixed amount\n"
-               "of work, so the same map and seed give the same answer.\n"
+               "Fair, in this order: every two homeworlds at least D ly apart, a hard bound\n"
+               "(default the smaller of 300 and 0.6 * sqrt(A / N), A the area of the convex\n"
+               "hull of the planets in use; where that cannot be kept, the greatest distance\n"
+               "found, with a note); then the least region spread; then the least spread of\n"
+               "the planets within 162 ly. The search: 8 x E independent starts (random\n"
+               "placements that keep D, simulated annealing over exchanges of one homeworld\n"
+               "for another planet, first for the regions, then for the 162 ly counts), on\n"
+               "every core. It keeps the distinct placements it finds at the best measures (up\n"
+               "to 1000), and the seed picks one of them and which race gets which. Without\n"
+               "--seed the seed is drawn at random and written to stderr as \"seed S\": the map\n"
+               "goes to every player, who can run this search too; the seed and the lists\n"
+               "are the host's secret. Where few placements are equally fair, the report says\n"
+               "the homeworlds can be guessed from the map. A search, not a proof: the\n"
+               "fairest placement may be fairer still.\n"
                "\n"
                "The fairest circle: the master program's placement (N points evenly on a\n"
                "circle around (2000, 2000), each given the nearest free planet) with the least\n"
@@ -572,31 +528,50 @@ void PrintHomeworldsHelp(std::FILE* out) {
                "homeworlds nine tenths as far apart as the placement shown.\n"
                "\n"
                "Options:\n"
-               "  --players N          the number of homeworlds, 2..11 (default 11)\n"
-               "  --seed S             the search's seed, and the circle's starting angle\n"
-               "                       (default 1)\n"
+               "  --players N          the number of homeworlds, 2..11 (default 11): races\n"
+               "                       1..N\n"
+               "  --races LIST         the races that play, 1..11 (e.g. 1,2,8,9,10,11); the\n"
+               "                       players are given to them in this order\n"
+               "  --seed S             the seed of the search's pick, and of the circle's\n"
+               "                       starting angle (default: drawn at random)\n"
                "  --wrap[=X1,Y1,X2,Y2] a wrap-around game: distances across the edges of the\n"
                "                       rectangle (default 1000,1000,3000,3000; at least a\n"
                "                       ship screen, 330 by 290, as for check); planets\n"
                "                       outside it are not in the game\n"
+               "  --master M           the block for pmaster (% PMASTER, default) or amaster\n"
+               "                       (%AMASTER)\n"
                "  --min-distance D     every two homeworlds at least D ly apart (1..6000);\n"
                "                       exit status 1, with the greatest distance found, when\n"
                "                       that cannot be kept\n"
-               "  --assign P1,P2,...   measure these planets as the homeworlds of players 1,\n"
-               "                       2, ...\n"
+               "  --effort E           the search's work, 1..100 (default 25: 200 starts)\n"
+               "  --jobs N             the threads of the search, 1..1024 (default one per\n"
+               "                       processor it may run on); the answer is the same\n"
+               "  --assign P1,P2,...   measure these planets as the homeworlds of the races,\n"
+               "                       in their order\n"
                "  --circle R           measure the master program's circle of radius R\n"
                "                       (1..1000), its first point at the angle the seed gives\n"
+               "  --config FILE        put the block into FILE, the master program's own\n"
+               "                       configuration or the host's (pconfig.src, or a file\n"
+               "                       with a % PHOST section: its lines before any header are\n"
+               "                       PHOST's); each line of a key in the section takes the\n"
+               "                       new value, a missing key is added at the section's end,\n"
+               "                       a missing section at the file's end, every other byte\n"
+               "                       kept; a file not there yet is made. A line of the\n"
+               "                       section without '=' is refused, the file left as it was\n"
+               "  --dry-run            with --config: say what would change, write nothing\n"
                "  --json               the same findings as one JSON object on stdout\n"
                "  --png PICTURE        a picture: the regions tinted, the homeworlds with their\n"
                "                       player numbers, circles of 81, 162 and 243 ly around\n"
                "                       them, a legend; '-' is standard output (the report then\n"
                "                       goes to stderr)\n"
-               "  -f, --force          replace PICTURE where it exists\n"
+               "  -f, --force          replace PICTURE where it exists (--config's FILE is\n"
+               "                       edited in place without it)\n"
                "  -h, --help           this help\n"
                "FILE '-' is standard input.\n"
                "\n"
                "Exit status: 0 the report written; 1 fewer planets in use than players, a\n"
-               "distance asked for that cannot be kept, a planet of --assign not in use, or a\n"
-               "file that cannot be read or written; 2 usage.\n",
+               "distance asked for that cannot be kept, a planet of --assign not in use, a\n"
+               "line of --config's section that the master refuses, or a file that cannot be\n"
+               "read or written; 2 usage.\n",
                out);
 }

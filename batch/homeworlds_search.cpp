@@ -3,9 +3,15 @@
 #include "batch/homeworlds_search.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <new>
+#include <set>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "planets/arith.h"
@@ -17,14 +23,18 @@
 // no placement that breaks it is ever looked at, so the answer keeps it). Among those, the fairest
 // has the least region spread (greatest minus least count of planets nearer to one homeworld than to
 // any other), and among equally fair ones the least spread of the planets within two turns (162 ly).
-// The two keys are compared in that order and nothing else decides: a placement replaces the best one
-// only when it is strictly fairer, so among equally fair placements the one the seed's run reaches
-// first is the answer ("ties by the seed").
+// The two keys are compared in that order and nothing else decides.
+//
+// Every measure is read from one table of the map (Geometry): the squared distances between the
+// planets (SquaredDistance, the one metric), the planets within one, two and three turns of each
+// (WithinTurns, the one bound), and the regions through each planet's nearest homeworlds (OwnerOf,
+// the one rule). The search steers by them and the report shows them, so a placement's measures are
+// the same wherever they are read.
 //
 // Finding a placement that keeps D is itself hard in general (N points pairwise D apart is an
-// independent set of a disc graph). Random greedy starts (planets in the seed's order, each taken
-// when it keeps D from those taken) settle it at once on a map whose planets leave room for it; where
-// all of them fail, the farthest-point greedy from every planet in turn, improved by exchanges on the
+// independent set of a disc graph). Random greedy starts (planets in a random order, each taken when
+// it keeps D from those taken) settle it at once on a map whose planets leave room for it; where all
+// of them fail, the farthest-point greedy from every planet in turn, improved by exchanges on the
 // closest pair, finds the greatest least distance it can, and that is what is reported as "the
 // greatest distance found". For two players this is exact (the farthest pair is found from one of its
 // ends); for more it is at least half the best possible, as for any farthest-point greedy, and in
@@ -32,13 +42,22 @@
 //
 // The fairness search is simulated annealing over exchanges of one homeworld for one planet (mostly one
 // of the 24 planets nearest to it, which moves its region's borders a little; sometimes any planet,
-// which lets a homeworld jump across the map), from several starts. The two keys change in steps of
-// whole planets and stay equal over most exchanges, so the walk is steered by a smooth companion: the
-// spread plus the root mean square deviation of the counts from their mean, which tells a better
-// balanced placement from a worse one with the same spread. First the regions are balanced from
-// every start; then, from the fairest placement found, the planets within two turns are balanced
-// while no exchange may widen the region spread beyond the least found, so the second key never
-// costs the first.
+// which lets a homeworld jump across the map), from many independent starts. The two keys change in
+// steps of whole planets and stay equal over most exchanges, so the walk is steered by a smooth
+// companion: the spread plus the root mean square deviation of the counts from their mean, which
+// tells a better balanced placement from a worse one with the same spread. Each start balances the
+// regions from a random placement that keeps D; then, from the fairest placement it found, the
+// planets within two turns, with a region spread beyond the least it found as a cost (a placement
+// there is passed through, never kept as the best), so the second key never costs the first.
+//
+// The starts are independent: start k draws its chances from (seed, k) alone (no clock, no other
+// start), so it finds the same placements on any thread. The answer is the best of all starts by
+// (measures, start number), and the same whatever the number of threads. Every start keeps the
+// distinct placements it meets at its best measures (at most MaxKeptPlacements); those of the starts
+// at the best measures, taken in start order, are the equally fair placements, and the seed picks one
+// of them and the order of the players. A strong search converges, whatever its seed, to the same few
+// measures, and a player can run it on the map too: the pick among many equally fair placements is
+// what keeps the homeworlds secret.
 //
 // Distances are compared as whole squared map units, so "nearer" and "equally near" are exact. Each
 // exchange is measured in one pass over the planets, through the three nearest homeworlds kept for
@@ -50,16 +69,25 @@
 // the new homeworld is no farther than the old one was (it can only climb among them), and is
 // measured afresh against all homeworlds when it is farther (a fourth may now be nearer).
 //
-// The work is a fixed number of steps and the chances come from the seed alone (no clock), so the
-// same request gives the same answer; the numbers are chosen so that 11 players on 500 planets take
-// well under a second (bench/homeworlds_bench.cpp). Four times the region balancing (twice the starts,
-// each twice as long) lowered the region spread by 0.8 planets on average over the 19 shapes of
-// bench/homeworlds/fairness.cpp (seeds 1..3), half of it raised the spread by 0.5.
+// The work is a fixed number of starts of fixed numbers of steps, StartsPerEffort starts per unit of
+// effort (bench/homeworlds_bench.cpp times it; bench/homeworlds/fairness.cpp measures what it finds).
 
 namespace {
 
-// The platform's generator of the maps, seeded with the request's seed alone: the search draws all its
-// chances from it.
+// A stream of the seed: start k's, the pick's, the players' order. SplitMix64's finaliser, so that
+// near seeds and near streams give unrelated generators.
+uint64_t Mix(uint64_t seed, uint64_t stream) {
+    uint64_t z = seed + 0x9E3779B97F4A7C15ull * (stream + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// The streams besides the starts' (which are 0, 1, 2, ...).
+constexpr uint64_t PickStream = ~0ull, OrderStream = ~1ull, FeasibleStream = ~2ull;
+
+// The platform's generator of the maps, seeded with one stream of the seed: the search draws all its
+// chances from such generators.
 RandomGenerator SeededGenerator(uint64_t seed) {
     RandomGenerator g;
     SetRunSeed(g, seed);
@@ -130,17 +158,6 @@ double Deviation(const int32_t* values, int32_t n) {
     return std::sqrt(std::max(0.0, squares / n - mean * mean));
 }
 
-// The planets within two turns of each site, the site itself not counted.
-std::vector<int32_t> ReachOfSites(const Site* sites, int32_t count, const Wrap& wrap) {
-    const int64_t r = static_cast<int64_t>(FairReachTurns) * TurnDistance;
-    std::vector<int32_t> reach(static_cast<size_t>(count), 0);
-    for (int32_t p = 0; p < count; ++p)
-        for (int32_t q = p + 1; q < count; ++q)
-            if (SquaredDistance(wrap, sites[p].x, sites[p].y, sites[q].x, sites[q].y) <= r * r)
-                ++reach[p], ++reach[q];
-    return reach;
-}
-
 // One of a planet's three nearest homeworlds: its squared distance and its player.
 struct Near {
     int64_t d2;
@@ -154,54 +171,77 @@ void Insert(Near* top, Near n) {
     if (top[1].d2 < top[0].d2) std::swap(top[0], top[1]);
 }
 
-// The work of one search: fixed numbers of steps, whatever the machine.
+// The work of one start: fixed numbers of steps, whatever the machine.
 constexpr int32_t GreedyTries = 64;
 constexpr int32_t Neighbours = 24;
-constexpr int32_t RegionStarts = 6;
 constexpr int32_t RegionSteps = 12000;
 constexpr int32_t ReachSteps = 24000;
 constexpr int32_t DisperseRounds = 400;
 
-struct Search {
+// The map as every measure reads it.
+struct Geometry {
     const Site* sites;
     int32_t count;
-    int32_t players;
     Wrap wrap;
-    int64_t least2;
-    RandomGenerator random;
-    std::vector<int64_t> d2;         // squared distances between the sites, count by count
-    std::vector<int32_t> reach;      // planets within two turns of each site
-    std::vector<int32_t> neighbours; // the Neighbours nearest sites of each site, nearest first
-    int32_t near;                    // how many of them each site has
+    std::vector<int64_t> d2;                 // squared distances between the sites, count by count
+    std::vector<int32_t> within[ReachTurns]; // the other planets within 1, 2, 3 turns of each site
+    std::vector<int32_t> neighbours;         // the Neighbours nearest sites of each site, nearest first
+    int32_t near;                            // how many of them each site has
 };
 
-int64_t Distance2(const Search& s, int32_t a, int32_t b) {
-    return s.d2[static_cast<size_t>(a) * s.count + b];
+int64_t Distance2(const Geometry& g, int32_t a, int32_t b) {
+    return g.d2[static_cast<size_t>(a) * g.count + b];
 }
 
-void Prepare(Search& s) {
-    const int32_t n = s.count;
-    s.reach = ReachOfSites(s.sites, n, s.wrap);
-    s.near = std::min(Neighbours, n - 1);
-    s.neighbours.assign(static_cast<size_t>(n) * s.near, 0);
-    s.d2.resize(static_cast<size_t>(n) * n);
+void Prepare(Geometry& g, const Site* sites, int32_t count, const Wrap& wrap) {
+    g.sites = sites;
+    g.count = count;
+    g.wrap = wrap;
+    const int32_t n = count;
+    g.d2.resize(static_cast<size_t>(n) * n);
     for (int32_t p = 0; p < n; ++p)
         for (int32_t q = 0; q < n; ++q)
-            s.d2[static_cast<size_t>(p) * n + q] =
-                SquaredDistance(s.wrap, s.sites[p].x, s.sites[p].y, s.sites[q].x, s.sites[q].y);
+            g.d2[static_cast<size_t>(p) * n + q] =
+                SquaredDistance(wrap, sites[p].x, sites[p].y, sites[q].x, sites[q].y);
+    for (int32_t t = 0; t < ReachTurns; ++t) {
+        g.within[t].assign(static_cast<size_t>(n), 0);
+        for (int32_t p = 0; p < n; ++p)
+            for (int32_t q = 0; q < n; ++q)
+                if (q != p && WithinTurns(Distance2(g, p, q), t + 1)) ++g.within[t][p];
+    }
+    g.near = std::max(0, std::min(Neighbours, n - 1));
+    g.neighbours.assign(static_cast<size_t>(n) * g.near, 0);
     std::vector<int32_t> order(static_cast<size_t>(n));
     std::vector<int64_t> d2(static_cast<size_t>(n));
     for (int32_t p = 0; p < n; ++p) {
         for (int32_t q = 0; q < n; ++q) {
-            d2[q] = Distance2(s, p, q);
+            d2[q] = Distance2(g, p, q);
             order[q] = q;
         }
         d2[p] = Far; // not its own neighbour
-        std::partial_sort(order.begin(), order.begin() + s.near, order.end(),
+        std::partial_sort(order.begin(), order.begin() + g.near, order.end(),
                           [&](int32_t a, int32_t b) { return d2[a] < d2[b] || (d2[a] == d2[b] && a < b); });
-        std::copy(order.begin(), order.begin() + s.near,
-                  s.neighbours.begin() + static_cast<ptrdiff_t>(p) * s.near);
+        std::copy(order.begin(), order.begin() + g.near,
+                  g.neighbours.begin() + static_cast<ptrdiff_t>(p) * g.near);
     }
+}
+
+// One walk over the map: the players, the distance kept, and its own chances.
+struct Search {
+    const Geometry* g;
+    int32_t count;
+    int32_t players;
+    int64_t least2;
+    RandomGenerator random;
+    const int32_t* reach; // planets within two turns of each site
+};
+
+Search Walker(const Geometry& g, int32_t players, int64_t least2, uint64_t seed) {
+    return {&g, g.count, players, least2, SeededGenerator(seed), g.within[FairReachTurns - 1].data()};
+}
+
+int64_t Distance2(const Search& s, int32_t a, int32_t b) {
+    return Distance2(*s.g, a, b);
 }
 
 // A placement in the making: the homeworlds, which sites they stand on, each site's three nearest
@@ -212,13 +252,14 @@ struct State {
     std::vector<Near> top; // three per site
     int32_t region[MaxPlayers];
     int32_t reach[MaxPlayers];
+    int32_t shared;
     int32_t regionSpread;
     int32_t reachSpread;
 };
 
 void MeasureSiteAfresh(const Search& s, State& st, int32_t p) {
     // The three nearest in locals: the table entry is written once.
-    const int64_t* row = &s.d2[static_cast<size_t>(p) * s.count];
+    const int64_t* row = &s.g->d2[static_cast<size_t>(p) * s.count];
     Near n0{Far, -1}, n1{Far, -1}, n2{Far, -1};
     for (int32_t j = 0; j < s.players; ++j) {
         const Near n{row[st.chosen[j]], j};
@@ -244,9 +285,14 @@ void MeasureSiteAfresh(const Search& s, State& st, int32_t p) {
 // The region of each player and the spreads, from the table of nearest homeworlds.
 void Count(const Search& s, State& st) {
     std::fill(st.region, st.region + s.players, 0);
+    st.shared = 0;
     for (int32_t p = 0; p < s.count; ++p) {
         const Near* top = &st.top[3 * static_cast<size_t>(p)];
-        if (top[0].d2 < top[1].d2) ++st.region[top[0].player];
+        const int32_t owner = OwnerOf(top[0].player, top[0].d2, top[1].d2);
+        if (owner >= 0)
+            ++st.region[owner];
+        else
+            ++st.shared;
     }
     for (int32_t j = 0; j < s.players; ++j)
         st.reach[j] = s.reach[st.chosen[j]];
@@ -272,13 +318,12 @@ void TryExchange(const Search& s, const State& st, int32_t i, int32_t c, int32_t
     std::fill(region, region + s.players, 0);
     for (int32_t p = 0; p < s.count; ++p) {
         const Near* top = &st.top[3 * static_cast<size_t>(p)];
+        // The nearest two homeworlds but i's.
         const Near& a = top[0].player == i ? top[1] : top[0];
         const Near& b = top[0].player == i || top[1].player == i ? top[2] : top[1];
         const int64_t d = toNew[p] = Distance2(s, p, c);
-        if (d < a.d2)
-            ++region[i];
-        else if (d > a.d2 && a.d2 < b.d2)
-            ++region[a.player];
+        const int32_t owner = d < a.d2 ? OwnerOf(i, d, a.d2) : OwnerOf(a.player, a.d2, std::min(d, b.d2));
+        if (owner >= 0) ++region[owner];
     }
 }
 
@@ -313,7 +358,7 @@ bool KeepsDistance(const Search& s, const int32_t* chosen, int32_t players, int3
     return true;
 }
 
-// Planets in the seed's order, each taken when it keeps the distance from those taken.
+// Planets in a random order, each taken when it keeps the distance from those taken.
 bool GreedyStart(Search& s, int32_t* chosen) {
     std::vector<int32_t> order(static_cast<size_t>(s.count));
     for (int32_t p = 0; p < s.count; ++p)
@@ -417,15 +462,59 @@ bool Before(const Key& a, const Key& b) {
     return a.region < b.region || (a.region == b.region && a.reach < b.reach);
 }
 
+bool Same(const Key& a, const Key& b) {
+    return a.region == b.region && a.reach == b.reach;
+}
+
+// A placement as a set: its sites in ascending order, the rest of the room -1.
+using SiteSet = std::array<int16_t, MaxPlayers>;
+
+SiteSet SetOf(const int32_t* chosen, int32_t players) {
+    SiteSet set;
+    set.fill(-1);
+    for (int32_t j = 0; j < players; ++j)
+        set[j] = static_cast<int16_t>(chosen[j]);
+    std::sort(set.begin(), set.begin() + players);
+    return set;
+}
+
+// What one start found: its best measures and the distinct placements it met at them, in the order
+// it met them.
+struct StartOutcome {
+    Key key{};
+    std::vector<SiteSet> placements;
+    std::set<SiteSet> seen;
+};
+
+// The placement in st met: kept when it is at least as fair as the start's best.
+void Meet(StartOutcome& out, const State& st, int32_t players) {
+    const Key key{st.regionSpread, st.reachSpread};
+    if (Before(key, out.key)) {
+        out.key = key;
+        out.placements.clear();
+        out.seen.clear();
+    } else if (!Same(key, out.key)) {
+        return;
+    }
+    if (static_cast<int32_t>(out.placements.size()) >= MaxKeptPlacements) return;
+    const SiteSet set = SetOf(st.chosen, players);
+    if (out.seen.insert(set).second) out.placements.push_back(set);
+}
+
 // Simulated annealing over exchanges from the state, for steps exchanges. Balances the regions, or,
-// with regionBound >= 0, the reach within two turns while the region spread stays within the bound.
-// Keeps the fairest placement seen in best (replaced only by a strictly fairer one).
-void Anneal(Search& s, State& st, int32_t steps, int32_t regionBound, int32_t* best, Key& bestKey) {
+// with regionBound >= 0, the reach within two turns, held near the region spread of the bound.
+// Every placement taken is met (Meet); the state ends at the last one.
+void Anneal(Search& s, State& st, int32_t steps, int32_t regionBound, StartOutcome& out) {
     const bool balanceReach = regionBound >= 0;
     int32_t region[MaxPlayers], reach[MaxPlayers];
     std::vector<int64_t> toNew(static_cast<size_t>(s.count));
+    // Balancing the reach, a region spread beyond the bound is a cost, not a wall: the walk may pass
+    // through such placements (only those within it can be the start's best, which compares the regions
+    // first), and the deviation of the regions keeps it near the balanced ones.
     auto energy = [&](const int32_t* r, int32_t regionSpread, const int32_t* h, int32_t reachSpread) {
-        return balanceReach ? Roughness(reachSpread, h, s.players) : Roughness(regionSpread, r, s.players);
+        if (!balanceReach) return Roughness(regionSpread, r, s.players);
+        return Roughness(reachSpread, h, s.players) + std::max(0, regionSpread - regionBound) +
+               Deviation(r, s.players);
     };
     double current = energy(st.region, st.regionSpread, st.reach, st.reachSpread);
     // Temperatures from a couple of planets' worth of roughness down to a small fraction of one.
@@ -434,38 +523,123 @@ void Anneal(Search& s, State& st, int32_t steps, int32_t regionBound, int32_t* b
         const double t = hot * std::pow(cold / hot, static_cast<double>(step) / steps);
         const int32_t i = Below(s.random, s.players);
         const int32_t c =
-            Below(s.random, 4) != 0
-                ? s.neighbours[static_cast<size_t>(st.chosen[i]) * s.near + Below(s.random, s.near)]
+            Below(s.random, 4) != 0 && s.g->near > 0
+                ? s.g->neighbours[static_cast<size_t>(st.chosen[i]) * s.g->near + Below(s.random, s.g->near)]
                 : Below(s.random, s.count);
         if (st.taken[c] || !KeepsDistance(s, st.chosen, s.players, i, c)) continue;
         TryExchange(s, st, i, c, region, toNew);
         std::copy(st.reach, st.reach + s.players, reach);
         reach[i] = s.reach[c];
         const int32_t regionSpread = Spread(region, s.players), reachSpread = Spread(reach, s.players);
-        if (balanceReach && regionSpread > regionBound) continue;
         const double next = energy(region, regionSpread, reach, reachSpread);
         if (next > current && Random(s.random) >= std::exp((current - next) / t)) continue;
         TakeExchange(s, st, i, c, region, toNew);
         current = next;
-        const Key key{st.regionSpread, st.reachSpread};
-        if (Before(key, bestKey)) {
-            bestKey = key;
-            std::copy(st.chosen, st.chosen + s.players, best);
-        }
+        Meet(out, st, s.players);
     }
 }
 
-// The two keys alone, from each site's reach counted beforehand.
-Key FairnessKey(const Site* sites, int32_t count, const Wrap& wrap, const int32_t* chosen, int32_t players,
-                const std::vector<int32_t>& reach) {
-    int32_t region[MaxPlayers] = {}, within[MaxPlayers];
-    for (int32_t p = 0; p < count; ++p) {
-        const int32_t owner = NearestHomeworld(sites, wrap, chosen, players, sites[p].x, sites[p].y);
-        if (owner >= 0) ++region[owner];
+// What every start shares: the map, the request, and the placement that keeps the distance where a
+// random start cannot find one.
+struct Shared {
+    const Geometry* g;
+    const SearchRequest* request;
+    int64_t least2; // the distance kept: the one asked for, or the greatest found
+    bool fallback;  // random starts cannot keep it: every start begins at start[]
+    int32_t start[MaxPlayers];
+    std::vector<StartOutcome>* outcomes;
+    std::atomic<int32_t> next{0};
+    std::atomic<int32_t> done{0};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> outOfMemory{false};
+};
+
+// Start k: a random placement that keeps the distance (or the shared one), its regions balanced, then
+// from its fairest placement the planets within two turns.
+void RunStart(const Shared& sh, int32_t k, StartOutcome& out) {
+    Search s = Walker(*sh.g, sh.request->players, sh.least2, Mix(sh.request->seed, static_cast<uint64_t>(k)));
+    int32_t from[MaxPlayers];
+    bool found = false;
+    for (int32_t t = 0; t < GreedyTries && !sh.fallback && !found; ++t)
+        found = GreedyStart(s, from);
+    if (!found) std::copy(sh.start, sh.start + s.players, from);
+    State st;
+    Begin(s, st, from);
+    out.key = {st.regionSpread, st.reachSpread};
+    out.placements.clear();
+    out.seen.clear();
+    Meet(out, st, s.players);
+    Anneal(s, st, RegionSteps, -1, out);
+    // From the fairest placement met, within its region spread.
+    int32_t best[MaxPlayers];
+    const SiteSet& first = out.placements.front();
+    std::copy(first.begin(), first.begin() + s.players, best);
+    Begin(s, st, best);
+    Anneal(s, st, ReachSteps, out.key.region, out);
+    out.seen.clear(); // only the list is read from here on
+}
+
+// A thread's starts, taken in turn until none is left; the calling thread (report) reports the
+// progress after each of its own.
+void Work(Shared& sh, bool report) {
+    const int32_t starts = static_cast<int32_t>(sh.outcomes->size());
+    try {
+        for (int32_t k; !sh.stop.load(std::memory_order_relaxed) && (k = sh.next.fetch_add(1)) < starts;) {
+            RunStart(sh, k, (*sh.outcomes)[static_cast<size_t>(k)]);
+            const int32_t done = sh.done.fetch_add(1) + 1;
+            const SearchProgress* progress = sh.request->progress;
+            if (report && progress != nullptr && progress->done(progress->context, done, starts))
+                sh.stop = true;
+        }
+    } catch (const std::bad_alloc&) {
+        sh.outOfMemory = true;
+        sh.stop = true;
     }
+}
+
+// The placement of the chosen sites measured on the prepared map.
+Placement Measure(const Geometry& g, const int32_t* chosen, int32_t players) {
+    Placement pl{};
+    pl.players = players;
+    pl.least2 = Far;
+    for (int32_t j = 0; j < players; ++j) {
+        HomeworldMeasure& h = pl.homeworld[j];
+        h.site = chosen[j];
+        h.nearest2 = Far;
+        for (int32_t k = 0; k < players; ++k)
+            if (k != j) h.nearest2 = std::min(h.nearest2, Distance2(g, chosen[j], chosen[k]));
+        pl.least2 = std::min(pl.least2, h.nearest2);
+        for (int32_t t = 0; t < ReachTurns; ++t)
+            h.within[t] = g.within[t][chosen[j]];
+    }
+    for (int32_t j = 0; j < players; ++j) {
+        const Site& a = g.sites[chosen[j]];
+        for (int32_t k = 0; k < players; ++k) {
+            const Site& b = g.sites[chosen[k]];
+            if (k != j && a.x == b.x && a.y == b.y) {
+                ++pl.samePosition;
+                break;
+            }
+        }
+    }
+    Search s = Walker(g, players, 0, 0);
+    State st;
+    Begin(s, st, chosen);
     for (int32_t j = 0; j < players; ++j)
-        within[j] = reach[chosen[j]];
-    return {Spread(region, players), Spread(within, players)};
+        pl.homeworld[j].region = st.region[j];
+    pl.shared = st.shared;
+    pl.regionSpread = st.regionSpread;
+    pl.reachSpread = st.reachSpread;
+    pl.leastRegionSpread = (g.count - pl.shared) % players == 0 ? 0 : 1;
+    return pl;
+}
+
+// The two keys alone.
+Key FairnessKey(const Geometry& g, const int32_t* chosen, int32_t players) {
+    Search s = Walker(g, players, 0, 0);
+    State st;
+    Begin(s, st, chosen);
+    return {st.regionSpread, st.reachSpread};
 }
 
 } // namespace
@@ -478,18 +652,10 @@ int64_t SquaredDistance(const Wrap& wrap, int32_t ax, int32_t ay, int32_t bx, in
 
 int32_t NearestHomeworld(const Site* sites, const Wrap& wrap, const int32_t* chosen, int32_t players,
                          int32_t x, int32_t y) {
-    int64_t nearest = Far;
-    int32_t owner = -1;
-    for (int32_t j = 0; j < players; ++j) {
-        const int64_t d2 = SquaredDistance(wrap, x, y, sites[chosen[j]].x, sites[chosen[j]].y);
-        if (d2 < nearest) {
-            nearest = d2;
-            owner = j;
-        } else if (d2 == nearest) {
-            owner = -1;
-        }
-    }
-    return owner;
+    Near top[3] = {{Far, -1}, {Far, -1}, {Far, -1}};
+    for (int32_t j = 0; j < players; ++j)
+        Insert(top, {SquaredDistance(wrap, x, y, sites[chosen[j]].x, sites[chosen[j]].y), j});
+    return OwnerOf(top[0].player, top[0].d2, top[1].d2);
 }
 
 int64_t SquaredThreshold(double distance) {
@@ -510,44 +676,9 @@ double DefaultMinDistance(const Site* sites, int32_t count, int32_t players) {
 
 Placement MeasurePlacement(const Site* sites, int32_t count, const Wrap& wrap, const int32_t* chosen,
                            int32_t players) {
-    Placement pl{};
-    pl.players = players;
-    pl.least2 = Far;
-    for (int32_t j = 0; j < players; ++j) {
-        HomeworldMeasure& h = pl.homeworld[j];
-        h.site = chosen[j];
-        h.nearest2 = Far;
-        for (int32_t k = 0; k < players; ++k)
-            if (k != j)
-                h.nearest2 =
-                    std::min(h.nearest2, SquaredDistance(wrap, sites[chosen[j]].x, sites[chosen[j]].y,
-                                                         sites[chosen[k]].x, sites[chosen[k]].y));
-        pl.least2 = std::min(pl.least2, h.nearest2);
-    }
-    for (int32_t p = 0; p < count; ++p) {
-        for (int32_t j = 0; j < players; ++j) {
-            if (p == chosen[j]) continue;
-            const Site& hw = sites[chosen[j]];
-            const int64_t d2 = SquaredDistance(wrap, sites[p].x, sites[p].y, hw.x, hw.y);
-            for (int32_t t = 0; t < ReachTurns; ++t) {
-                const int64_t r = static_cast<int64_t>(TurnDistance) * (t + 1);
-                if (d2 <= r * r) ++pl.homeworld[j].within[t];
-            }
-        }
-        const int32_t owner = NearestHomeworld(sites, wrap, chosen, players, sites[p].x, sites[p].y);
-        if (owner < 0)
-            ++pl.shared;
-        else
-            ++pl.homeworld[owner].region;
-    }
-    int32_t region[MaxPlayers], reach[MaxPlayers];
-    for (int32_t j = 0; j < players; ++j) {
-        region[j] = pl.homeworld[j].region;
-        reach[j] = pl.homeworld[j].within[FairReachTurns - 1];
-    }
-    pl.regionSpread = Spread(region, players);
-    pl.reachSpread = Spread(reach, players);
-    return pl;
+    Geometry g;
+    Prepare(g, sites, count, wrap);
+    return Measure(g, chosen, players);
 }
 
 SearchResult SearchHomeworlds(const SearchRequest& request) {
@@ -555,57 +686,76 @@ SearchResult SearchHomeworlds(const SearchRequest& request) {
     if (request.players < MinPlayers || request.players > MaxPlayers || request.count < request.players ||
         request.count > MaxSites)
         return result;
-    Search s{request.sites,
-             request.count,
-             request.players,
-             request.wrap,
-             request.least2,
-             SeededGenerator(request.seed),
-             {},
-             {},
-             {},
-             0};
-    Prepare(s);
+    Geometry g;
+    Prepare(g, request.sites, request.count, request.wrap);
+    const int32_t starts = std::clamp(request.effort, 1, MaxEffort) * StartsPerEffort;
+    std::vector<StartOutcome> outcomes(static_cast<size_t>(starts));
+    Shared sh;
+    sh.g = &g;
+    sh.request = &request;
+    sh.least2 = request.least2;
+    sh.outcomes = &outcomes;
 
-    // A placement that keeps the distance, or the greatest distance found and a placement that keeps it.
-    int32_t start[MaxPlayers];
-    bool found = false;
-    for (int32_t t = 0; t < GreedyTries && !found; ++t)
-        found = GreedyStart(s, start);
-    result.kept = true;
-    if (!found) {
-        const int64_t greatest = Disperse(s, start);
-        if (greatest < s.least2) {
-            result.kept = false;
-            result.greatest2 = greatest;
-            s.least2 = greatest;
+    // Whether random starts keep the distance; where none of these does, the greatest distance found
+    // and a placement that keeps it, for every start.
+    {
+        Search s = Walker(g, request.players, request.least2, Mix(request.seed, FeasibleStream));
+        bool found = false;
+        for (int32_t t = 0; t < GreedyTries && !found; ++t)
+            found = GreedyStart(s, sh.start);
+        result.kept = true;
+        if (!found) {
+            sh.fallback = true;
+            const int64_t greatest = Disperse(s, sh.start);
+            if (greatest < request.least2) {
+                result.kept = false;
+                result.greatest2 = greatest;
+                sh.least2 = greatest;
+            }
         }
     }
 
-    int32_t best[MaxPlayers];
-    std::copy(start, start + s.players, best);
-    State st;
-    Begin(s, st, best);
-    Key bestKey{st.regionSpread, st.reachSpread};
-    for (int32_t r = 0; r < RegionStarts; ++r) {
-        int32_t from[MaxPlayers];
-        if (r == 0 || !GreedyStart(s, from)) std::copy(start, start + s.players, from);
-        Begin(s, st, from);
-        const Key key{st.regionSpread, st.reachSpread};
-        if (Before(key, bestKey)) {
-            bestKey = key;
-            std::copy(from, from + s.players, best);
+    // The starts on the threads, the calling thread among them; it reports the progress.
+    const int32_t threads = std::clamp(request.jobs, 1, starts);
+    std::vector<std::thread> started;
+    for (int32_t i = 1; i < threads; ++i) {
+        try {
+            started.emplace_back(Work, std::ref(sh), false);
+        } catch (const std::system_error&) {
+            break; // the system gives no more threads: the search goes on with those it has
         }
-        Anneal(s, st, RegionSteps, -1, best, bestKey);
     }
-    Begin(s, st, best);
-    Anneal(s, st, ReachSteps, bestKey.region, best, bestKey);
+    Work(sh, true);
+    for (std::thread& t : started)
+        t.join();
+    if (sh.outOfMemory) throw std::bad_alloc();
+    if (sh.stop) return SearchResult{};
+    result.starts = starts;
 
-    // In the order of their planet numbers (a few, so by insertion).
-    for (int32_t j = 1; j < s.players; ++j)
-        for (int32_t k = j; k > 0 && s.sites[best[k]].planet < s.sites[best[k - 1]].planet; --k)
-            std::swap(best[k], best[k - 1]);
-    result.placement = MeasurePlacement(s.sites, s.count, s.wrap, best, s.players);
+    // The best measures of all starts, and their placements in start order.
+    Key best = outcomes[0].key;
+    for (const StartOutcome& o : outcomes)
+        if (Before(o.key, best)) best = o.key;
+    std::vector<SiteSet> fair;
+    std::set<SiteSet> seen;
+    for (const StartOutcome& o : outcomes) {
+        if (!Same(o.key, best)) continue;
+        for (const SiteSet& set : o.placements) {
+            if (static_cast<int32_t>(fair.size()) >= MaxKeptPlacements) break;
+            if (seen.insert(set).second) fair.push_back(set);
+        }
+    }
+    result.equallyFair = static_cast<int32_t>(fair.size());
+
+    // The seed's pick, and the order of its players.
+    RandomGenerator pick = SeededGenerator(Mix(request.seed, PickStream));
+    const SiteSet& chosenSet = fair[static_cast<size_t>(Below(pick, result.equallyFair))];
+    int32_t chosen[MaxPlayers];
+    std::copy(chosenSet.begin(), chosenSet.begin() + request.players, chosen);
+    RandomGenerator order = SeededGenerator(Mix(request.seed, OrderStream));
+    for (int32_t j = request.players - 1; j > 0; --j)
+        std::swap(chosen[j], chosen[Below(order, j + 1)]);
+    result.placement = Measure(g, chosen, request.players);
     return result;
 }
 
@@ -642,7 +792,8 @@ FairestCircle FindFairestCircle(const Site* sites, int32_t count, int32_t player
     if (players < MinPlayers || players > MaxPlayers || count < players) return fairest;
     // Nine tenths as far apart: (0.9 d)^2 = 0.81 d^2, in whole squared units.
     const int64_t bound = SquaredThreshold(0.9 * std::sqrt(static_cast<double>(least2)));
-    const std::vector<int32_t> reach = ReachOfSites(sites, count, wrap);
+    Geometry g;
+    Prepare(g, sites, count, wrap);
     int32_t chosen[MaxPlayers], last[MaxPlayers] = {};
     bool lastFits = false;
     Key lastKey{0, 0}, bestKey{0, 0};
@@ -657,10 +808,9 @@ FairestCircle FindFairestCircle(const Site* sites, int32_t count, int32_t player
                 int64_t least = Far;
                 for (int32_t j = 0; j < players; ++j)
                     for (int32_t k = j + 1; k < players; ++k)
-                        least = std::min(least, SquaredDistance(wrap, sites[chosen[j]].x, sites[chosen[j]].y,
-                                                                sites[chosen[k]].x, sites[chosen[k]].y));
+                        least = std::min(least, Distance2(g, chosen[j], chosen[k]));
                 lastFits = least >= bound;
-                if (lastFits) lastKey = FairnessKey(sites, count, wrap, chosen, players, reach);
+                if (lastFits) lastKey = FairnessKey(g, chosen, players);
             }
             if (!lastFits || (fairest.found && !Before(lastKey, bestKey))) continue;
             fairest.found = true;
@@ -670,6 +820,6 @@ FairestCircle FindFairestCircle(const Site* sites, int32_t count, int32_t player
             std::copy(chosen, chosen + players, bestChosen);
         }
     }
-    if (fairest.found) fairest.placement = MeasurePlacement(sites, count, wrap, bestChosen, players);
+    if (fairest.found) fairest.placement = Measure(g, bestChosen, players);
     return fairest;
 }

@@ -1,6 +1,7 @@
 // Fair starts: chooses the players' homeworlds among the planets in use so that every two stand at
 // least a distance apart and the players' regions, then their planets within two turns, differ as
-// little as possible; measures a placement; and plays the master program's circle placement. No I/O.
+// little as possible; measures a placement; and plays the master program's circle placement. Every
+// measure has one definition here, read by the search and by what a report shows. No I/O.
 #pragma once
 #include <cstdint>
 
@@ -37,8 +38,23 @@ struct Wrap {
     int32_t x1, y1, x2, y2;
 };
 
-// The squared distance between two positions, across the edges when wrap is on.
+// The squared distance between two positions, across the edges when wrap is on: the one metric of
+// every measure.
 int64_t SquaredDistance(const Wrap& wrap, int32_t ax, int32_t ay, int32_t bx, int32_t by);
+
+// Whether a planet at the squared distance from a homeworld is within the turns at warp 9 (81 ly a
+// turn, the bound included): what "within one, two, three turns" means everywhere.
+constexpr bool WithinTurns(int64_t squared, int32_t turns) {
+    const int64_t reach = static_cast<int64_t>(TurnDistance) * turns;
+    return squared <= reach * reach;
+}
+
+// Whom a planet belongs to, from its nearest homeworld's player and squared distance and the squared
+// distance of the next nearest (of another player): that player when strictly nearer, else nobody (-1,
+// equally near two). What a region is everywhere.
+constexpr int32_t OwnerOf(int32_t nearestPlayer, int64_t nearest2, int64_t next2) {
+    return nearest2 < next2 ? nearestPlayer : -1;
+}
 
 // The player whose homeworld (at the sites chosen, in player order) is nearest to the position; -1
 // when two or more are equally near.
@@ -65,11 +81,28 @@ struct Placement {
     int64_t least2;                         // the least squared distance between two homeworlds
     int32_t regionSpread;                   // greatest minus least region
     int32_t reachSpread;                    // greatest minus least planets within two turns
+    int32_t leastRegionSpread; // the least region spread these shared planets allow: 0 where the rest
+                               // divide evenly among the players, else 1
+    int32_t samePosition;      // homeworlds that stand on the position of another homeworld
 };
 
 // The measures of homeworlds at the given sites (distinct indices, players of them, in player order).
 Placement MeasurePlacement(const Site* sites, int32_t count, const Wrap& wrap, const int32_t* chosen,
                            int32_t players);
+
+// The search's work: effort 1..MaxEffort, each unit StartsPerEffort independent starts.
+constexpr int32_t MaxEffort = 100;
+constexpr int32_t DefaultEffort = 25;
+constexpr int32_t StartsPerEffort = 8;
+// The most equally fair placements the search keeps to choose from.
+constexpr int32_t MaxKeptPlacements = 1000;
+
+// How far the search has come: called on the calling thread with the starts done and their number;
+// a true return stops the search (it then gives players = 0).
+struct SearchProgress {
+    bool (*done)(void* context, int32_t starts, int32_t of);
+    void* context;
+};
 
 struct SearchRequest {
     const Site* sites;
@@ -78,16 +111,23 @@ struct SearchRequest {
     int64_t least2;  // every two homeworlds at least this squared distance apart
     Wrap wrap;
     uint64_t seed;
+    int32_t effort = DefaultEffort; // 1..MaxEffort
+    int32_t jobs = 1;               // threads that run the starts; the answer is the same for any
+    const SearchProgress* progress = nullptr;
 };
 
 struct SearchResult {
     bool kept;           // the placement keeps least2; else it keeps greatest2 < least2
     int64_t greatest2;   // when not kept: the greatest least squared distance found
-    Placement placement; // homeworlds in the order of their planet numbers
+    Placement placement; // homeworlds in the order the seed gives the players
+    int32_t equallyFair; // the distinct placements found at the best measures (at most MaxKeptPlacements)
+    int32_t starts;      // the starts run
 };
 
-// The fairest placement found (see homeworlds_search.cpp). The same request gives the same result.
-// A request with fewer sites than players, or players outside 2..11, gives players = 0.
+// The fairest placement found (see homeworlds_search.cpp): among the distinct placements found at the
+// best measures, the one the seed picks, its homeworlds given to the players in an order the seed
+// draws. The same request gives the same result, whatever jobs is. A request with fewer sites than
+// players, or players outside 2..11, gives players = 0.
 SearchResult SearchHomeworlds(const SearchRequest& request);
 
 // The master program's circle placement: players points evenly on the circle of the radius around

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <getopt.h>
+#include <random>
 #include <strings.h>
 
 #include "batch/game_view.h"
@@ -268,6 +269,11 @@ bool ParseSeed(const char* command, const char* option, const char* text, uint64
     if (SeedFromText(text, value)) return true;
     UsageError(command, "%s takes a whole number from 0 up", option);
     return false;
+}
+
+uint64_t DrawSeed() {
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 16 ^ device()) & 0xFFFFFFFFFFull;
 }
 
 bool ParsePair(const char* command, const char* option, const char* text, int32_t low, int32_t high,

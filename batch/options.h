@@ -62,6 +62,10 @@ bool ParseNumber(const char* command, const char* option, const char* text, int3
 // A whole number from 0 up, as --seed takes it.
 bool ParseSeed(const char* command, const char* option, const char* text, uint64_t& value);
 
+// A seed drawn from the system's random device, for a run without --seed (40 bits: short enough to
+// type back as --seed).
+uint64_t DrawSeed();
+
 // Two whole numbers "A,B", each within low..high.
 bool ParsePair(const char* command, const char* option, const char* text, int32_t low, int32_t high,
                int32_t& a, int32_t& b);

@@ -114,7 +114,7 @@ bool OutputMayBeWritten(const char* command, const CommandFiles& files, const Co
                  o.name, what, o.option);
         return false;
     }
-    if (files.force || files.rewritesInput) return true;
+    if (files.force || files.rewritesInput || o.inPlace) return true;
     // The name found in the folder against the name typed ('\\' a separator, as the editor takes it).
     const char* slash = std::strrchr(o.path, '/');
     const char* found = slash == nullptr ? o.path : slash + 1;
@@ -225,7 +225,8 @@ int CheckOutputs(const char* command, const CommandFiles& files) {
         }
         for (int32_t j = 0; j < files.inputCount; ++j) {
             const CommandFile& in = files.inputs[j];
-            if (files.rewritesInput || !OneFile(o, in)) continue;
+            const bool itsOwn = o.inPlace && std::strcmp(o.option, in.option) == 0;
+            if (files.rewritesInput || itsOwn || !OneFile(o, in)) continue;
             if (o.standard)
                 return UsageError(command, "standard output is %s, which the command reads", in.name);
             if (in.standard)
@@ -285,7 +286,7 @@ bool WriteOutputs(const char* command, const CommandFiles& files) {
             continue;
         }
         // Not forced: the rename itself refuses a file that comes between this look and the write.
-        paths[count] = {o.path, o.data, o.size, files.force || files.rewritesInput};
+        paths[count] = {o.path, o.data, o.size, files.force || files.rewritesInput || o.inPlace};
         named[count++] = &o;
     }
     if (count == 0) {

@@ -19,10 +19,12 @@ struct CommandFile {
     OutputKind kind;            // outputs only
     const void* data;           // outputs only: the bytes WriteOutputs writes (nothing while nullptr)
     int32_t size;               // their count
+    bool inPlace = false;       // an output that rewrites the input of the same option (--config): it may
+                                // replace that file without force, and is not refused for being an input
 };
 
 constexpr int32_t MaxCommandInputs = 2;
-constexpr int32_t MaxCommandOutputs = 3;
+constexpr int32_t MaxCommandOutputs = 5;
 
 struct CommandFiles {
     CommandFile inputs[MaxCommandInputs];

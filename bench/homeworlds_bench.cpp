@@ -1,7 +1,9 @@
-// Speed of kosmiq-map homeworlds: the search for 11 homeworlds on 500 planets (the goal: well under a
-// second), on a spread map, a dense one and the slowest shape; and the fairest circle it is held against.
+// Speed of kosmiq-map homeworlds: the search for 11 homeworlds on 500 planets at the default effort (the
+// goal: at most 2 s on 15 cores with a thread each), on a spread map, a dense one and the slowest shape;
+// one start on one thread; and the fairest circle it is held against.
 #include "batch/generate.h"
 #include "batch/homeworlds.h"
+#include "batch/stable_search.h"
 #include "screen/editor_state.h"
 
 #include <benchmark/benchmark.h>
@@ -20,17 +22,35 @@ Map ShapeMap(int32_t type) {
     return m;
 }
 
+SearchRequest RequestFor(const Map& m) {
+    return {m.sites, m.count, MaxPlayers, SquaredThreshold(DefaultMinDistance(m.sites, m.count, MaxPlayers)),
+            Wrap{},  1};
+}
+
 void BM_SearchHomeworlds(benchmark::State& state) {
     const Map m = ShapeMap(static_cast<int32_t>(state.range(0)));
-    const int64_t least2 = SquaredThreshold(DefaultMinDistance(m.sites, m.count, MaxPlayers));
+    SearchRequest request = RequestFor(m);
+    request.jobs = ProcessorsToRunOn();
     for (auto _ : state)
-        benchmark::DoNotOptimize(SearchHomeworlds({m.sites, m.count, MaxPlayers, least2, Wrap{}, 1}));
+        benchmark::DoNotOptimize(SearchHomeworlds(request));
 }
 BENCHMARK(BM_SearchHomeworlds)
     ->Arg(TypeNamed("spiral"))
     ->Arg(TypeNamed("ball"))
     ->Arg(TypeNamed("clusters"))
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One start (the effort's unit is StartsPerEffort of them), on one thread.
+void BM_SearchHomeworldsOneStart(benchmark::State& state) {
+    const Map m = ShapeMap(TypeNamed("spiral"));
+    SearchRequest request = RequestFor(m);
+    request.effort = 1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SearchHomeworlds(request));
+    state.counters["starts"] = StartsPerEffort;
+}
+BENCHMARK(BM_SearchHomeworldsOneStart)->Unit(benchmark::kMillisecond);
 
 void BM_FairestCircle(benchmark::State& state) {
     const Map m = ShapeMap(TypeNamed("spiral"));

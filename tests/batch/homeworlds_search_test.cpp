@@ -3,7 +3,9 @@
 // says when the distance cannot be kept, its sameness for a seed, and the master program's circle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -40,9 +42,17 @@ std::vector<Site> Strewn(int32_t count, int32_t radius, uint32_t seed) {
 }
 
 SearchResult Search(const std::vector<Site>& sites, int32_t players, double distance, const Wrap& wrap,
-                    uint64_t seed) {
-    return SearchHomeworlds(
-        {sites.data(), static_cast<int32_t>(sites.size()), players, SquaredThreshold(distance), wrap, seed});
+                    uint64_t seed, int32_t effort = 1, int32_t jobs = 2) {
+    SearchRequest request{
+        sites.data(), static_cast<int32_t>(sites.size()), players, SquaredThreshold(distance), wrap, seed};
+    request.effort = effort;
+    request.jobs = jobs;
+    return SearchHomeworlds(request);
+}
+
+std::vector<int32_t> Sorted(std::vector<int32_t> v) {
+    std::sort(v.begin(), v.end());
+    return v;
 }
 
 std::vector<int32_t> Planets(const std::vector<Site>& sites, const Placement& p) {
@@ -123,17 +133,93 @@ TEST(HomeworldsSearch, KeepsTheDistanceAndBalancesTheRegionsOfAnEvenDisc) {
                 EXPECT_GE(SquaredDistance(NoWrap, p.x, p.y, q.x, q.y), 300 * 300);
             }
         const std::vector<int32_t> planets = Planets(sites, r.placement);
-        EXPECT_TRUE(std::is_sorted(planets.begin(), planets.end()));
         EXPECT_EQ(std::set<int32_t>(planets.begin(), planets.end()).size(), 11u);
         // Far fairer than a placement by chance on this even disc.
         EXPECT_LE(r.placement.regionSpread, 6) << "seed " << seed;
     }
 }
 
-TEST(HomeworldsSearch, TheSameRequestGivesTheSameHomeworlds) {
+TEST(HomeworldsSearch, TheSameRequestGivesTheSameHomeworldsWhateverTheThreads) {
     const std::vector<Site> sites = Strewn(300, 900, 5);
-    const SearchResult a = Search(sites, 7, 250, GameWrap, 42), b = Search(sites, 7, 250, GameWrap, 42);
-    EXPECT_EQ(Planets(sites, a.placement), Planets(sites, b.placement));
+    const SearchResult one = Search(sites, 7, 250, GameWrap, 42, 2, 1);
+    ASSERT_EQ(one.placement.players, 7);
+    EXPECT_EQ(one.starts, 2 * StartsPerEffort);
+    for (int32_t jobs : {3, 16, 64}) {
+        const SearchResult many = Search(sites, 7, 250, GameWrap, 42, 2, jobs);
+        EXPECT_EQ(Planets(sites, many.placement), Planets(sites, one.placement)) << jobs << " jobs";
+        EXPECT_EQ(many.equallyFair, one.equallyFair) << jobs << " jobs";
+    }
+    // Another seed picks among the placements of its own starts, and gives the players another order.
+    const SearchResult other = Search(sites, 7, 250, GameWrap, 43, 2, 3);
+    EXPECT_NE(Planets(sites, other.placement), Planets(sites, one.placement));
+}
+
+// The measures as the rules of the game define them, computed plainly: Euclid's distance, the bound of
+// two turns included, a region the planets strictly nearest.
+struct Plain {
+    int64_t least2 = std::numeric_limits<int64_t>::max();
+    std::vector<int32_t> within162, region;
+};
+
+Plain MeasurePlainly(const std::vector<Site>& sites, const Placement& p) {
+    Plain m;
+    auto d2 = [](const Site& a, const Site& b) {
+        const int64_t dx = a.x - b.x, dy = a.y - b.y;
+        return dx * dx + dy * dy;
+    };
+    m.within162.assign(p.players, 0);
+    m.region.assign(p.players, 0);
+    for (int32_t j = 0; j < p.players; ++j) {
+        const Site& h = sites[p.homeworld[j].site];
+        for (int32_t k = 0; k < p.players; ++k)
+            if (k != j) m.least2 = std::min(m.least2, d2(h, sites[p.homeworld[k].site]));
+        for (size_t q = 0; q < sites.size(); ++q)
+            if (static_cast<int32_t>(q) != p.homeworld[j].site && d2(h, sites[q]) <= 162 * 162)
+                ++m.within162[j];
+    }
+    for (const Site& q : sites) {
+        int32_t owner = -1;
+        int64_t nearest = std::numeric_limits<int64_t>::max();
+        for (int32_t j = 0; j < p.players; ++j) {
+            const int64_t d = d2(q, sites[p.homeworld[j].site]);
+            if (d < nearest)
+                nearest = d, owner = j;
+            else if (d == nearest)
+                owner = -1;
+        }
+        if (owner >= 0) ++m.region[owner];
+    }
+    return m;
+}
+
+TEST(HomeworldsSearch, SteersByTheMeasuresItReports) {
+    // Two pairs of planets far apart, each pair exactly 162 ly apart: one homeworld in each pair (they
+    // must stand 1000 apart) has the other planet within two turns, whichever it is, so the fairest
+    // placement has a 162 ly spread of 0 only when the bound counts. The second pair lies on a slant,
+    // 114 and 115 across (161.9 ly), where a metric other than the plain distance measures otherwise.
+    const std::vector<Site> pairs = Sites({{1000, 2000}, {1162, 2000}, {3000, 2000}, {3114, 2115}});
+    const SearchResult r = Search(pairs, 2, 1000, NoWrap, 1);
+    ASSERT_TRUE(r.kept);
+    EXPECT_EQ(r.placement.reachSpread, 0);
+    for (int32_t j = 0; j < 2; ++j)
+        EXPECT_EQ(r.placement.homeworld[j].within[1], 1) << "homeworld " << j;
+    EXPECT_EQ(r.equallyFair, 4); // either planet of each pair
+
+    // On a strewn map with planets at exactly 81, 162 and 243 ly from others, every measure of the
+    // answer is the plain one.
+    std::vector<Site> sites = Strewn(120, 900, 7);
+    for (int32_t k = 0; k < 20; ++k) {
+        const Site& s = sites[static_cast<size_t>(k)];
+        sites.push_back({1000 + k, s.x + (k % 3 + 1) * 81, s.y});
+    }
+    const SearchResult found = Search(sites, 5, 250, NoWrap, 3);
+    ASSERT_TRUE(found.kept);
+    const Plain plain = MeasurePlainly(sites, found.placement);
+    EXPECT_EQ(found.placement.least2, plain.least2);
+    for (int32_t j = 0; j < 5; ++j) {
+        EXPECT_EQ(found.placement.homeworld[j].within[1], plain.within162[j]) << "homeworld " << j;
+        EXPECT_EQ(found.placement.homeworld[j].region, plain.region[j]) << "homeworld " << j;
+    }
 }
 
 TEST(HomeworldsSearch, FindsPerfectFairnessWhereTheMapHasIt) {
@@ -161,7 +247,7 @@ TEST(HomeworldsSearch, SaysWhenTheDistanceCannotBeKeptAndKeepsTheGreatestFound) 
     const SearchResult three = Search(sites, 3, 250, NoWrap, 1);
     EXPECT_FALSE(three.kept);
     EXPECT_EQ(three.greatest2, 200 * 200);
-    EXPECT_EQ(Planets(sites, three.placement), (std::vector<int32_t>{1, 3, 5}));
+    EXPECT_EQ(Sorted(Planets(sites, three.placement)), (std::vector<int32_t>{1, 3, 5}));
     const SearchResult two = Search(sites, 2, 500, NoWrap, 1);
     EXPECT_FALSE(two.kept);
     EXPECT_EQ(two.greatest2, 400 * 400);
@@ -173,10 +259,11 @@ TEST(HomeworldsSearch, WithWrapPlanetsNearOppositeEdgesAreNeighbours) {
     // Planets 1 and 2 are 1980 apart on the plain map but 20 across the edges: two homeworlds 500 apart
     // are the middle one and one of them only with wrap.
     const std::vector<Site> sites = Sites({{1010, 2000}, {2990, 2000}, {2000, 2000}});
-    EXPECT_EQ(Planets(sites, Search(sites, 2, 1500, NoWrap, 1).placement), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(Sorted(Planets(sites, Search(sites, 2, 1500, NoWrap, 1).placement)),
+              (std::vector<int32_t>{1, 2}));
     const SearchResult wrapped = Search(sites, 2, 500, GameWrap, 1);
     ASSERT_TRUE(wrapped.kept);
-    const std::vector<int32_t> planets = Planets(sites, wrapped.placement);
+    const std::vector<int32_t> planets = Sorted(Planets(sites, wrapped.placement));
     EXPECT_EQ(planets.back(), 3);
     EXPECT_EQ(wrapped.placement.least2, 990 * 990);
 }

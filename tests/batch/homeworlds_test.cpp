@@ -2,7 +2,12 @@
 // the master program's circle measured, the wrap-around game, its refusals, its JSON and its picture.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,17 +33,99 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// The planet numbers of "Homeworlds=p1, p2, ...", or none when the line is not one.
-std::vector<int32_t> HomeworldNumbers(const std::string& line) {
-    const std::string head = "Homeworlds=";
-    if (line.compare(0, head.size(), head) != 0) return {};
-    std::vector<int32_t> numbers;
-    std::istringstream in(line.substr(head.size()));
-    for (std::string item; std::getline(in, item, ',');) {
-        size_t used = 0;
-        numbers.push_back(std::stoi(item, &used));
-        if (used != item.size()) return {};
+// The configuration as the host kit's master program reads it: the section's header matched with
+// letter case and blanks aside, the lines before any header its own in its own file, of a key given
+// twice the last; Homeworlds exactly 11 values, each 1..500, race r in slot r; RaceIsPlaying 11 Yes or
+// No. ok false, with the reason, where the master stops with a parameter error.
+struct MasterView {
+    bool ok = false;
+    std::string why;
+    std::map<std::string, std::string> keys; // keys and values in capitals
+    std::vector<int32_t> homeworlds;         // by slot
+    std::vector<bool> playing;               // by slot
+};
+
+std::string Squeeze(const std::string& text, bool inner) {
+    std::string out;
+    size_t a = 0, b = text.size();
+    while (a < b && (text[a] == ' ' || text[a] == '\t'))
+        ++a;
+    while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t' || text[b - 1] == '\r'))
+        --b;
+    for (size_t k = a; k < b; ++k)
+        if (!inner || (text[k] != ' ' && text[k] != '\t'))
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(text[k])));
+    return out;
+}
+
+MasterView ReadAsMaster(const std::string& text, const std::string& section, bool ownFile) {
+    MasterView v;
+    bool in = ownFile;
+    for (const std::string& raw : Lines(text)) {
+        const std::string line = Squeeze(raw, false);
+        if (!line.empty() && line[0] == '%') {
+            in = Squeeze(line.substr(1), true) == section;
+            continue;
+        }
+        if (!in || line.empty() || line[0] == '#') continue;
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) {
+            v.why = "a line without '=': " + raw;
+            return v;
+        }
+        v.keys[Squeeze(line.substr(0, equals), false)] = Squeeze(line.substr(equals + 1), false);
     }
+    std::istringstream list(v.keys["HOMEWORLDS"]);
+    for (std::string item; std::getline(list, item, ',');) {
+        size_t used = 0;
+        const std::string value = Squeeze(item, false);
+        const int32_t n = value.empty() ? 0 : std::stoi(value, &used);
+        if (used != value.size() || n < 1 || n > 500) {
+            v.why = "Homeworlds value '" + item + "'";
+            return v;
+        }
+        v.homeworlds.push_back(n);
+    }
+    std::istringstream races(v.keys["RACEISPLAYING"]);
+    for (std::string item; std::getline(races, item, ',');)
+        v.playing.push_back(Squeeze(item, false) == "YES");
+    if (v.homeworlds.size() != 11 || v.playing.size() != 11) {
+        v.why = "Not enough elements in assignment";
+        return v;
+    }
+    v.ok = true;
+    return v;
+}
+
+// A row of the report's table: the race, its planet, the distance to the nearest other homeworld.
+struct Row {
+    int32_t race, planet;
+    double nearest;
+};
+
+std::vector<Row> TableRows(const std::string& out) {
+    std::vector<Row> rows;
+    bool in = false;
+    for (const std::string& line : Lines(out)) {
+        if (line.rfind("  race  planet", 0) == 0) {
+            in = true;
+            continue;
+        }
+        if (!in) continue;
+        std::istringstream words(line);
+        Row r{};
+        int32_t x = 0, y = 0;
+        if (!(words >> r.race >> r.planet >> x >> y >> r.nearest)) break;
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// The homeworlds of the report, in player order.
+std::vector<int32_t> HomeworldNumbers(const std::string& out) {
+    std::vector<int32_t> numbers;
+    for (const Row& r : TableRows(out))
+        numbers.push_back(r.planet);
     return numbers;
 }
 
@@ -65,62 +152,113 @@ bool InUse(int32_t planet) {
     return p.x > 0 && p.x < 4000 && p.y > 0 && p.y <= 4000;
 }
 
-TEST(HomeworldsCommand, TheConfigurationLineNamesDistinctPlanetsInUse) {
+TEST(HomeworldsCommand, TheBlockHoldsElevenValuesInRaceSlotsForEitherMaster) {
     struct Case {
-        int32_t type, stars, players;
+        int32_t type, stars;
         bool hide;
+        std::vector<std::string> players;
+        std::vector<int32_t> races;
     } cases[] = {
-        {TypeNamed("spiral"), 300, 11, false}, // the parked entries at x = 0 and 4000 are never chosen
-        {TypeNamed("clusters"), 500, 5, false},
-        {TypeNamed("rings (equal dist.)"), 150, 2, true},
+        // the parked entries at x = 0 and 4000 are never chosen
+        {TypeNamed("spiral"), 300, false, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {TypeNamed("clusters"), 500, false, {"--players", "2"}, {1, 2}},
+        {TypeNamed("rings (equal dist.)"), 150, true, {"--races", "3,1,7,5"}, {3, 1, 7, 5}},
+        {TypeNamed("square"), 500, false, {"--races", "1,2,8,9,10,11"}, {1, 2, 8, 9, 10, 11}},
     };
     for (const Case& c : cases) {
         TempDir dir;
         WriteShape(dir, "map.dat", c.type, c.stars, c.hide);
-        const ProgramRun run =
-            RunMap({"homeworlds", "map.dat", "--players", std::to_string(c.players)}, dir.path);
-        ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.err, "");
-        const std::vector<std::string> lines = Lines(run.out);
-        ASSERT_GE(lines.size(), 2u);
-        const std::vector<int32_t> numbers = HomeworldNumbers(lines[0]);
-        EXPECT_EQ(static_cast<int32_t>(numbers.size()), c.players) << lines[0];
-        EXPECT_EQ(std::set<int32_t>(numbers.begin(), numbers.end()).size(), numbers.size()) << lines[0];
-        for (int32_t n : numbers)
-            EXPECT_TRUE(n >= 1 && n <= 500 && InUse(n)) << "planet " << n << " in " << lines[0];
-        EXPECT_EQ(lines[1], "HomeworldsRadius=0");
-        // The same map and seed, the same answer.
-        EXPECT_EQ(RunMap({"homeworlds", "map.dat", "--players", std::to_string(c.players)}, dir.path).out,
-                  run.out);
+        for (const char* master : {"pmaster", "amaster"}) {
+            std::vector<std::string> args = {"homeworlds", "map.dat", "--master", master, "--effort", "1"};
+            args.insert(args.end(), c.players.begin(), c.players.end());
+            const ProgramRun run = RunMap(args, dir.path);
+            SCOPED_TRACE(testing::Message() << master << " " << c.races.size() << " races");
+            ASSERT_EQ(run.status, 0) << run.err;
+            const bool pmaster = std::string(master) == "pmaster";
+            const std::vector<std::string> lines = Lines(run.out);
+            ASSERT_GE(lines.size(), 8u);
+            EXPECT_EQ(lines[0], pmaster ? "% PMASTER" : "%AMASTER");
+            // The block, up to the blank line before the report.
+            const std::string block = run.out.substr(0, run.out.find("\n\n") + 1);
+            const MasterView view = ReadAsMaster(block, pmaster ? "PMASTER" : "AMASTER", false);
+            ASSERT_TRUE(view.ok) << view.why << "\n" << run.out;
+            const std::vector<Row> rows = TableRows(run.out);
+            ASSERT_EQ(rows.size(), c.races.size()) << run.out;
+            std::set<int32_t> homeworlds;
+            double least = 1e9;
+            for (size_t k = 0; k < rows.size(); ++k) {
+                EXPECT_EQ(rows[k].race, c.races[k]) << "players are given to the races in their order";
+                EXPECT_EQ(view.homeworlds[rows[k].race - 1], rows[k].planet) << "race " << rows[k].race;
+                EXPECT_TRUE(view.playing[rows[k].race - 1]) << "race " << rows[k].race;
+                EXPECT_TRUE(InUse(rows[k].planet)) << "planet " << rows[k].planet;
+                homeworlds.insert(rows[k].planet);
+                least = std::min(least, rows[k].nearest);
+            }
+            EXPECT_EQ(homeworlds.size(), rows.size());
+            // Every other slot: a planet in use that is no homeworld, its race not playing.
+            int32_t others = 0;
+            for (int32_t slot = 0; slot < 11; ++slot) {
+                if (std::find(c.races.begin(), c.races.end(), slot + 1) != c.races.end()) continue;
+                ++others;
+                EXPECT_FALSE(view.playing[slot]) << "slot " << slot + 1;
+                EXPECT_TRUE(InUse(view.homeworlds[slot])) << "slot " << slot + 1;
+                EXPECT_EQ(homeworlds.count(view.homeworlds[slot]), 0u) << "slot " << slot + 1;
+            }
+            EXPECT_EQ(others, 11 - static_cast<int32_t>(c.races.size()));
+            if (pmaster) {
+                EXPECT_EQ(view.keys.at("HOMEWORLDSRADIUS"), "0");
+                EXPECT_EQ(view.keys.size(), 3u);
+            } else {
+                EXPECT_EQ(view.keys.at("CREATEMAP"), "NO");
+                EXPECT_EQ(view.keys.at("FIXMAPCHECKSUMS"), "NO");
+                EXPECT_EQ(view.keys.at("PROVIDEHOMEWORLDS"), "YES");
+                // The least distance kept, rounded down (the table rounds it to a tenth).
+                const int32_t radius = std::stoi(view.keys.at("HOMEWORLDSRADIUS"));
+                EXPECT_LE(radius, least + 0.05);
+                EXPECT_GT(radius, least - 1.05);
+            }
+            // The same map and seed, the same answer.
+            args.insert(args.end(), {"--seed", "9"});
+            EXPECT_EQ(RunMap(args, dir.path).out, RunMap(args, dir.path).out);
+        }
     }
 }
 
-TEST(HomeworldsCommand, AssigningItsOwnAnswerGivesItsNumbersAndItsTable) {
+TEST(HomeworldsCommand, AssigningItsOwnAnswerGivesItsBlockAndItsTable) {
     TempDir dir;
     WriteShape(dir, "map.dat", TypeNamed("spiral"), 500, false);
-    const ProgramRun found = RunMap({"homeworlds", "map.dat", "--seed", "4"}, dir.path);
+    const ProgramRun found =
+        RunMap({"homeworlds", "map.dat", "--seed", "4", "--effort", "1", "--races", "2,9,4"}, dir.path);
     ASSERT_EQ(found.status, 0) << found.err;
     const std::vector<std::string> ours = Lines(found.out);
     std::string list;
-    for (int32_t n : HomeworldNumbers(ours[0]))
+    for (int32_t n : HomeworldNumbers(found.out))
         list += (list.empty() ? "" : ",") + std::to_string(n);
-    const ProgramRun assigned = RunMap({"homeworlds", "map.dat", "--assign", list}, dir.path);
+    const ProgramRun assigned =
+        RunMap({"homeworlds", "map.dat", "--assign", list, "--races", "2,9,4"}, dir.path);
     ASSERT_EQ(assigned.status, 0) << assigned.err;
     const std::vector<std::string> theirs = Lines(assigned.out);
-    ASSERT_EQ(theirs.size(), ours.size());
-    for (size_t k = 0; k < ours.size(); ++k) {
-        if (k == 3) { // the heading says where the placement comes from
-            EXPECT_NE(theirs[k].find("the 11 homeworlds given"), std::string::npos) << theirs[k];
+    // The same lines but the heading, which says where the placement comes from, and the search's
+    // count of equally fair placements.
+    ASSERT_EQ(theirs.size() + 1, ours.size());
+    for (size_t k = 0, m = 0; k < ours.size(); ++k, ++m) {
+        if (ours[k].find("equally fair") != std::string::npos ||
+            ours[k].find("placement found this fair") != std::string::npos) {
+            --m;
             continue;
         }
-        EXPECT_EQ(theirs[k], ours[k]) << "line " << k + 1;
+        if (k == 5) {
+            EXPECT_NE(theirs[m].find("the 3 homeworlds given"), std::string::npos) << theirs[m];
+            continue;
+        }
+        EXPECT_EQ(theirs[m], ours[k]) << "line " << k + 1;
     }
 }
 
 TEST(HomeworldsCommand, RefusesTooFewPlanetsAndADistanceThatCannotBeKept) {
     TempDir dir;
     WritePlanets(dir, "five.dat", {{1500, 1500}, {2500, 1500}, {2000, 2000}, {1500, 2500}, {2500, 2500}});
-    const ProgramRun few = RunMap({"homeworlds", "five.dat"}, dir.path);
+    const ProgramRun few = RunMap({"homeworlds", "five.dat", "--seed", "1"}, dir.path);
     EXPECT_EQ(few.status, 1);
     EXPECT_EQ(few.out, "");
     EXPECT_EQ(
@@ -128,8 +266,8 @@ TEST(HomeworldsCommand, RefusesTooFewPlanetsAndADistanceThatCannotBeKept) {
         "kosmiq-map homeworlds: five.dat: 5 planets in use, fewer than the 11 homeworlds of 11 players\n");
 
     // Five players: every two of these planets stand at least 707.1 apart, never 800.
-    const ProgramRun far =
-        RunMap({"homeworlds", "five.dat", "--players", "5", "--min-distance", "800"}, dir.path);
+    const ProgramRun far = RunMap(
+        {"homeworlds", "five.dat", "--players", "5", "--min-distance", "800", "--seed", "1"}, dir.path);
     EXPECT_EQ(far.status, 1);
     EXPECT_EQ(far.out, "");
     EXPECT_EQ(far.err,
@@ -143,7 +281,8 @@ TEST(HomeworldsCommand, RefusesTooFewPlanetsAndADistanceThatCannotBeKept) {
     WritePlanets(
         dir, "seven.dat",
         {{1000, 1000}, {3000, 1000}, {1000, 3000}, {3000, 3000}, {2000, 2000}, {2050, 2000}, {2000, 2050}});
-    const ProgramRun seven = RunMap({"homeworlds", "seven.dat", "--players", "7"}, dir.path);
+    const ProgramRun seven =
+        RunMap({"homeworlds", "seven.dat", "--players", "7", "--seed", "1", "--effort", "1"}, dir.path);
     EXPECT_EQ(seven.status, 0) << seven.err;
     EXPECT_EQ(seven.err,
               "kosmiq-map homeworlds: seven.dat: note: the default distance 300.0 ly cannot be kept; "
@@ -182,6 +321,23 @@ TEST(HomeworldsCommand, UsageErrors) {
         {"homeworlds", "map.dat", "--wrap=3000,1000,1000,3000"},
         {"homeworlds", "map.dat", "--seed", "-1"},
         {"homeworlds", "map.dat", "other.dat"},
+        {"homeworlds", "map.dat", "--races", "1,2", "--players", "3"},
+        {"homeworlds", "map.dat", "--races", "0,1"},
+        {"homeworlds", "map.dat", "--races", "1,12"},
+        {"homeworlds", "map.dat", "--races", "3,3"},
+        {"homeworlds", "map.dat", "--races", "4"},
+        {"homeworlds", "map.dat", "--races", "1,2,3", "--assign", "1,2"},
+        {"homeworlds", "map.dat", "--master", "pmastr"},
+        {"homeworlds", "map.dat", "--dry-run"},
+        {"homeworlds", "map.dat", "--config", "-"},
+        {"homeworlds", "map.dat", "--config="},
+        {"homeworlds", "map.dat", "--effort", "0"},
+        {"homeworlds", "map.dat", "--effort", "101"},
+        {"homeworlds", "map.dat", "--jobs", "0"},
+        {"homeworlds", "map.dat", "--jobs", "1025"},
+        {"homeworlds", "map.dat", "--assign", "1,2", "--effort", "3"},
+        {"homeworlds", "map.dat", "--circle", "500", "--jobs", "3"},
+        {"homeworlds", "map.dat", "--config", "map.dat"},
     };
     for (const auto& args : cases) {
         const ProgramRun run = RunMap(args, dir.path);
@@ -210,11 +366,11 @@ TEST(HomeworldsCommand, WrapMeasuresAcrossTheEdgesAndLeavesOutWhatLiesOutside) {
     EXPECT_EQ(outside.err,
               "kosmiq-map homeworlds: edge.dat: planet 4 is not a planet in use inside the wrap rectangle\n");
     // The search keeps the distance across the edges: planets 1 and 2 are never both homeworlds.
-    const ProgramRun search = RunMap(
-        {"homeworlds", "edge.dat", "--players", "3", "--wrap=1000,1000,3000,3000", "--min-distance", "400"},
-        dir.path);
+    const ProgramRun search = RunMap({"homeworlds", "edge.dat", "--players", "3",
+                                      "--wrap=1000,1000,3000,3000", "--min-distance", "400", "--effort", "1"},
+                                     dir.path);
     ASSERT_EQ(search.status, 0) << search.err;
-    const std::vector<int32_t> numbers = HomeworldNumbers(Lines(search.out)[0]);
+    const std::vector<int32_t> numbers = HomeworldNumbers(search.out);
     EXPECT_EQ(numbers.size(), 3u);
     EXPECT_FALSE(std::set<int32_t>(numbers.begin(), numbers.end()).count(1) == 1 &&
                  std::set<int32_t>(numbers.begin(), numbers.end()).count(2) == 1)
@@ -236,7 +392,7 @@ TEST(HomeworldsCommand, TheCircleGivesEachPointTheNearestPlanet) {
         const ProgramRun run =
             RunMap({"homeworlds", "ring.dat", "--circle", "600", "--seed", seed}, dir.path);
         ASSERT_EQ(run.status, 0) << run.err;
-        const std::vector<int32_t> numbers = HomeworldNumbers(Lines(run.out)[0]);
+        const std::vector<int32_t> numbers = HomeworldNumbers(run.out);
         EXPECT_EQ(std::set<int32_t>(numbers.begin(), numbers.end()),
                   (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}))
             << run.out;
@@ -248,26 +404,38 @@ TEST(HomeworldsCommand, TheCircleGivesEachPointTheNearestPlanet) {
 TEST(HomeworldsCommand, JsonHoldsTheSameFindings) {
     TempDir dir;
     WriteShape(dir, "map.dat", TypeNamed("wheel"), 500, false);
-    const ProgramRun text = RunMap({"homeworlds", "map.dat", "--players", "6"}, dir.path);
-    const ProgramRun json = RunMap({"homeworlds", "map.dat", "--players", "6", "--json"}, dir.path);
+    const ProgramRun text = RunMap(
+        {"homeworlds", "map.dat", "--races", "1,3,5,7,9,11", "--effort", "1", "--seed", "2"}, dir.path);
+    const ProgramRun json =
+        RunMap({"homeworlds", "map.dat", "--races", "1,3,5,7,9,11", "--effort", "1", "--seed", "2", "--json"},
+               dir.path);
     ASSERT_EQ(json.status, 0) << json.err;
     const Json j = ParseJson(json.out);
     const std::vector<std::string> lines = Lines(text.out);
-    EXPECT_EQ(j["schema"].number, 1);
+    EXPECT_EQ(j["schema"].number, 2);
     EXPECT_EQ(j["file"].text, "map.dat");
     EXPECT_EQ(j["players"].number, 6);
     EXPECT_EQ(j["placement"].text, "search");
-    EXPECT_EQ(j["configuration"].items.at(0).text, lines.at(0));
-    EXPECT_EQ(j["configuration"].items.at(1).text, "HomeworldsRadius=0");
+    ASSERT_EQ(j["configuration"].items.size(), 4u);
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(j["configuration"].items[k].text, lines.at(k));
+    EXPECT_EQ(j["master"].text, "pmaster");
+    EXPECT_EQ(j["search"]["effort"].number, 1);
+    EXPECT_EQ(j["search"]["starts"].number, 8);
+    EXPECT_GE(j["search"]["equally_fair"].number, 1);
+    EXPECT_EQ(j["search"]["guessable"].boolean, j["search"]["equally_fair"].number < 10);
+    const int32_t inRegions = 500 - static_cast<int32_t>(j["shared"].number);
+    EXPECT_EQ(j["least_region_spread"].number, inRegions % 6 == 0 ? 0 : 1);
     EXPECT_TRUE(j["min_distance"]["kept"].boolean);
     EXPECT_EQ(j["min_distance"]["from"].text, "default");
     ASSERT_EQ(j["homeworlds"].items.size(), 6u);
-    const std::vector<int32_t> numbers = HomeworldNumbers(lines[0]);
+    const std::vector<int32_t> numbers = HomeworldNumbers(text.out);
     double least = 1e9, greatest = 0;
     int32_t regions = 0;
     for (size_t k = 0; k < 6; ++k) {
         const Json& h = j["homeworlds"].items[k];
         EXPECT_EQ(h["player"].number, k + 1);
+        EXPECT_EQ(h["race"].number, 2 * k + 1);
         EXPECT_EQ(h["planet"].number, numbers[k]);
         EXPECT_EQ(h["x"].number, CurrentMap().PlanetTable[numbers[k]].x);
         EXPECT_EQ(h["y"].number, CurrentMap().PlanetTable[numbers[k]].y);
@@ -291,7 +459,8 @@ TEST(HomeworldsCommand, JsonHoldsTheSameFindings) {
 TEST(HomeworldsCommand, ThePictureShowsThePlayersInGame) {
     TempDir dir;
     WriteShape(dir, "map.dat", TypeNamed("rings (random)"), 300, true);
-    const ProgramRun run = RunMap({"homeworlds", "map.dat", "--players", "4", "--png", "fair.png"}, dir.path);
+    const ProgramRun run =
+        RunMap({"homeworlds", "map.dat", "--players", "4", "--png", "fair.png", "--effort", "1"}, dir.path);
     ASSERT_EQ(run.status, 0) << run.err;
     PngPicture png;
     ASSERT_TRUE(ReadPng(dir / "fair.png", png));
@@ -308,9 +477,135 @@ TEST(HomeworldsCommand, ThePictureShowsThePlayersInGame) {
         else
             EXPECT_EQ(used[7 + player], 0) << "player " << player + 1;
     }
-    const ProgramRun bad = RunMap({"homeworlds", "map.dat", "--png", "nowhere/fair.png"}, dir.path);
+    const ProgramRun bad =
+        RunMap({"homeworlds", "map.dat", "--png", "nowhere/fair.png", "--effort", "1"}, dir.path);
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("cannot write the picture"), std::string::npos) << bad.err;
+}
+
+// The block of a placement given by --assign, as the host's files hold it after --config.
+TEST(HomeworldsCommand, ConfigPutsTheBlockIntoTheHostsFileKeepingEveryOtherByte) {
+    TempDir dir;
+    WritePlanets(dir, "map.dat", {{1000, 1000}, {3000, 1000}, {2000, 3000}, {2000, 2000}});
+    const std::vector<std::string> assign = {"homeworlds", "map.dat", "--assign",
+                                             "1,2,3",      "--races", "2,9,4"};
+    auto withConfig = [&](const std::string& file, std::vector<std::string> more) {
+        std::vector<std::string> args = assign;
+        args.insert(args.end(), {"--config", file});
+        args.insert(args.end(), more.begin(), more.end());
+        return RunMap(args, dir.path);
+    };
+    // Slots: race 2 planet 1, race 9 planet 2, race 4 planet 3, the rest planet 4 (no homeworld).
+    const std::string races = "No, Yes, No, Yes, No, No, No, No, Yes, No, No";
+    const std::string planets = "4, 1, 4, 3, 4, 4, 4, 4, 2, 4, 4";
+
+    // The host's file, CR LF, its own keys before any header (a Homeworlds of PHOST's left alone), the
+    // section with one key present twice and the others missing, and a section after it.
+    const std::string host = "# PHost\r\nGameName = Test\r\nHomeworlds = 1\r\n\r\n% pmaster\r\n"
+                             "Homeworlds = 7, 8\r\nStarbaseCost = 300\r\nhomeworlds=9\r\n\r\n% PCONTROL\r\n"
+                             "x = 1\r\n";
+    PutFile(dir / "pconfig.src", host);
+    chmod((dir / "pconfig.src").c_str(), 0640);
+    const ProgramRun run = withConfig("pconfig.src", {});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(FileBytes(dir / "pconfig.src"),
+              "# PHost\r\nGameName = Test\r\nHomeworlds = 1\r\n\r\n% pmaster\r\nHomeworlds = " + planets +
+                  "\r\nStarbaseCost = 300\r\nhomeworlds=" + planets + "\r\nRaceIsPlaying=" + races +
+                  "\r\nHomeworldsRadius=0\r\n\r\n% PCONTROL\r\nx = 1\r\n");
+    EXPECT_EQ(run.err, "kosmiq-map homeworlds: pconfig.src (the host's configuration file): % PMASTER: "
+                       "Homeworlds set at line 6, Homeworlds set at line 8, RaceIsPlaying added at line 9, "
+                       "HomeworldsRadius added at line 10\n");
+    struct stat st;
+    ASSERT_EQ(stat((dir / "pconfig.src").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    // As the master reads it: the block's values.
+    const MasterView view = ReadAsMaster(FileBytes(dir / "pconfig.src"), "PMASTER", false);
+    ASSERT_TRUE(view.ok) << view.why;
+    EXPECT_EQ(view.homeworlds, (std::vector<int32_t>{4, 1, 4, 3, 4, 4, 4, 4, 2, 4, 4}));
+
+    // The other master's section in the same file: added at the end.
+    ASSERT_EQ(withConfig("pconfig.src", {"--master", "amaster"}).status, 0);
+    const std::string both = FileBytes(dir / "pconfig.src");
+    EXPECT_NE(both.find("x = 1\r\n\r\n%AMASTER\r\nRaceIsPlaying = " + races +
+                        "\r\nCreateMap = No\r\nFixMapChecksums = No\r\nProvideHomeworlds = Yes\r\n"
+                        "Homeworlds = " +
+                        planets + "\r\nHomeworldsRadius = 2000\r\n"),
+              std::string::npos)
+        << both;
+
+    // A line the master refuses in its section: named by its number, the file left as it was. The same
+    // in another section is not read.
+    const std::string refused = "% PHOST\nno equals in PHost\n% PMASTER\nHomeworlds = 1\nRaceIsPlaying Yes\n";
+    PutFile(dir / "host.src", refused);
+    const ProgramRun bad = withConfig("host.src", {});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "kosmiq-map homeworlds: host.src: line 5, in its % PMASTER section, has no '=': the "
+                       "master program refuses such a line; the file is left as it was\n");
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(FileBytes(dir / "host.src"), refused);
+
+    // The master's own file: its keys before any header are its section.
+    PutFile(dir / "pmaster.cfg", "HomeworldsRadius = 250\nRaceIsPlaying = Yes\n");
+    ASSERT_EQ(withConfig("pmaster.cfg", {}).status, 0);
+    EXPECT_EQ(FileBytes(dir / "pmaster.cfg"),
+              "HomeworldsRadius = 0\nRaceIsPlaying = " + races + "\nHomeworlds=" + planets + "\n");
+
+    // --dry-run: said, not written; a file that is not there yet is made, holding the block.
+    const ProgramRun dry = withConfig("pmaster.cfg", {"--master", "amaster", "--dry-run"});
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_NE(dry.err.find("; nothing written (--dry-run)"), std::string::npos) << dry.err;
+    EXPECT_EQ(FileBytes(dir / "pmaster.cfg"),
+              "HomeworldsRadius = 0\nRaceIsPlaying = " + races + "\nHomeworlds=" + planets + "\n");
+    EXPECT_EQ(withConfig("new.cfg", {"--dry-run"}).status, 0);
+    EXPECT_FALSE(PathExists(dir / "new.cfg"));
+    ASSERT_EQ(withConfig("new.cfg", {"--png", "new.png"}).status, 0);
+    EXPECT_EQ(FileBytes(dir / "new.cfg"),
+              "% PMASTER\nRaceIsPlaying=" + races + "\nHomeworlds=" + planets + "\nHomeworldsRadius=0\n");
+    EXPECT_TRUE(PathExists(dir / "new.png"));
+}
+
+TEST(HomeworldsCommand, TheSeedIsSecretUnlessGivenAndRepeatsTheRun) {
+    TempDir dir;
+    WriteShape(dir, "map.dat", TypeNamed("spiral"), 500, false);
+    const std::vector<std::string> base = {"homeworlds", "map.dat", "--effort", "2"};
+    auto run = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), more.begin(), more.end());
+        return RunMap(args, dir.path);
+    };
+    // The same seed, the same lists, whatever --jobs.
+    const ProgramRun one = run({"--seed", "12", "--jobs", "1"});
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.err, "");
+    for (const char* jobs : {"2", "7"})
+        EXPECT_EQ(run({"--seed", "12", "--jobs", jobs}).out, one.out) << jobs << " jobs";
+    // Without --seed: a seed at random, said on stderr; two runs differ, and the seed repeats the first.
+    const ProgramRun first = run({}), second = run({});
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(first.err.rfind("seed ", 0), 0u) << first.err;
+    EXPECT_EQ(first.err.back(), '\n');
+    EXPECT_NE(first.err, second.err);
+    EXPECT_NE(HomeworldNumbers(first.out), HomeworldNumbers(second.out));
+    const std::string seed = first.err.substr(5, first.err.size() - 6);
+    EXPECT_EQ(run({"--seed", seed}).out, first.out);
+    EXPECT_NE(first.out.find("; seed " + seed), std::string::npos);
+}
+
+TEST(HomeworldsCommand, NotesHomeworldsThatShareAPosition) {
+    TempDir dir;
+    // Every planet on one spot: no distance can be kept, and the players start on one spot.
+    WritePlanets(dir, "spot.dat", std::vector<std::pair<int16_t, int16_t>>(11, {2000, 2000}));
+    const ProgramRun spot = RunMap({"homeworlds", "spot.dat", "--seed", "1", "--effort", "1"}, dir.path);
+    EXPECT_EQ(spot.status, 0) << spot.err;
+    EXPECT_EQ(spot.err, "kosmiq-map homeworlds: spot.dat: note: 11 homeworlds stand on a position another "
+                        "homeworld shares (least distance 0): their players start on one spot\n");
+    // Two of a host's own list on one position.
+    WritePlanets(dir, "two.dat", {{1000, 1000}, {3000, 3000}, {1000, 1000}});
+    const ProgramRun two = RunMap({"homeworlds", "two.dat", "--assign", "1,2,3"}, dir.path);
+    EXPECT_EQ(two.status, 0) << two.err;
+    EXPECT_EQ(two.err, "kosmiq-map homeworlds: two.dat: note: 2 homeworlds stand on a position another "
+                       "homeworld shares (least distance 0): their players start on one spot\n");
+    EXPECT_EQ(RunMap({"homeworlds", "two.dat", "--assign", "1,2"}, dir.path).err, "");
 }
 
 } // namespace

@@ -160,7 +160,8 @@ TEST_F(OutputsTest, DashIsStandardInputAndStandardOutputForEveryFile) {
         {"$KM hide - <map.dat", "$KM hide - -o f <map.dat", "f"},
         {"$KM hide map.dat -o -", "$KM hide map.dat -o f", "f"},
         {"$KM check - --png - <map.dat", "$KM check - --png f <map.dat", "f"},
-        {"$KM homeworlds - --png - <map.dat", "$KM homeworlds - --png f <map.dat", "f"},
+        {"$KM homeworlds - --png - --seed 2 --effort 1 <map.dat",
+         "$KM homeworlds - --png f --seed 2 --effort 1 <map.dat", "f"},
     };
     for (const auto& c : cases) {
         const ProgramRun dashes = Shell(c.dashes);

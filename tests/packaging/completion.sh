@@ -67,6 +67,9 @@ expect 'spiral square star starfish' kosmiq-map generate --stars 300 s
 expect 'xyplan.dat' kosmiq-map check xy
 expect '--min-distance' kosmiq-map homeworlds xyplan.dat --mi
 expect '' kosmiq-map homeworlds xyplan.dat --players 1
+expect '--master --min-distance' kosmiq-map homeworlds xyplan.dat --m
+expect 'amaster' kosmiq-map homeworlds xyplan.dat --master a
+expect '' kosmiq-map homeworlds xyplan.dat --races 1
 expect 'picture prism' kosmiq-map generate p
 expect 'logo.pgm logo.png' kosmiq-map generate picture --image lo
 expect 'picture prism' kosmiq-map generate --image logo.png p
