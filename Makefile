@@ -75,10 +75,10 @@ sanitize: deps
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
 # ThreadSanitizer over the tests of the threads: generate --until-stable --jobs in process and through the
-# program (built the same way), and maps made side by side. Clang, a build folder of its own; any report
-# fails the run. Not part of `make test`.
+# program (built the same way), maps made side by side, and the homeworld search on several threads.
+# Clang, a build folder of its own; any report fails the run. Not part of `make test`.
 TSAN_BUILD ?= build-tsan
-TSAN_TESTS = StableSearch.*:GenerateJobs.*:MapsSideBySide.*
+TSAN_TESTS = StableSearch.*:GenerateJobs.*:MapsSideBySide.*:HomeworldsSearch.TheSameRequest*
 
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

@@ -84,97 +84,110 @@ bool HoldsSection(const std::string& bytes, const std::string& section) {
     return false;
 }
 
-ConfigEditResult EditConfiguration(const std::string& bytes, const ConfigEdit& edit) {
-    ConfigEditResult result{false, 0, false, "", {}};
-    const std::vector<Line> lines = SplitLines(bytes);
-    const std::string section = Squeezed(edit.section);
-    const std::string newline = lines.empty() || lines[0].end.empty() ? "\n" : lines[0].end;
+namespace {
 
-    // Which lines are the section's; of each setting its lines; where the section's last place ends
-    // with a key line (or its header).
-    std::vector<std::vector<size_t>> at(edit.settings.size());
-    bool inSection = Squeezed(edit.unheaded) == section, present = false;
-    size_t insertAfter = 0;         // the line after which missing keys go
-    bool insertAtStart = inSection; // the lines before any header, while no key line of them is seen
+// Where the section stands in the file: the lines of each setting, where missing keys go, and the
+// first line its reader refuses (0: none).
+struct SectionPlaces {
+    std::vector<std::vector<size_t>> at; // by setting
+    bool present = false;                // a header of it, or a key line of it before any header
+    bool atStart = false;                // missing keys go first (lines before any header, none a key)
+    size_t after = 0;                    // else after this line
+    int32_t refused = 0;
+};
+
+SectionPlaces Find(const std::vector<Line>& lines, const ConfigEdit& edit) {
+    SectionPlaces places;
+    places.at.resize(edit.settings.size());
+    const std::string section = Squeezed(edit.section);
+    bool inSection = Squeezed(edit.unheaded) == section;
+    places.atStart = inSection;
     for (size_t k = 0; k < lines.size(); ++k) {
         std::string name;
         if (IsHeader(lines[k].text, name)) {
             inSection = name == section;
             if (inSection) {
-                present = true;
-                insertAfter = k;
-                insertAtStart = false;
+                places.present = true;
+                places.after = k;
+                places.atStart = false;
             }
             continue;
         }
         if (!inSection) continue;
-        switch (KindOf(lines[k].text)) {
-        case Kind::Blank:
-        case Kind::Comment:
-            break;
-        case Kind::Refused:
-            result.refusedLine = static_cast<int32_t>(k + 1);
-            return result;
-        case Kind::Setting: {
-            present = true;
-            insertAfter = k;
-            insertAtStart = false;
-            const std::string key = Trimmed(lines[k].text.substr(0, lines[k].text.find('=')));
-            for (size_t s = 0; s < edit.settings.size(); ++s)
-                if (key == Trimmed(edit.settings[s].key)) at[s].push_back(k);
-            break;
+        const Kind kind = KindOf(lines[k].text);
+        if (kind == Kind::Refused) {
+            places.refused = static_cast<int32_t>(k + 1);
+            return places;
         }
-        }
+        if (kind != Kind::Setting) continue;
+        places.present = true;
+        places.after = k;
+        places.atStart = false;
+        const std::string key = Trimmed(lines[k].text.substr(0, lines[k].text.find('=')));
+        for (size_t s = 0; s < edit.settings.size(); ++s)
+            if (key == Trimmed(edit.settings[s].key)) places.at[s].push_back(k);
+    }
+    return places;
+}
+
+// The line with its value replaced: its text up to the blanks after '=' kept.
+std::string Valued(const Line& line, const std::string& value) {
+    size_t v = line.text.find('=') + 1;
+    while (v < line.text.size() && Blank(line.text[v]))
+        ++v;
+    return line.text.substr(0, v) + value;
+}
+
+} // namespace
+
+ConfigEditResult EditConfiguration(const std::string& bytes, const ConfigEdit& edit) {
+    ConfigEditResult result{false, 0, false, "", {}};
+    const std::vector<Line> lines = SplitLines(bytes);
+    const std::string newline = lines.empty() || lines[0].end.empty() ? "\n" : lines[0].end;
+    const SectionPlaces places = Find(lines, edit);
+    if (places.refused > 0) {
+        result.refusedLine = places.refused;
+        return result;
+    }
+    // The setting of each line that takes a new value (-1: none), and the keys the section lacks.
+    std::vector<int32_t> setting(lines.size(), -1);
+    std::vector<int32_t> missing;
+    for (size_t s = 0; s < edit.settings.size(); ++s) {
+        for (size_t k : places.at[s])
+            setting[k] = static_cast<int32_t>(s);
+        if (places.at[s].empty()) missing.push_back(static_cast<int32_t>(s));
     }
 
-    // The new value of a line: its text up to the blanks after '=' kept.
-    auto valued = [&](const Line& line, const std::string& value) {
-        size_t v = line.text.find('=') + 1;
-        while (v < line.text.size() && Blank(line.text[v]))
-            ++v;
-        return line.text.substr(0, v) + value;
-    };
-    auto added = [&](const ConfigSetting& s) { return s.key + edit.equals + s.value; };
-
-    std::vector<std::string> missing;
-    std::vector<int32_t> missingIndex;
-    for (size_t s = 0; s < edit.settings.size(); ++s)
-        if (at[s].empty()) {
-            missing.push_back(added(edit.settings[s]));
-            missingIndex.push_back(static_cast<int32_t>(s));
-        }
-
-    std::string out;
+    std::string& out = result.bytes;
     int32_t lineNumber = 0;
     auto emit = [&](const std::string& text, const std::string& end) {
         out += text;
         out += end;
         ++lineNumber;
     };
-    auto emitMissing = [&] {
-        for (size_t m = 0; m < missing.size(); ++m) {
-            emit(missing[m], newline);
-            result.changes.push_back({missingIndex[m], lineNumber, true});
-        }
+    auto emitAdded = [&](int32_t s) {
+        const ConfigSetting& c = edit.settings[static_cast<size_t>(s)];
+        emit(c.key + edit.equals + c.value, newline);
+        result.changes.push_back({s, lineNumber, true});
     };
-    if (present && insertAtStart) emitMissing();
+    if (places.present && places.atStart)
+        for (int32_t s : missing)
+            emitAdded(s);
     for (size_t k = 0; k < lines.size(); ++k) {
-        int32_t setting = -1;
-        for (size_t s = 0; s < at.size() && setting < 0; ++s)
-            for (size_t i : at[s])
-                if (i == k) setting = static_cast<int32_t>(s);
         // A last line without its end gets one when lines follow it.
-        const bool more = present && !insertAtStart && k == insertAfter && !missing.empty();
+        const bool more = places.present && !places.atStart && k == places.after && !missing.empty();
         const std::string end = lines[k].end.empty() && more ? newline : lines[k].end;
-        if (setting >= 0) {
-            emit(valued(lines[k], edit.settings[static_cast<size_t>(setting)].value), end);
-            result.changes.push_back({setting, lineNumber, false});
+        if (setting[k] >= 0) {
+            emit(Valued(lines[k], edit.settings[static_cast<size_t>(setting[k])].value), end);
+            result.changes.push_back({setting[k], lineNumber, false});
         } else {
             emit(lines[k].text, end);
         }
-        if (more) emitMissing();
+        if (more)
+            for (int32_t s : missing)
+                emitAdded(s);
     }
-    if (!present) {
+    if (!places.present) {
         result.sectionAdded = true;
         if (!out.empty() && out.back() != '\n') out += newline;
         const bool blankBefore =
@@ -182,12 +195,9 @@ ConfigEditResult EditConfiguration(const std::string& bytes, const ConfigEdit& e
             out.compare(out.size() - 2 * newline.size(), std::string::npos, newline + newline) == 0;
         if (!out.empty() && !blankBefore) emit("", newline);
         emit(edit.header, newline);
-        for (size_t s = 0; s < edit.settings.size(); ++s) {
-            emit(added(edit.settings[s]), newline);
-            result.changes.push_back({static_cast<int32_t>(s), lineNumber, true});
-        }
+        for (size_t s = 0; s < edit.settings.size(); ++s)
+            emitAdded(static_cast<int32_t>(s));
     }
     result.ok = true;
-    result.bytes = out;
     return result;
 }

@@ -112,7 +112,36 @@ bool ParseList(const char* option, const char* what, const char* text, int32_t l
     return true;
 }
 
-// The options, and what they ask for together; -1 to go on, else the exit status.
+// What the options ask for together: -1 when it can be done, else the usage error's status.
+int CheckCombination(const Options& o) {
+    if (o.assignedCount > 0 && o.radius > 0)
+        return UsageError(Command, "--assign and --circle each give the placement: one of them");
+    if (o.source != Source::Search) {
+        const char* given = o.source == Source::Assign ? "assign" : "circle";
+        if (o.minDistance > 0)
+            return UsageError(
+                Command, "--min-distance is for the search; --%s measures the placement as it is", given);
+        if (o.effort > 0 || o.jobs > 0)
+            return UsageError(Command, "--%s is for the search; --%s measures the placement as it is",
+                              o.effort > 0 ? "effort" : "jobs", given);
+    }
+    if (o.raceCount > 0 && o.players > 0 && o.players != o.raceCount)
+        return UsageError(Command, "--races names %d %s for --players %d", o.raceCount,
+                          Plural(o.raceCount, "race", "races"), o.players);
+    const int32_t players = o.raceCount > 0 ? o.raceCount : o.players;
+    if (o.assignedCount > 0 && players > 0 && players != o.assignedCount)
+        return UsageError(Command, "--assign names %d %s for %d %s", o.assignedCount,
+                          Plural(o.assignedCount, "planet", "planets"), players,
+                          o.raceCount > 0 ? "races (--races)" : "players (--players)");
+    if (o.dryRun && o.config == nullptr)
+        return UsageError(Command, "--dry-run shows what --config would change: give --config FILE");
+    if (o.config != nullptr && IsStandardStream(o.config))
+        return UsageError(Command, "--config edits a file in place: name the file, not '-'");
+    if (o.config != nullptr && o.config[0] == '\0') return UsageError(Command, "--config needs a file name");
+    return -1;
+}
+
+// The options; -1 to go on, else the exit status.
 int ParseHomeworlds(int argc, char** argv, Options& o) {
     enum Code : int {
         OptPlayers = 1200,
@@ -222,31 +251,7 @@ int ParseHomeworlds(int argc, char** argv, Options& o) {
             return MapExitUsage;
         }
     }
-    if (o.assignedCount > 0 && o.radius > 0)
-        return UsageError(Command, "--assign and --circle each give the placement: one of them");
-    if (o.source != Source::Search) {
-        const char* given = o.source == Source::Assign ? "assign" : "circle";
-        if (o.minDistance > 0)
-            return UsageError(
-                Command, "--min-distance is for the search; --%s measures the placement as it is", given);
-        if (o.effort > 0 || o.jobs > 0)
-            return UsageError(Command, "--%s is for the search; --%s measures the placement as it is",
-                              o.effort > 0 ? "effort" : "jobs", given);
-    }
-    if (o.raceCount > 0 && o.players > 0 && o.players != o.raceCount)
-        return UsageError(Command, "--races names %d %s for --players %d", o.raceCount,
-                          Plural(o.raceCount, "race", "races"), o.players);
-    const int32_t players = o.raceCount > 0 ? o.raceCount : o.players;
-    if (o.assignedCount > 0 && players > 0 && players != o.assignedCount)
-        return UsageError(Command, "--assign names %d %s for %d %s", o.assignedCount,
-                          Plural(o.assignedCount, "planet", "planets"), players,
-                          o.raceCount > 0 ? "races (--races)" : "players (--players)");
-    if (o.dryRun && o.config == nullptr)
-        return UsageError(Command, "--dry-run shows what --config would change: give --config FILE");
-    if (o.config != nullptr && IsStandardStream(o.config))
-        return UsageError(Command, "--config edits a file in place: name the file, not '-'");
-    if (o.config != nullptr && o.config[0] == '\0') return UsageError(Command, "--config needs a file name");
-    return -1;
+    return CheckCombination(o);
 }
 
 // The configuration file's bytes, "" for one that does not exist yet (exists false). False after the
@@ -510,10 +515,11 @@ void PrintHomeworldsHelp(std::FILE* out) {
                "(default the smaller of 300 and 0.6 * sqrt(A / N), A the area of the convex\n"
                "hull of the planets in use; where that cannot be kept, the greatest distance\n"
                "found, with a note); then the least region spread; then the least spread of\n"
-               "the planets within 162 ly. The search: 8 x E independent starts (random\n"
-               "placements that keep D, simulated annealing over exchanges of one homeworld\n"
-               "for another planet, first for the regions, then for the 162 ly counts), on\n"
-               "every core. It keeps the distinct placements it finds at the best measures (up\n"
+               "the planets within 162 ly. The search: 8 x E starts on every core, three\n"
+               "quarters of them independent (random placements that keep D, simulated\n"
+               "annealing over exchanges of one homeworld for another planet, first for the\n"
+               "regions, then for the 162 ly counts), the rest refining the fairest placements\n"
+               "those found. It keeps the distinct placements it finds at the best measures (up\n"
                "to 1000), and the seed picks one of them and which race gets which. Without\n"
                "--seed the seed is drawn at random and written to stderr as \"seed S\": the map\n"
                "goes to every player, who can run this search too; the seed and the lists\n"
@@ -543,7 +549,7 @@ void PrintHomeworldsHelp(std::FILE* out) {
                "  --min-distance D     every two homeworlds at least D ly apart (1..6000);\n"
                "                       exit status 1, with the greatest distance found, when\n"
                "                       that cannot be kept\n"
-               "  --effort E           the search's work, 1..100 (default 25: 200 starts)\n"
+               "  --effort E           the search's work, 1..100 (default 40: 320 starts)\n"
                "  --jobs N             the threads of the search, 1..1024 (default one per\n"
                "                       processor it may run on); the answer is the same\n"
                "  --assign P1,P2,...   measure these planets as the homeworlds of the races,\n"

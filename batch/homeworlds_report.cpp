@@ -237,40 +237,10 @@ void PrintReport(const Findings& f) {
     std::printf("%s\n", Comparison(f).c_str());
 }
 
-void PrintJson(const Findings& f) {
-    const Placement& p = f.placement;
-    JsonText j;
-    JsonOpenObject(j);
-    JsonKey(j, "schema");
-    JsonInteger(j, 2);
-    JsonKey(j, "file");
-    JsonString(j, f.file);
-    JsonKey(j, "planets_in_use");
-    JsonInteger(j, f.count);
-    JsonKey(j, "players");
-    JsonInteger(j, f.players);
-    JsonKey(j, "races");
-    JsonOpenArray(j);
-    for (int32_t k = 0; k < f.players; ++k)
-        JsonInteger(j, f.races[k]);
-    JsonCloseArray(j);
-    JsonKey(j, "master");
-    JsonString(j, f.master == Master::PMaster ? "pmaster" : "amaster");
-    JsonKey(j, "placement");
-    JsonString(j, SourceWords[static_cast<int>(f.source)]);
-    JsonKey(j, "seed");
-    JsonUnsigned(j, f.seed);
-    JsonKey(j, "wrap");
-    if (f.wrap.on) {
-        JsonOpenArray(j);
-        for (int32_t v : {f.wrap.x1, f.wrap.y1, f.wrap.x2, f.wrap.y2})
-            JsonInteger(j, v);
-        JsonCloseArray(j);
-    } else {
-        JsonNull(j);
-    }
-    JsonKey(j, "outside_wrap");
-    JsonInteger(j, f.outsideWrap);
+namespace {
+
+// The search's part: the distance asked for and kept, and its work and choice (null for the others).
+void JsonSearch(JsonText& j, const Findings& f) {
     JsonKey(j, "min_distance");
     if (f.source == Source::Search) {
         JsonOpenObject(j);
@@ -315,11 +285,11 @@ void PrintJson(const Findings& f) {
     } else {
         JsonNull(j);
     }
-    JsonKey(j, "configuration");
-    JsonOpenArray(j);
-    for (const std::string& line : BlockLines(BlockOf(f)))
-        JsonString(j, line.c_str());
-    JsonCloseArray(j);
+}
+
+// Each homeworld with its measures, then the least, greatest and spread of each measure.
+void JsonHomeworlds(JsonText& j, const Findings& f) {
+    const Placement& p = f.placement;
     JsonKey(j, "homeworlds");
     JsonOpenArray(j);
     for (int32_t k = 0; k < f.players; ++k) {
@@ -367,29 +337,77 @@ void PrintJson(const Findings& f) {
         JsonCloseObject(j);
     }
     JsonCloseObject(j);
+}
+
+void JsonFairestCircle(JsonText& j, const Findings& f) {
     JsonKey(j, "fairest_circle");
-    if (f.fairest.found) {
-        const Placement& c = f.fairest.placement;
-        JsonOpenObject(j);
-        JsonKey(j, "radius");
-        JsonInteger(j, f.fairest.radius);
-        JsonKey(j, "start_degrees");
-        JsonDecimal(j, Degrees(f.fairest.startAngle), 1);
-        JsonKey(j, "least_distance");
-        JsonDecimal(j, Root(c.least2), 1);
-        JsonKey(j, "region_spread");
-        JsonInteger(j, c.regionSpread);
-        JsonKey(j, "within_162_spread");
-        JsonInteger(j, c.reachSpread);
-        JsonKey(j, "planets");
+    if (!f.fairest.found) {
+        JsonNull(j);
+        return;
+    }
+    const Placement& c = f.fairest.placement;
+    JsonOpenObject(j);
+    JsonKey(j, "radius");
+    JsonInteger(j, f.fairest.radius);
+    JsonKey(j, "start_degrees");
+    JsonDecimal(j, Degrees(f.fairest.startAngle), 1);
+    JsonKey(j, "least_distance");
+    JsonDecimal(j, Root(c.least2), 1);
+    JsonKey(j, "region_spread");
+    JsonInteger(j, c.regionSpread);
+    JsonKey(j, "within_162_spread");
+    JsonInteger(j, c.reachSpread);
+    JsonKey(j, "planets");
+    JsonOpenArray(j);
+    for (int32_t k = 0; k < c.players; ++k)
+        JsonInteger(j, f.sites[c.homeworld[k].site].planet);
+    JsonCloseArray(j);
+    JsonCloseObject(j);
+}
+
+} // namespace
+
+void PrintJson(const Findings& f) {
+    JsonText j;
+    JsonOpenObject(j);
+    JsonKey(j, "schema");
+    JsonInteger(j, 2);
+    JsonKey(j, "file");
+    JsonString(j, f.file);
+    JsonKey(j, "planets_in_use");
+    JsonInteger(j, f.count);
+    JsonKey(j, "players");
+    JsonInteger(j, f.players);
+    JsonKey(j, "races");
+    JsonOpenArray(j);
+    for (int32_t k = 0; k < f.players; ++k)
+        JsonInteger(j, f.races[k]);
+    JsonCloseArray(j);
+    JsonKey(j, "master");
+    JsonString(j, f.master == Master::PMaster ? "pmaster" : "amaster");
+    JsonKey(j, "placement");
+    JsonString(j, SourceWords[static_cast<int>(f.source)]);
+    JsonKey(j, "seed");
+    JsonUnsigned(j, f.seed);
+    JsonKey(j, "wrap");
+    if (f.wrap.on) {
         JsonOpenArray(j);
-        for (int32_t k = 0; k < c.players; ++k)
-            JsonInteger(j, f.sites[c.homeworld[k].site].planet);
+        for (int32_t v : {f.wrap.x1, f.wrap.y1, f.wrap.x2, f.wrap.y2})
+            JsonInteger(j, v);
         JsonCloseArray(j);
-        JsonCloseObject(j);
     } else {
         JsonNull(j);
     }
+    JsonKey(j, "outside_wrap");
+    JsonInteger(j, f.outsideWrap);
+    JsonSearch(j, f);
+    JsonKey(j, "configuration");
+    JsonOpenArray(j);
+    for (const std::string& line : BlockLines(BlockOf(f)))
+        JsonString(j, line.c_str());
+    JsonCloseArray(j);
+    JsonHomeworlds(j, f);
+    JsonFairestCircle(j, f);
     JsonCloseObject(j);
     std::printf("%s\n", j.text.c_str());
 }

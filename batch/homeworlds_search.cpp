@@ -50,14 +50,16 @@
 // planets within two turns, with a region spread beyond the least it found as a cost (a placement
 // there is passed through, never kept as the best), so the second key never costs the first.
 //
-// The starts are independent: start k draws its chances from (seed, k) alone (no clock, no other
-// start), so it finds the same placements on any thread. The answer is the best of all starts by
-// (measures, start number), and the same whatever the number of threads. Every start keeps the
-// distinct placements it meets at its best measures (at most MaxKeptPlacements); those of the starts
-// at the best measures, taken in start order, are the equally fair placements, and the seed picks one
-// of them and the order of the players. A strong search converges, whatever its seed, to the same few
-// measures, and a player can run it on the map too: the pick among many equally fair placements is
-// what keeps the homeworlds secret.
+// The starts run in two rounds. Three quarters are independent: start k draws its chances from
+// (seed, k) alone (no clock, no other start), so it finds the same placements on any thread. The last
+// quarter, once all of those are done, refine the fairest placements they found (by measures, then
+// start number), each one the planets within two turns again on a walk of its own, from (seed, k)
+// too. The answer is the best of all starts by (measures, start number), and the same whatever the
+// number of threads. Every start keeps the distinct placements it meets at its best measures (at
+// most MaxKeptPlacements); those of the starts at the best measures, taken in start order, are the
+// equally fair placements, and the seed picks one of them and the order of the players. A strong
+// search converges, whatever its seed, to the same few measures, and a player can run it on the map
+// too: the pick among many equally fair placements is what keeps the homeworlds secret.
 //
 // Distances are compared as whole squared map units, so "nearer" and "equally near" are exact. Each
 // exchange is measured in one pass over the planets, through the three nearest homeworlds kept for
@@ -177,6 +179,8 @@ constexpr int32_t Neighbours = 24;
 constexpr int32_t RegionSteps = 12000;
 constexpr int32_t ReachSteps = 24000;
 constexpr int32_t DisperseRounds = 400;
+// One start in RefinedShare is a refinement of the first round's fairest placements.
+constexpr int32_t RefinedShare = 4;
 
 // The map as every measure reads it.
 struct Geometry {
@@ -517,8 +521,10 @@ void Anneal(Search& s, State& st, int32_t steps, int32_t regionBound, StartOutco
                Deviation(r, s.players);
     };
     double current = energy(st.region, st.regionSpread, st.reach, st.reachSpread);
-    // Temperatures from a couple of planets' worth of roughness down to a small fraction of one.
-    const double hot = 2.0, cold = 0.02;
+    // Temperatures from a couple of planets' worth of roughness down to a small fraction of one; hotter
+    // for the reach, whose walk must cross placements of wider region spreads to find another balance
+    // (on the fairness benchmark, 2 there left the 162 ly spread of 4 players near 6, 8 brought it to 3.4).
+    const double hot = balanceReach ? 8.0 : 2.0, cold = 0.02;
     for (int32_t step = 0; step < steps; ++step) {
         const double t = hot * std::pow(cold / hot, static_cast<double>(step) / steps);
         const int32_t i = Below(s.random, s.players);
@@ -548,6 +554,11 @@ struct Shared {
     bool fallback;  // random starts cannot keep it: every start begins at start[]
     int32_t start[MaxPlayers];
     std::vector<StartOutcome>* outcomes;
+    // The round being run: its starts, first..last - 1; from first refined on, each refines one of the
+    // placements of from in turn, its region spread held near bound.
+    int32_t first = 0, last = 0, refined = 0;
+    const std::vector<SiteSet>* from = nullptr;
+    int32_t bound = 0;
     std::atomic<int32_t> next{0};
     std::atomic<int32_t> done{0};
     std::atomic<bool> stop{false};
@@ -581,11 +592,32 @@ void RunStart(const Shared& sh, int32_t k, StartOutcome& out) {
 
 // A thread's starts, taken in turn until none is left; the calling thread (report) reports the
 // progress after each of its own.
+// Refinement k: from one of the fairest placements of the first round, the planets within two turns
+// balanced again, on a walk of its own.
+void RunRefinement(const Shared& sh, int32_t k, StartOutcome& out) {
+    Search s = Walker(*sh.g, sh.request->players, sh.least2, Mix(sh.request->seed, static_cast<uint64_t>(k)));
+    const SiteSet& set = (*sh.from)[static_cast<size_t>(k - sh.refined) % sh.from->size()];
+    int32_t from[MaxPlayers];
+    std::copy(set.begin(), set.begin() + s.players, from);
+    State st;
+    Begin(s, st, from);
+    out.key = {st.regionSpread, st.reachSpread};
+    out.placements.clear();
+    out.seen.clear();
+    Meet(out, st, s.players);
+    Anneal(s, st, ReachSteps, sh.bound, out);
+    out.seen.clear();
+}
+
 void Work(Shared& sh, bool report) {
     const int32_t starts = static_cast<int32_t>(sh.outcomes->size());
     try {
-        for (int32_t k; !sh.stop.load(std::memory_order_relaxed) && (k = sh.next.fetch_add(1)) < starts;) {
-            RunStart(sh, k, (*sh.outcomes)[static_cast<size_t>(k)]);
+        for (int32_t k;
+             !sh.stop.load(std::memory_order_relaxed) && (k = sh.first + sh.next.fetch_add(1)) < sh.last;) {
+            if (k < sh.refined)
+                RunStart(sh, k, (*sh.outcomes)[static_cast<size_t>(k)]);
+            else
+                RunRefinement(sh, k, (*sh.outcomes)[static_cast<size_t>(k)]);
             const int32_t done = sh.done.fetch_add(1) + 1;
             const SearchProgress* progress = sh.request->progress;
             if (report && progress != nullptr && progress->done(progress->context, done, starts))
@@ -595,6 +627,28 @@ void Work(Shared& sh, bool report) {
         sh.outOfMemory = true;
         sh.stop = true;
     }
+}
+
+// The starts first..last - 1 on the threads, the calling thread among them (it reports the progress).
+// False when the caller stopped the search; out of memory on any thread is thrown on the calling one.
+bool RunRound(Shared& sh, int32_t first, int32_t last) {
+    sh.first = first;
+    sh.last = last;
+    sh.next = 0;
+    const int32_t threads = std::clamp(sh.request->jobs, 1, std::max(1, last - first));
+    std::vector<std::thread> started;
+    for (int32_t i = 1; i < threads; ++i) {
+        try {
+            started.emplace_back(Work, std::ref(sh), false);
+        } catch (const std::system_error&) {
+            break; // the system gives no more threads: the search goes on with those it has
+        }
+    }
+    Work(sh, true);
+    for (std::thread& t : started)
+        t.join();
+    if (sh.outOfMemory) throw std::bad_alloc();
+    return !sh.stop;
 }
 
 // The placement of the chosen sites measured on the prepared map.
@@ -715,21 +769,25 @@ SearchResult SearchHomeworlds(const SearchRequest& request) {
         }
     }
 
-    // The starts on the threads, the calling thread among them; it reports the progress.
-    const int32_t threads = std::clamp(request.jobs, 1, starts);
-    std::vector<std::thread> started;
-    for (int32_t i = 1; i < threads; ++i) {
-        try {
-            started.emplace_back(Work, std::ref(sh), false);
-        } catch (const std::system_error&) {
-            break; // the system gives no more threads: the search goes on with those it has
-        }
-    }
-    Work(sh, true);
-    for (std::thread& t : started)
-        t.join();
-    if (sh.outOfMemory) throw std::bad_alloc();
-    if (sh.stop) return SearchResult{};
+    // The first round: independent starts. The second: refinements of the fairest placements the first
+    // found, by their measures and start number.
+    const int32_t refined = starts - starts / RefinedShare;
+    sh.refined = refined;
+    if (!RunRound(sh, 0, refined)) return SearchResult{};
+    std::vector<int32_t> byMeasures(static_cast<size_t>(refined));
+    for (int32_t k = 0; k < refined; ++k)
+        byMeasures[static_cast<size_t>(k)] = k;
+    std::stable_sort(byMeasures.begin(), byMeasures.end(),
+                     [&](int32_t a, int32_t b) { return Before(outcomes[a].key, outcomes[b].key); });
+    std::vector<SiteSet> from;
+    const Key fairest = outcomes[static_cast<size_t>(byMeasures[0])].key;
+    for (int32_t k : byMeasures)
+        if (outcomes[static_cast<size_t>(k)].key.region == fairest.region &&
+            static_cast<int32_t>(from.size()) < starts - refined)
+            from.push_back(outcomes[static_cast<size_t>(k)].placements.front());
+    sh.from = &from;
+    sh.bound = fairest.region;
+    if (!RunRound(sh, refined, starts)) return SearchResult{};
     result.starts = starts;
 
     // The best measures of all starts, and their placements in start order.

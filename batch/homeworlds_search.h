@@ -92,7 +92,7 @@ Placement MeasurePlacement(const Site* sites, int32_t count, const Wrap& wrap, c
 
 // The search's work: effort 1..MaxEffort, each unit StartsPerEffort independent starts.
 constexpr int32_t MaxEffort = 100;
-constexpr int32_t DefaultEffort = 25;
+constexpr int32_t DefaultEffort = 40;
 constexpr int32_t StartsPerEffort = 8;
 // The most equally fair placements the search keeps to choose from.
 constexpr int32_t MaxKeptPlacements = 1000;

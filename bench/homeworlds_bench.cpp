@@ -1,6 +1,6 @@
 // Speed of kosmiq-map homeworlds: the search for 11 homeworlds on 500 planets at the default effort (the
 // goal: at most 2 s on 15 cores with a thread each), on a spread map, a dense one and the slowest shape;
-// one start on one thread; and the fairest circle it is held against.
+// one unit of effort on one thread; and the fairest circle it is held against.
 #include "batch/generate.h"
 #include "batch/homeworlds.h"
 #include "batch/stable_search.h"
@@ -41,8 +41,8 @@ BENCHMARK(BM_SearchHomeworlds)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// One start (the effort's unit is StartsPerEffort of them), on one thread.
-void BM_SearchHomeworldsOneStart(benchmark::State& state) {
+// One unit of effort (StartsPerEffort starts), on one thread.
+void BM_SearchHomeworldsEffortOne(benchmark::State& state) {
     const Map m = ShapeMap(TypeNamed("spiral"));
     SearchRequest request = RequestFor(m);
     request.effort = 1;
@@ -50,7 +50,7 @@ void BM_SearchHomeworldsOneStart(benchmark::State& state) {
         benchmark::DoNotOptimize(SearchHomeworlds(request));
     state.counters["starts"] = StartsPerEffort;
 }
-BENCHMARK(BM_SearchHomeworldsOneStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchHomeworldsEffortOne)->Unit(benchmark::kMillisecond);
 
 void BM_FairestCircle(benchmark::State& state) {
     const Map m = ShapeMap(TypeNamed("spiral"));

@@ -79,10 +79,10 @@ void Table(const std::vector<int32_t>& shapes, int32_t players, const Run& run) 
     MapContext map; // where the maps are made, one after the other
     SetCurrentMap(&map);
     std::printf("\n%d players, effort %d, %d threads\n\n", players, run.effort, run.jobs);
-    std::printf("| shape | region spread, ours (least possible) | 162 ly spread, ours |%s region spread, "
+    std::printf("| shape | region spread, ours | 162 ly spread, ours |%s region spread, "
                 "fairest circle | 162 ly spread, fairest circle | equally fair placements | seconds |\n",
-                run.longest > 0 ? " 162 ly spread, longest search |" : "");
-    std::printf("|---|---|---|%s---|---|---|---|\n", run.longest > 0 ? "---|" : "");
+                run.longest > 0 ? " region spread, longest search | 162 ly spread, longest search |" : "");
+    std::printf("|---|---|---|%s---|---|---|---|\n", run.longest > 0 ? "---|---|" : "");
     int32_t maps = 0, atLeast = 0, nearLongest = 0, circles = 0;
     double slowest = 0, total = 0, region = 0, reach = 0, circleRegion = 0, circleReach = 0;
     for (int32_t type : shapes) {
@@ -93,7 +93,7 @@ void Table(const std::vector<int32_t>& shapes, int32_t players, const Run& run) 
             m.count = PlanetsInUse(Wrap{false, 0, 0, 0, 0}, m.sites);
             o[seed - 1] = Measure(m, players, static_cast<uint64_t>(seed), run);
         }
-        std::string ours, reaches, longest, circleRegions, circleReaches, fair, seconds;
+        std::string ours, reaches, longestRegions, longest, circleRegions, circleReaches, fair, seconds;
         char text[64];
         for (int32_t k = 0; k < Seeds; ++k) {
             const char* sep = k == 0 ? "" : " ";
@@ -101,6 +101,9 @@ void Table(const std::vector<int32_t>& shapes, int32_t players, const Run& run) 
             ours += text;
             std::snprintf(text, sizeof text, "%s%d", sep, o[k].reach);
             reaches += text;
+            std::snprintf(text, sizeof text, "%s%d%s", sep, o[k].longestRegion,
+                          o[k].longestRegion > o[k].least ? "*" : "");
+            longestRegions += text;
             std::snprintf(text, sizeof text, "%s%d", sep, o[k].longestReach);
             longest += text;
             std::snprintf(text, sizeof text, "%s%s", sep,
@@ -130,10 +133,11 @@ void Table(const std::vector<int32_t>& shapes, int32_t players, const Run& run) 
         double mean = 0;
         for (const Outcome& x : o)
             mean += x.seconds / Seeds;
-        std::printf("| %d %s | %s | %s |%s%s%s %s | %s | %s | %.2f |\n", type, ShapeOfType(type)->name,
-                    ours.c_str(), reaches.c_str(), run.longest > 0 ? " " : "",
-                    run.longest > 0 ? longest.c_str() : "", run.longest > 0 ? " |" : "",
-                    circleRegions.c_str(), circleReaches.c_str(), fair.c_str(), mean);
+        const std::string longestColumns =
+            run.longest > 0 ? " " + longestRegions + " | " + longest + " |" : "";
+        std::printf("| %d %s | %s | %s |%s %s | %s | %s | %.2f |\n", type, ShapeOfType(type)->name,
+                    ours.c_str(), reaches.c_str(), longestColumns.c_str(), circleRegions.c_str(),
+                    circleReaches.c_str(), fair.c_str(), mean);
         std::fflush(stdout);
     }
     std::printf("\nRegion spread at its least on %d of %d maps; means: region spread %.2f, 162 ly spread "
@@ -166,6 +170,7 @@ int main(int argc, char** argv) {
     Table(all, 11, run);
     // Four players on shapes of every kind: even, crowded towards the middle, arms, knots.
     Table({1, 3, 4, 6, 9, 13, 16, 17}, 4, run);
-    std::printf("\n* region spread above the least the shared planets allow.\n");
+    std::printf("\n* region spread above the least the shared planets allow (0 where the planets in regions "
+                "divide evenly among the players, else 1).\n");
     return 0;
 }
