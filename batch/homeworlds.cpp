@@ -292,24 +292,30 @@ bool IsHostFile(const CommandFile& file, const std::string& bytes) {
            HoldsSection(bytes, "PHOST");
 }
 
-// The block put into the configuration file: the edited bytes for the output, and a line on stderr
-// saying where each key went. False after the message (the file left as it was).
-bool EditConfigurationFile(const Findings& f, const CommandFile& file, bool exists, bool dryRun,
-                           std::string& edited) {
-    std::string bytes;
-    if (exists && !ReadConfiguration(file, bytes)) return false;
+// The edit of the configuration file that puts the block into its section.
+ConfigEdit EditOf(const MasterBlock& block, bool host) {
+    return {block.section, host ? "PHOST" : block.section, block.header, block.equals, block.settings};
+}
+
+// A line of the section that the master program refuses, named; false then.
+bool Accepted(const CommandFile& file, const ConfigEditResult& r, const MasterBlock& block) {
+    if (r.ok) return true;
+    Complain(Command,
+             "%s: line %d, in its %s section, has no '=': the master program refuses such a line; the "
+             "file is left as it was",
+             file.name, r.refusedLine, block.header);
+    return false;
+}
+
+// The block put into the configuration file's bytes: the edited bytes for the output, and a line on
+// stderr saying where each key went. False after the message (the file left as it was).
+bool EditConfigurationFile(const Findings& f, const CommandFile& file, bool exists, const std::string& bytes,
+                           bool dryRun, std::string& edited) {
     const bool host = IsHostFile(file, bytes);
     const MasterBlock block = BlockOf(f);
-    const ConfigEdit edit{block.section, host ? "PHOST" : block.section, block.header, block.equals,
-                          block.settings};
+    const ConfigEdit edit = EditOf(block, host);
     const ConfigEditResult r = EditConfiguration(bytes, edit);
-    if (!r.ok) {
-        Complain(Command,
-                 "%s: line %d, in its %s section, has no '=': the master program refuses such a line; the "
-                 "file is left as it was",
-                 file.name, r.refusedLine, block.header);
-        return false;
-    }
+    if (!Accepted(file, r, block)) return false;
     std::string where;
     for (const ConfigChange& c : r.changes)
         where += std::string(where.empty() ? "" : ", ") + edit.settings[static_cast<size_t>(c.setting)].key +
@@ -445,6 +451,16 @@ int RunHomeworlds(int argc, char** argv) {
                  f.players);
         return MapExitFinding;
     }
+    // The configuration file read, and its section looked at, before the search (the block's values are
+    // not known yet; its section and keys are all that a refusal depends on).
+    std::string configBytes;
+    if (config != nullptr && configExists) {
+        if (!ReadConfiguration(*config, configBytes)) return MapExitFinding;
+        const MasterBlock block = BlockOf(f);
+        if (!Accepted(*config,
+                      EditConfiguration(configBytes, EditOf(block, IsHostFile(*config, configBytes))), block))
+            return MapExitFinding;
+    }
     // The seed the host keeps: drawn at random unless given, and said, so that the run can be repeated.
     f.seed = o.haveSeed ? o.seed : DrawSeed();
     const int placed = Place(o, f);
@@ -454,7 +470,7 @@ int RunHomeworlds(int argc, char** argv) {
     f.fairest = FindFairestCircle(f.sites, f.count, f.players, f.wrap, f.placement.least2);
 
     std::string edited;
-    if (config != nullptr && !EditConfigurationFile(f, *config, configExists, o.dryRun, edited))
+    if (config != nullptr && !EditConfigurationFile(f, *config, configExists, configBytes, o.dryRun, edited))
         return MapExitFinding;
     if (o.json)
         PrintJson(f);
@@ -464,7 +480,7 @@ int RunHomeworlds(int argc, char** argv) {
     if (o.dryRun) return MapExitOk;
     std::vector<uint8_t> png;
     if (picture != nullptr) {
-        if (!DrawHomeworldsPicture(png, f.file, f.sites, f.count, f.wrap, f.placement)) {
+        if (!DrawHomeworldsPicture(png, f.file, f.sites, f.count, f.wrap, f.placement, f.races)) {
             Complain(Command, "%s: cannot write the picture: %s", ShownName(*picture), std::strerror(errno));
             return MapExitFinding;
         }
@@ -567,7 +583,7 @@ void PrintHomeworldsHelp(std::FILE* out) {
                "  --dry-run            with --config: say what would change, write nothing\n"
                "  --json               the same findings as one JSON object on stdout\n"
                "  --png PICTURE        a picture: the regions tinted, the homeworlds with their\n"
-               "                       player numbers, circles of 81, 162 and 243 ly around\n"
+               "                       race numbers, circles of 81, 162 and 243 ly around\n"
                "                       them, a legend; '-' is standard output (the report then\n"
                "                       goes to stderr)\n"
                "  -f, --force          replace PICTURE where it exists (--config's FILE is\n"

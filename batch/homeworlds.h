@@ -13,7 +13,7 @@ int32_t PlanetsInUse(const Wrap& wrap, Site* sites);
 
 // The picture of a placement (homeworlds_picture.cpp): the planets in use with each region tinted and
 // each planet in its region's colour, circles of 81, 162 and 243 ly around every homeworld, the
-// homeworlds marked with their player numbers, and a legend; the bytes of a PNG into png. False, with
-// errno set, on failure.
+// homeworlds marked with their race numbers (races[j] for player j), and a legend; the bytes of a PNG
+// into png. False, with errno set, on failure.
 bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const char* file, const Site* sites, int32_t count,
-                           const Wrap& wrap, const Placement& placement);
+                           const Wrap& wrap, const Placement& placement, const int32_t* races);

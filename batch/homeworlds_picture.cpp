@@ -78,7 +78,7 @@ View ViewOf(const Site* sites, int32_t count, const Wrap& wrap) {
 } // namespace
 
 bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const char* file, const Site* sites, int32_t count,
-                           const Wrap& wrap, const Placement& placement) {
+                           const Wrap& wrap, const Placement& placement, const int32_t* races) {
     const View view = ViewOf(sites, count, wrap);
     const int32_t players = placement.players;
     int32_t chosen[MaxPlayers];
@@ -138,14 +138,14 @@ bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const char* file, const Si
                    PixelY(view, wrap.y1), WrapLine, 5);
     }
 
-    // The homeworlds, each a disc with its player's number beside it.
+    // The homeworlds, each a disc with its race's number beside it.
     for (int32_t j = 0; j < players; ++j) {
         const Site& h = sites[chosen[j]];
         const int32_t px = PixelX(view, h.x), py = PixelY(view, h.y);
         FillCircle(picture, px, py, 5, Black);
         FillCircle(picture, px, py, 4, static_cast<uint8_t>(PlayerColour + j));
         char number[8];
-        std::snprintf(number, sizeof number, "%d", j + 1);
+        std::snprintf(number, sizeof number, "%d", races[j]);
         const int32_t w = 8 * static_cast<int32_t>(std::strlen(number));
         FillBox(picture, px + 7, py - 12, px + 8 + w, py - 3, Black);
         WriteBitmapText(picture, px + 8, py - 11, number, White);
@@ -160,10 +160,13 @@ bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const char* file, const Si
     std::snprintf(line, sizeof line, "%.27s", file);
     WriteBitmapText(picture, lx, y, line, Text);
     y += 20;
+    WriteBitmapText(picture, lx + 8, y, "race", Text);
+    y += 14;
     for (int32_t j = 0; j < players; ++j) {
         const HomeworldMeasure& h = placement.homeworld[j];
         FillBox(picture, lx, y, lx + 9, y + 8, static_cast<uint8_t>(PlayerColour + j));
-        std::snprintf(line, sizeof line, "%2d planet %3d region %3d", j + 1, sites[h.site].planet, h.region);
+        std::snprintf(line, sizeof line, "%2d planet %3d region %3d", races[j], sites[h.site].planet,
+                      h.region);
         WriteBitmapText(picture, lx + 16, y + 1, line, Text);
         y += 14;
     }
