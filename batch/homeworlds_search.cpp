@@ -554,9 +554,9 @@ struct Shared {
     bool fallback;  // random starts cannot keep it: every start begins at start[]
     int32_t start[MaxPlayers];
     std::vector<StartOutcome>* outcomes;
-    // The round being run: its starts, first..last - 1; from first refined on, each refines one of the
-    // placements of from in turn, its region spread held near bound.
-    int32_t first = 0, last = 0, refined = 0;
+    // The round being run: its starts, first..last - 1; from firstRefinement on, each refines one of
+    // the placements of from in turn, its region spread held near bound.
+    int32_t first = 0, last = 0, firstRefinement = 0;
     const std::vector<SiteSet>* from = nullptr;
     int32_t bound = 0;
     std::atomic<int32_t> next{0};
@@ -596,7 +596,7 @@ void RunStart(const Shared& sh, int32_t k, StartOutcome& out) {
 // balanced again, on a walk of its own.
 void RunRefinement(const Shared& sh, int32_t k, StartOutcome& out) {
     Search s = Walker(*sh.g, sh.request->players, sh.least2, Mix(sh.request->seed, static_cast<uint64_t>(k)));
-    const SiteSet& set = (*sh.from)[static_cast<size_t>(k - sh.refined) % sh.from->size()];
+    const SiteSet& set = (*sh.from)[static_cast<size_t>(k - sh.firstRefinement) % sh.from->size()];
     int32_t from[MaxPlayers];
     std::copy(set.begin(), set.begin() + s.players, from);
     State st;
@@ -614,7 +614,7 @@ void Work(Shared& sh, bool report) {
     try {
         for (int32_t k;
              !sh.stop.load(std::memory_order_relaxed) && (k = sh.first + sh.next.fetch_add(1)) < sh.last;) {
-            if (k < sh.refined)
+            if (k < sh.firstRefinement)
                 RunStart(sh, k, (*sh.outcomes)[static_cast<size_t>(k)]);
             else
                 RunRefinement(sh, k, (*sh.outcomes)[static_cast<size_t>(k)]);
@@ -771,11 +771,11 @@ SearchResult SearchHomeworlds(const SearchRequest& request) {
 
     // The first round: independent starts. The second: refinements of the fairest placements the first
     // found, by their measures and start number.
-    const int32_t refined = starts - starts / RefinedShare;
-    sh.refined = refined;
-    if (!RunRound(sh, 0, refined)) return SearchResult{};
-    std::vector<int32_t> byMeasures(static_cast<size_t>(refined));
-    for (int32_t k = 0; k < refined; ++k)
+    const int32_t independent = starts - starts / RefinedShare;
+    sh.firstRefinement = independent;
+    if (!RunRound(sh, 0, independent)) return SearchResult{};
+    std::vector<int32_t> byMeasures(static_cast<size_t>(independent));
+    for (int32_t k = 0; k < independent; ++k)
         byMeasures[static_cast<size_t>(k)] = k;
     std::stable_sort(byMeasures.begin(), byMeasures.end(),
                      [&](int32_t a, int32_t b) { return Before(outcomes[a].key, outcomes[b].key); });
@@ -783,11 +783,11 @@ SearchResult SearchHomeworlds(const SearchRequest& request) {
     const Key fairest = outcomes[static_cast<size_t>(byMeasures[0])].key;
     for (int32_t k : byMeasures)
         if (outcomes[static_cast<size_t>(k)].key.region == fairest.region &&
-            static_cast<int32_t>(from.size()) < starts - refined)
+            static_cast<int32_t>(from.size()) < starts - independent)
             from.push_back(outcomes[static_cast<size_t>(k)].placements.front());
     sh.from = &from;
     sh.bound = fairest.region;
-    if (!RunRound(sh, refined, starts)) return SearchResult{};
+    if (!RunRound(sh, independent, starts)) return SearchResult{};
     result.starts = starts;
 
     // The best measures of all starts, and their placements in start order.

@@ -154,6 +154,40 @@ TEST(HomeworldsSearch, TheSameRequestGivesTheSameHomeworldsWhateverTheThreads) {
     EXPECT_NE(Planets(sites, other.placement), Planets(sites, one.placement));
 }
 
+TEST(HomeworldsSearch, ReportsItsProgressAndStopsWhenAsked) {
+    const std::vector<Site> sites = Strewn(120, 900, 4);
+    struct Seen {
+        std::vector<int32_t> done;
+        int32_t of = 0, stopAt = 0;
+    };
+    const SearchProgress progress{[](void* context, int32_t done, int32_t of) {
+                                      Seen& seen = *static_cast<Seen*>(context);
+                                      seen.done.push_back(done);
+                                      seen.of = of;
+                                      return seen.stopAt > 0 && done >= seen.stopAt;
+                                  },
+                                  nullptr};
+    for (int32_t jobs : {1, 4}) {
+        Seen seen;
+        SearchProgress mine = progress;
+        mine.context = &seen;
+        SearchRequest request{sites.data(), 120, 4, SquaredThreshold(200), NoWrap, 5};
+        request.effort = 2;
+        request.jobs = jobs;
+        request.progress = &mine;
+        const SearchResult full = SearchHomeworlds(request);
+        EXPECT_EQ(full.placement.players, 4);
+        EXPECT_EQ(seen.of, 2 * StartsPerEffort);
+        ASSERT_FALSE(seen.done.empty());
+        EXPECT_TRUE(std::is_sorted(seen.done.begin(), seen.done.end())) << jobs << " jobs";
+        if (jobs == 1) EXPECT_EQ(seen.done.back(), 2 * StartsPerEffort);
+        // Stopped: no placement.
+        seen = Seen{};
+        seen.stopAt = 3;
+        EXPECT_EQ(SearchHomeworlds(request).placement.players, 0) << jobs << " jobs";
+    }
+}
+
 // The measures as the rules of the game define them, computed plainly: Euclid's distance, the bound of
 // two turns included, a region the planets strictly nearest.
 struct Plain {
