@@ -565,6 +565,15 @@ struct Shared {
     std::atomic<bool> outOfMemory{false};
 };
 
+// A start's walk begins at the placement, the first it meets.
+void StartFrom(const Search& s, State& st, const int32_t* from, StartOutcome& out) {
+    Begin(s, st, from);
+    out.key = {st.regionSpread, st.reachSpread};
+    out.placements.clear();
+    out.seen.clear();
+    Meet(out, st, s.players);
+}
+
 // Start k: a random placement that keeps the distance (or the shared one), its regions balanced, then
 // from its fairest placement the planets within two turns.
 void RunStart(const Shared& sh, int32_t k, StartOutcome& out) {
@@ -575,11 +584,7 @@ void RunStart(const Shared& sh, int32_t k, StartOutcome& out) {
         found = GreedyStart(s, from);
     if (!found) std::copy(sh.start, sh.start + s.players, from);
     State st;
-    Begin(s, st, from);
-    out.key = {st.regionSpread, st.reachSpread};
-    out.placements.clear();
-    out.seen.clear();
-    Meet(out, st, s.players);
+    StartFrom(s, st, from, out);
     Anneal(s, st, RegionSteps, -1, out);
     // From the fairest placement met, within its region spread.
     int32_t best[MaxPlayers];
@@ -590,8 +595,6 @@ void RunStart(const Shared& sh, int32_t k, StartOutcome& out) {
     out.seen.clear(); // only the list is read from here on
 }
 
-// A thread's starts, taken in turn until none is left; the calling thread (report) reports the
-// progress after each of its own.
 // Refinement k: from one of the fairest placements of the first round, the planets within two turns
 // balanced again, on a walk of its own.
 void RunRefinement(const Shared& sh, int32_t k, StartOutcome& out) {
@@ -600,15 +603,13 @@ void RunRefinement(const Shared& sh, int32_t k, StartOutcome& out) {
     int32_t from[MaxPlayers];
     std::copy(set.begin(), set.begin() + s.players, from);
     State st;
-    Begin(s, st, from);
-    out.key = {st.regionSpread, st.reachSpread};
-    out.placements.clear();
-    out.seen.clear();
-    Meet(out, st, s.players);
+    StartFrom(s, st, from, out);
     Anneal(s, st, ReachSteps, sh.bound, out);
     out.seen.clear();
 }
 
+// A thread's starts, taken in turn until none is left; the calling thread (report) reports the
+// progress after each of its own.
 void Work(Shared& sh, bool report) {
     const int32_t starts = static_cast<int32_t>(sh.outcomes->size());
     try {
