@@ -155,7 +155,7 @@ void PrintCheckHelp(std::FILE* out) {
                "two sums need; the entries at (0, 0); planets in use that some reader drops;\n"
                "duplicate positions among what the readers show; planets that a reload\n"
                "into the editor would take for unused (x = 0 or 4000 after its start-up shift\n"
-               "of the sums) and parked entries it would take for planets; with --wrap, planets\n"
+               "of the sums, which never moves a parked entry); with --wrap, planets\n"
                "in use outside the rectangle; the x and y sums against 998681 and 1002633, the\n"
                "words read signed and unsigned; owner words (the third word) that are not 0;\n"
                "and for each reader the first ship screen (330 by 290) with more than 50 of its\n"

@@ -203,9 +203,10 @@ TEST(CheckCommand, HelpAndManualPageDescribeWhatItGives) {
 }
 
 TEST(CheckCommand, WhatAReloadIntoTheEditorWouldMisread) {
-    // The editor counts 499 planets (entry 2 is on x = 0) and its start-up shift moves the entries
-    // 1..499 by 3 each: planet 1 lands on x = 4000, and entry 2 leaves x = 0.
-    CurrentMap().PlanetTable[1] = Planet{3997, 2000, 0};
+    // The editor counts 499 planets (entry 2 is on x = 0) and its start-up shift moves the 498 others
+    // of the entries 1..499 (a parked entry never moves) by 3 each and the first four by 4: planet 1
+    // lands on x = 4000, and entry 2 stays on x = 0.
+    CurrentMap().PlanetTable[1] = Planet{3996, 2000, 0};
     CurrentMap().PlanetTable[2] = Planet{0, 2000, 0};
     for (int32_t k = 3; k <= PlanetCount; ++k)
         CurrentMap().PlanetTable[k] = Planet{static_cast<int16_t>(k < 3 + 175 ? 1995 : 1994), 2000, 0};
@@ -214,16 +215,14 @@ TEST(CheckCommand, WhatAReloadIntoTheEditorWouldMisread) {
     const ProgramRun run = RunMap({"check", "shift.dat", "--json"}, dir.path);
     EXPECT_EQ(run.status, 1);
     const Json j = ParseJson(run.out);
-    EXPECT_EQ(j["sums"]["x"].number, 998681 - 3 * 499);
+    EXPECT_EQ(j["sums"]["x"].number, 998681 - 1498);
     EXPECT_EQ(Numbers(j["editor_reload"]["taken_for_unused"]), (std::vector<int32_t>{1}));
-    EXPECT_EQ(Numbers(j["editor_reload"]["taken_for_planets"]), (std::vector<int32_t>{2}));
+    EXPECT_EQ(Numbers(j["editor_reload"]["taken_for_planets"]), (std::vector<int32_t>{}));
     const ProgramRun text = RunMap({"check", "shift.dat"}, dir.path);
     EXPECT_NE(text.out.find("its shift moves planets 1 to x = 0 or 4000: taken for unused"),
               std::string::npos)
         << text.out;
-    EXPECT_NE(text.out.find("its shift moves parked entries 2 off x = 0 and 4000: taken for planets"),
-              std::string::npos)
-        << text.out;
+    EXPECT_EQ(text.out.find("taken for planets"), std::string::npos) << text.out;
 }
 
 TEST(CheckCommand, AWrapAroundGameKeepsPlanetsWithinItsRectangleOnly) {
