@@ -34,6 +34,10 @@ void ShortTableReason(const FileResult& r, char* out, size_t size) {
             std::snprintf(out, size, "line %d: %s %d", line, r.below ? "under" : "over",
                           static_cast<int>(r.bound));
         return;
+    case TableFault::WrongId:
+        std::snprintf(out, size, "line %d: ID %lld, not %d", line, static_cast<long long>(r.found),
+                      static_cast<int>(r.bound));
+        return;
     case TableFault::None:
         break;
     }

@@ -56,7 +56,7 @@ TEST_F(EndToEnd, ExitNormalisesAndSavesXyplan) {
 }
 
 TEST_F(EndToEnd, ImportReplacesTheMap) {
-    PutFile(Game("few.txt"), "ID   X    Y\r\n  7 1234 2345\r\n  3  100  200\r\n  9 3000 3100\r\n  0\r\n");
+    PutFile(Game("few.txt"), "ID   X    Y\r\n  1 1234 2345\r\n  2  100  200\r\n  3 3000 3100\r\n  0\r\n");
     ASSERT_EQ(Run("ifew.txt<enter><f3>out.dat<enter>q"), 0) << Output();
     // the same import done here on the same start map
     TableFromBytes(startMap);

@@ -92,6 +92,7 @@ TEST_F(FileCommands, LoadFillsTheTableAndCountsTheAbsent) {
 TEST_F(FileCommands, ImportShowsWhyNothingWasImported) {
     PutFile("planets.dat", std::string(3000, '\0'));
     PutFile("bad.txt", "ID   X    Y\r\n  1 1234 2345\r\n  2 12x4 2345\r\n  0\r\n");
+    PutFile("swapped.txt", "ID   X    Y\r\n  1 1234 2345\r\n  3  100  200\r\n  2 3000 3100\r\n  0\r\n");
     struct Case {
         const char* keys;
         const char* lineA;
@@ -102,6 +103,7 @@ TEST_F(FileCommands, ImportShowsWhyNothingWasImported) {
         {"missing.txt<enter><up>7", "FILE NOT FOUND", ""},
         {"<enter><up>7", "FILE NOT FOUND", ""},
         {"bad.txt<enter><up>7", "BAD TEXT TABLE!", "line 3: not a number"},
+        {"swapped.txt<enter><up>7", "BAD TEXT TABLE!", "line 3: ID 3, not 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -120,8 +122,9 @@ TEST_F(FileCommands, ImportShowsWhyNothingWasImported) {
     }
 }
 
-TEST_F(FileCommands, ImportTakesTheLinesInFileOrder) {
-    PutFile("few.txt", "ID   X    Y\r\n  7 1234 2345\r\n  3  100  200\r\n  9 3000 3100\r\n  0\r\n");
+TEST_F(FileCommands, ImportTakesEachLineForThePlanetItsIdNames) {
+    // No header: the first line is a planet line, and planet 1.
+    PutFile("few.txt", "  1 1234 2345\r\n  2  100  200\r\n  3 3000 3100\r\n  0\r\n");
     Keys("few.txt<enter>7");
     TableGuard guard;
     RunImportCommand(guard);
@@ -135,6 +138,10 @@ TEST_F(FileCommands, ImportTakesTheLinesInFileOrder) {
     ASSERT_EQ(ImportTextTable("few.txt").status, FileStatus::Ok);
     EXPECT_EQ(imported, TableBytes());
     EXPECT_NE(imported, before);
+    // Each planet its line's, shifted alike by the sums (a unit more for the lowest).
+    const Planet* t = CurrentMap().PlanetTable;
+    EXPECT_NEAR(t[1].x - t[2].x, 1234 - 100, 1);
+    EXPECT_NEAR(t[3].y - t[2].y, 3100 - 200, 1);
 }
 
 TEST_F(FileCommands, ExportAsksBeforeReplacing) {
