@@ -29,6 +29,17 @@ void RememberStored() {
     map.files.haveStored = true;
 }
 
+// The file at path as the one the map came from (a load) or was last saved to (a save); none when it
+// cannot be found or is no plain file.
+enum StoredFile { CameFrom = 0, SavedTo = 1 };
+void RememberStoredFile(StoredFile which, const char* path) {
+    MapFileMemory::FileIdentity& f = CurrentMap().files.storedFiles[which];
+    struct stat st;
+    f.known = path != nullptr && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+    f.device = f.known ? static_cast<uint64_t>(st.st_dev) : 0;
+    f.inode = f.known ? static_cast<uint64_t>(st.st_ino) : 0;
+}
+
 void SetCurrentFileName(const char* name) {
     char* current = CurrentMap().files.CurrentFileName;
     std::snprintf(current, sizeof CurrentMap().files.CurrentFileName, "%s", name);
@@ -230,6 +241,7 @@ FileResult LoadPlanetFile(LoadMode mode, const char* name) {
             // Fewer bytes than its size: the file changed while it was read.
             if (file.got != PlanetFileSize) return FailedResult(EIO);
             TakeLoadedBytes(file.bytes);
+            RememberStoredFile(CameFrom, path);
             return OkResult();
         }
     }
@@ -256,10 +268,11 @@ FileResult LoadPlanetFromInput(InputFile& in) {
     if (file.error != 0) return FailedResultWith(file.error, InputErrorText(file.error));
     if (file.size != PlanetFileSize) return StatusResult(FileStatus::WrongFormat);
     TakeLoadedBytes(file.bytes);
+    RememberStoredFile(CameFrom, nullptr);
     return OkResult();
 }
 
-FileResult SavePlanetFile(SaveMode mode, const char* name) {
+FileResult SavePlanetFile(SaveMode mode, const char* name, bool mayReplace) {
     ClearFixedMarks();
     const char* typed = mode == SaveMode::End ? "xyplan.dat" : (name == nullptr ? "" : name);
     SetCurrentFileName(typed);
@@ -268,9 +281,23 @@ FileResult SavePlanetFile(SaveMode mode, const char* name) {
     if (!ResolveFileName(typed, path, PathSize)) return FailedResult(ENAMETOOLONG);
     unsigned char bytes[PlanetFileSize];
     EncodePlanetRecords(bytes);
-    FileResult r = WriteFileSafely(path, bytes, PlanetFileSize);
-    if (r.status == FileStatus::Ok) RememberStored();
+    FileResult r = WriteFileSafely(path, bytes, PlanetFileSize, mayReplace);
+    if (r.status == FileStatus::Ok) {
+        RememberStored();
+        RememberStoredFile(SavedTo, path);
+    }
     return r;
+}
+
+bool IsTheMapsOwnFile(const char* name) {
+    char path[PathSize];
+    struct stat st;
+    if (!ResolveFileName(name, path, PathSize) || path[0] == '\0' || stat(path, &st) != 0) return false;
+    for (const MapFileMemory::FileIdentity& f : CurrentMap().files.storedFiles)
+        if (f.known && f.device == static_cast<uint64_t>(st.st_dev) &&
+            f.inode == static_cast<uint64_t>(st.st_ino))
+            return true;
+    return false;
 }
 
 bool TableDiffersFromStored() {

@@ -61,8 +61,13 @@ PlanetFileBytes ReadPlanetFileBytes(const char* path, int64_t longestStream);
 PlanetFileBytes ReadPlanetInputBytes(InputFile& in, int64_t longestStream);
 
 // End: saves "xyplan.dat"; Named: saves `name` (empty -> EmptyName, nothing written). Clears the fixed
-// marks first. The old file stays intact when the write fails.
-FileResult SavePlanetFile(SaveMode mode, const char* name);
+// marks first. The old file stays intact when the write fails. A caller that found no file there
+// passes mayReplace false: a file that came since is not replaced (Failed, EEXIST).
+FileResult SavePlanetFile(SaveMode mode, const char* name, bool mayReplace = true);
+
+// Whether name is the very file the map was loaded from or last saved to (through any name or link),
+// which a save writes over without a question.
+bool IsTheMapsOwnFile(const char* name);
 
 // True when x or y of any entry differs from the table as last loaded from or saved to a planet
 // file (true when none was).

@@ -261,6 +261,7 @@ TEST(HideCommand, TheEditorTakesTheHiddenFileLikeAnyOther) {
             << "normalised and saved by 'x': the same bytes";
 
         PutFile(dir / "game/other.dat", hidden);
+        std::remove((dir / "game/copy.dat").c_str());
         ASSERT_EQ(RunEditor("<f2>other.dat<enter><f3>copy.dat<enter>q", dir.path).status, 0);
         EXPECT_EQ(FileBytes(dir / "game/copy.dat"), hidden);
     }

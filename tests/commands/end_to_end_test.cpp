@@ -4,6 +4,7 @@
 #include "fixture.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
+#include "screenshot.h"
 
 namespace {
 
@@ -89,6 +90,23 @@ TEST_F(EndToEnd, ExportAsksAndRefuses) {
     TableFromBytes(startMap);
     EXPECT_EQ(Bytes(Game("new.txt")), ExpectedTextTable());
     EXPECT_FALSE(PathExists(Game("maps/maps")));
+}
+
+TEST_F(EndToEnd, SaveAsAsksBeforeReplacingAFileThatIsNotTheMaps) {
+    PutFile(Game("other.dat"), "keep me");
+    PutFile(Game("theirs.dat"), "replace me");
+    const std::string shot = dir + "/ask.png";
+    // 'n' keeps other.dat; 'y' replaces theirs.dat; xyplan.dat, the map's own file, and theirs.dat,
+    // now the file last saved to, are written without a question.
+    ASSERT_EQ(Run("<f3>other.dat<enter><shot:" + shot +
+                  ">Yxn<f3>theirs.dat<enter>yv<f3>THEIRS.DAT<enter>"
+                  "<f3>xyplan.dat<enter>q"),
+              0)
+        << Output();
+    ExpectMessage(shot, "vga", "FILE ALREADY EXISTS!", " replace? [y/n]");
+    EXPECT_EQ(Bytes(Game("other.dat")), "keep me");
+    EXPECT_EQ(Bytes(Game("theirs.dat")), startMap);
+    EXPECT_EQ(Bytes(Game("xyplan.dat")), startMap);
 }
 
 TEST_F(EndToEnd, FailedSavesLetTheEditorGoOn) {

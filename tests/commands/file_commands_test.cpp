@@ -229,7 +229,7 @@ TEST_F(FileCommands, SaveOverTheFileSizeLimitNamesTheFileAndTheLimit) {
     rlimit small = old;
     small.rlim_cur = 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    Keys("xyplan.dat<enter><f2>7");
+    Keys("xyplan.dat<enter>y<f2>7"); // not the map's file: asked about, and replaced
     RunSaveCommand();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
