@@ -9,12 +9,14 @@
 #include "files/file_message.h"
 #include "files/planet_file.h"
 #include "files/text_table.h"
+#include "planets/map_context.h"
 #include "platform/input_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <getopt.h>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -86,45 +88,46 @@ int TakeConvertFiles(const char* command, const ConvertOptions& o, OutputKind ki
 
 } // namespace
 
-bool LoadMapFile(const char* command, const char* name) {
-    char explain[120];
-    std::snprintf(explain, sizeof explain,
-                  "(a planet file has %d bytes; text tables go to 'kosmiq-map import')",
-                  static_cast<int>(PlanetFileSize));
-    if (!IsStandardStream(name))
-        return ReadOutcome(command, name, LoadPlanetInput(name), FileAction::Load, explain);
-    InputFile in = InputFromDescriptor(STDIN_FILENO);
-    return ReadOutcome(command, "standard input", LoadPlanetFromInput(in), FileAction::Load, explain);
-}
-
-bool ReadGameMapFile(const char* command, const char* name, const char* path, int64_t& size) {
-    GameFileRead read;
-    if (IsStandardStream(name)) {
-        InputFile in = InputFromDescriptor(STDIN_FILENO);
-        read = ReadGameInput(in);
-        name = "standard input";
-    } else {
-        read = ReadGameFile(path);
+int64_t ReadMapInput(const char* command, const CommandFile& input, LongerFile longer) {
+    InputFile in = input.standard ? InputFromDescriptor(STDIN_FILENO) : OpenInputFile(input.path);
+    const PlanetFileRead file = ReadPlanetFileInput(in);
+    const char* name = ShownName(input);
+    if (file.error == ENOENT) {
+        Complain(command, "%s: FILE NOT FOUND", name);
+        return -1;
     }
-    size = read.size;
-    switch (read.status) {
-    case GameFileStatus::Ok:
-        return true;
-    case GameFileStatus::TextTable:
+    if (file.error != 0) {
+        Complain(command, "%s: CANNOT READ FILE! %s", name, InputErrorText(file.error));
+        return -1;
+    }
+    const bool readAsTheGame = longer == LongerFile::ReadAsTheGameReadsIt && file.got == PlanetFileSize &&
+                               (file.size > PlanetFileSize || file.size < 0);
+    switch (file.kind) {
+    case PlanetFileKind::Map:
+        break;
+    case PlanetFileKind::TextTable:
         Complain(command,
                  "%s: WRONG FORMAT! Use I! (a text table, not a planet file: 'kosmiq-map import' "
                  "makes one of it)",
                  name);
-        return false;
-    case GameFileStatus::TooShort:
-        Complain(command, "%s: %lld bytes; a planet file has %d, and the game refuses a shorter one", name,
-                 static_cast<long long>(read.size), static_cast<int>(PlanetFileSize));
-        return false;
-    case GameFileStatus::Failed:
-        Complain(command, "%s: %s", name, InputErrorText(read.error));
-        return false;
+        return -1;
+    case PlanetFileKind::NotAPlanetFile:
+        if (readAsTheGame) break;
+        if (file.size < 0)
+            Complain(command, "%s: not a planet file (more than %s bytes; a planet file has %d)", name,
+                     Grouped(LongestPlanetInput).c_str(), static_cast<int>(PlanetFileSize));
+        else
+            Complain(command, "%s: not a planet file (%s bytes; a planet file has %d)", name,
+                     Grouped(file.size).c_str(), static_cast<int>(PlanetFileSize));
+        return -1;
     }
-    return false;
+    // The records as the game reads them; the editor's count of its stars, as a load would make it.
+    DecodePlanetRecords(file.bytes);
+    MapContext& map = CurrentMap();
+    map.StarCount = PlanetCount;
+    for (int32_t k = 1; k <= PlanetCount; ++k)
+        if (IsAbsent(map.PlanetTable[k])) --map.StarCount;
+    return file.size < 0 ? LongestPlanetInput + 1 : file.size;
 }
 
 int RunExport(int argc, char** argv) {
@@ -135,7 +138,7 @@ int RunExport(int argc, char** argv) {
     CommandFiles files{};
     const int checked = TakeConvertFiles(command, o, OutputKind::TextTable, files);
     if (checked >= 0) return checked;
-    if (!LoadMapFile(command, o.input)) return MapExitFinding;
+    if (ReadMapInput(command, files.inputs[0]) < 0) return MapExitFinding;
     std::vector<char> text(TextTableSize);
     files.outputs[0].data = text.data();
     files.outputs[0].size = EncodeTextTable(text.data());
@@ -158,9 +161,9 @@ void PrintExportHelp(std::FILE* out) {
                "                     [y/n]\"); TXT is never FILE\n"
                "  -h, --help         this help\n"
                "\n"
-               "messages (the editor's): FILE NOT FOUND, WRONG FORMAT! Use I! (FILE is not a\n"
-               "planet file of 3000 bytes), FILE ALREADY EXISTS!, THIS IS A DIRECTORY!,\n"
-               "NOT SAVED: TXT\n"
+               "messages (the editor's): FILE NOT FOUND, WRONG FORMAT! Use I! (FILE is a text\n"
+               "table), FILE ALREADY EXISTS!, THIS IS A DIRECTORY!, NOT SAVED: TXT; a FILE\n"
+               "of another size than 3000 bytes is \"not a planet file\"\n"
                "exit status: 0 written; 1 nothing written, the reason on stderr; 2 usage.\n",
                out);
 }

@@ -62,8 +62,7 @@ int RunHide(int argc, char** argv) {
     out = shown.c_str();
 
     // The records exactly as stored: no shift of the sums, which would move the planets in use.
-    int64_t size = 0;
-    if (!ReadGameMapFile(Command, file, in->path, size)) return MapExitFinding;
+    if (ReadMapInput(Command, *in) < 0) return MapExitFinding;
     int32_t owners = 0;
     for (int32_t k = 1; k <= PlanetCount; ++k)
         if (map.PlanetTable[k].fixed != 0) ++owners;
@@ -121,9 +120,9 @@ void PrintHideHelp(std::FILE* out) {
                "coordinate within the readers' bounds that hold it (1..8999 on the map), so\n"
                "every reader counts it and places it as before, and never lands on x = 4000\n"
                "or another planet; the shift is the smallest there is, named on stderr.\n"
-               "Owner words (the third word) become 0; a file longer than 3000 bytes is read,\n"
-               "as the game reads it, to 3000 and written as 3000. A text table is refused\n"
-               "(\"WRONG FORMAT! Use I!\"), as the editor's F2 refuses it.\n"
+               "Owner words (the third word) become 0. A text table is refused (\"WRONG\n"
+               "FORMAT! Use I!\"), as the editor's F2 refuses it, and a file of any other size\n"
+               "than 3000 bytes as \"not a planet file\".\n"
                "\n"
                "The editor loads the result like any other map: the entries at (0, 0) are on\n"
                "its line x = 0, so it counts the planets in use and the carriers as its stars\n"

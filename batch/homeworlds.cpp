@@ -459,8 +459,7 @@ int RunHomeworlds(int argc, char** argv) {
     // Names as the editor takes them ('\\' a separator, letter case matched where no exact name is).
     const int taken = TakeReportFiles(Command, files, f.file, png, json);
     if (taken >= 0) return taken;
-    int64_t size = 0;
-    if (!ReadGameMapFile(Command, f.file, files.inputs[0].path, size)) return MapExitFinding;
+    if (ReadMapInput(Command, files.inputs[0]) < 0) return MapExitFinding;
     f.file = ShownName(files.inputs[0]);
     f.count = PlanetsInUse(f.wrap, f.sites);
     if (f.wrap.on) {

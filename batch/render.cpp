@@ -301,7 +301,7 @@ int RunRender(int argc, char** argv) {
         return files.refused;
     const int checked = CheckOutputs(command, files);
     if (checked >= 0) return checked;
-    if (!LoadMapFile(command, file)) return MapExitFinding;
+    if (ReadMapInput(command, files.inputs[0]) < 0) return MapExitFinding;
     std::vector<uint8_t> png;
     if (!DrawMapPicture(picture, png)) {
         Complain(command, "%s: cannot write the picture: %s", ShownName(files.outputs[0]),

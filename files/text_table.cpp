@@ -249,9 +249,13 @@ FileResult ImportFrom(InputFile& in) {
     r.in = &in;
     r.line = 1;
     r.fault = OkResult();
-    // A stream of exactly a planet file's size is one, as a plain file of that size is.
+    // Exactly a planet file's size is one, unless it is text: what is called a text table is read.
     Peek(r);
-    if (in.stream && r.ended && r.length == PlanetFileSize) return StatusResult(FileStatus::WrongFormat);
+    if (r.ended && r.length == PlanetFileSize) {
+        TextScan scan;
+        ScanText(scan, r.buffer, static_cast<size_t>(r.length));
+        if (!IsText(scan)) return StatusResult(FileStatus::WrongFormat);
+    }
 
     int16_t x[PlanetCount + 1];
     int16_t y[PlanetCount + 1];
@@ -324,10 +328,25 @@ FileResult ImportFromPath(const char* path) {
 
 } // namespace
 
+void ScanText(TextScan& scan, const unsigned char* bytes, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const int c = bytes[i];
+        if (c == CtrlZ) {
+            scan.endMark = true;
+            continue;
+        }
+        if (scan.endMark || IsControlByte(c)) scan.other = true;
+        if (IsLineEnd(c)) scan.lineEnd = true;
+    }
+}
+
+bool IsText(const TextScan& scan) {
+    return scan.lineEnd && !scan.other;
+}
+
 FileResult ImportTextFromInput(InputFile& in) {
     if (in.fd < 0) return FailedResultWith(in.error, InputErrorText(in.error));
-    const FileResult r =
-        !in.stream && in.size == PlanetFileSize ? StatusResult(FileStatus::WrongFormat) : ImportFrom(in);
+    const FileResult r = ImportFrom(in);
     CloseInputFile(in);
     return r;
 }
@@ -336,7 +355,6 @@ FileResult ImportTextTable(const char* name) {
     char path[PathSize];
     if (!ResolveFileName(name, path, PathSize)) return FailedResult(ENAMETOOLONG);
     if (path[0] == '\0' || !FileExists(name)) return StatusResult(FileStatus::NotFound);
-    if (FileHasSize(name, PlanetFileSize)) return StatusResult(FileStatus::WrongFormat);
     return ImportFromPath(path);
 }
 

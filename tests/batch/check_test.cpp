@@ -325,7 +325,9 @@ TEST(CheckCommand, FilesItCannotTakeAndTheJsonOfAnyName) {
     PutFile(dir / "short.dat", std::string(2999, '\0'));
     const ProgramRun s = RunMap({"check", "short.dat"}, dir.path);
     EXPECT_EQ(s.status, 1);
-    EXPECT_NE(s.err.find("short.dat: 2999 bytes"), std::string::npos) << s.err;
+    EXPECT_NE(s.err.find("short.dat: not a planet file (2,999 bytes; a planet file has 3000)"),
+              std::string::npos)
+        << s.err;
     EXPECT_EQ(RunMap({"check", "none.dat"}, dir.path).status, 1);
     EXPECT_EQ(RunMap({"check"}, dir.path).status, 2);
     EXPECT_EQ(RunMap({"check", "a.dat", "b.dat"}, dir.path).status, 2);
@@ -351,7 +353,7 @@ TEST(CheckCommand, FilesItCannotTakeAndTheJsonOfAnyName) {
     EXPECT_EQ(FileBytes(dir / "map.txt"), table) << "hide leaves it alone";
     ASSERT_EQ(RunMap({"import", "map.txt", "-o", "back.dat"}, dir.path).status, 0);
     EXPECT_EQ(RunMap({"check", "back.dat"}, dir.path).status, 1) << "a planet file again: parked entries";
-    // A longer file is read to 3000 bytes, as the game reads it, with a note.
+    // A longer file is read to 3000 bytes, as the game reads it, and is not fit: it is no planet file.
     ElevenStarFile();
     HideUnusedPlanets();
     // The name as typed, with the editor's backslash between directory and file, comes back in the JSON.
@@ -359,12 +361,14 @@ TEST(CheckCommand, FilesItCannotTakeAndTheJsonOfAnyName) {
     ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
     PutFile(dir / "sub/we\"ird n\xc3\xa4me.dat", TableFile() + "tail");
     const ProgramRun r = RunMap({"check", "--json", name}, dir.path);
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("not fit for the game: a file of 3,004 bytes, not 3000"), std::string::npos)
+        << r.err;
     const Json j = ParseJson(r.out);
     EXPECT_EQ(j["file"].text, name);
     EXPECT_EQ(j["bytes"].number, 3004);
-    EXPECT_EQ(j["warnings"].items.size(), 1u);
-    EXPECT_TRUE(j["fit"].boolean);
+    EXPECT_EQ(j["problems"].items.size(), 1u);
+    EXPECT_FALSE(j["fit"].boolean);
     // A name that is no UTF-8 still gives valid JSON.
     PutFile(dir / "bad\xff\x01.dat", TableFile());
     const ProgramRun b = RunMap({"check", "--json", "bad\xff\x01.dat"}, dir.path);

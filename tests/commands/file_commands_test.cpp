@@ -144,6 +144,21 @@ TEST_F(FileCommands, ImportTakesEachLineForThePlanetItsIdNames) {
     EXPECT_NEAR(t[3].y - t[2].y, 3100 - 200, 1);
 }
 
+TEST_F(FileCommands, ImportReadsATableOfExactlyAPlanetFilesSize) {
+    // 3000 bytes of text are a text table, which the import reads: the kosmiq-map commands call it one.
+    std::string table = "ID   X    Y\r\n";
+    for (int k = 1; table.size() < 2960; ++k)
+        table += std::to_string(k) + " " + std::to_string(1000 + k) + " " + std::to_string(2000 + k) + "\r\n";
+    table.resize(3000, '\x1a');
+    PutFile("exact.txt", table);
+    Keys("exact.txt<enter>7");
+    TableGuard guard;
+    RunImportCommand(guard);
+    EXPECT_EQ(ReadKey(), '7');
+    ExpectLine(LineA(), "");
+    EXPECT_GT(CurrentMap().StarCount, 100);
+}
+
 TEST_F(FileCommands, ExportAsksBeforeReplacing) {
     PutFile("old.txt", "keep me");
     // 'Y', 'x', an extended key and Enter are no answer; 'n' keeps the file
