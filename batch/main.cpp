@@ -97,7 +97,7 @@ int Help(int argc, char** argv) {
 // A signal that ends the program: the temporary file of a write under way goes first, then the signal
 // ends the program as it would have (its status is the signal's), the handler being reset on entry.
 void EndOnSignal(int signal) {
-    RemoveTemporaryFilesInProgress();
+    AbandonWritesInProgress();
     raise(signal);
 }
 

@@ -101,7 +101,7 @@ int OpenTheMap(const Options& options) {
         EnterGameDirectory(path);
     }
 
-    RemoveStaleTemporaryFiles(".");
+    TidyFolder("."); // what writes that died here left: sets rolled back or finished, stale temporaries
     AnnounceRecoveryFiles();
     const FileResult loaded = LoadPlanetFile(LoadMode::Start, "");
     if (loaded.status == FileStatus::Failed) RunTimeError(loaded.error, "xyplan.dat");
