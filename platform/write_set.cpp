@@ -230,12 +230,13 @@ int WriteJournals(SetInProgress& c) {
         if (call.close(fd) != 0 && written) return errno;
         if (!written) return writeError;
     }
-    for (int32_t f = 0; f < c.folderCount; ++f)
+    // The home folder is synced with the open mark: a mark that stands without its journal is none.
+    for (int32_t f = 1; f < c.folderCount; ++f)
         SyncFolder(c.folders[f].dir);
     return 0;
 }
 
-// The open mark in the home folder, synced: from here a failure rolls back.
+// The open mark in the home folder, synced with the journal there: from here a failure rolls back.
 int MarkOpen(SetInProgress& c) {
     const FileCalls& call = Calls();
     sigset_t old;

@@ -181,7 +181,6 @@ TEST_F(WriteCalls, ASetIsJournaledAndKeptBeforeItsRenamesAndCommittedByItsOpenMa
                    "fsync temporary",
                    "create journal",
                    "fsync journal",
-                   "fsync folder",
                    "create mark",
                    "fsync folder",
                    "link a.dat kept",
