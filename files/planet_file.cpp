@@ -325,9 +325,13 @@ bool TableDiffersFromStored() {
     return false;
 }
 
-FileResult WriteRecoveryFile(const char* path) {
+void TakeTableAsUnchanged() {
+    RememberStored();
+}
+
+FileResult WriteRecoveryFile(const char* path, bool mayReplace) {
     if (path == nullptr || path[0] == '\0') return StatusResult(FileStatus::EmptyName);
     unsigned char bytes[PlanetFileSize];
     EncodePlanetRecords(bytes);
-    return WriteFileSafely(path, bytes, PlanetFileSize);
+    return WriteFileSafely(path, bytes, PlanetFileSize, mayReplace);
 }

@@ -81,5 +81,10 @@ bool IsTheMapsOwnFile(const char* name);
 // file (true when none was).
 bool TableDiffersFromStored();
 
+// The table as it stands counts as unchanged from here on, as if it had been loaded: the placeholder
+// map after its normalisation, which nobody made.
+void TakeTableAsUnchanged();
+
 // Writes the table in planet file format to path, safely; does not clear marks or touch CurrentFileName.
-FileResult WriteRecoveryFile(const char* path);
+// mayReplace false: only where no file is at the moment of the rename (Failed, EEXIST when one came).
+FileResult WriteRecoveryFile(const char* path, bool mayReplace);

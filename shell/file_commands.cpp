@@ -106,8 +106,9 @@ enum class Asking { AboutEveryFile, NotAboutTheMapsOwnFile };
 // 'y' ("FILE ALREADY EXISTS!", " replace? [y/n]"), and one that came at the name since it was looked at
 // is asked about in the same way; with refuseDirectory a directory is refused before anything is
 // written ("THIS IS A DIRECTORY!"), else its write fails and says so.
-void WriteAskingBeforeReplacing(const std::string& name, FileResult (*write)(const char* name, bool mayReplace),
-                                Asking asking, bool refuseDirectory) {
+void WriteAskingBeforeReplacing(const std::string& name,
+                                FileResult (*write)(const char* name, bool mayReplace), Asking asking,
+                                bool refuseDirectory) {
     for (;;) {
         const ExportTarget target = CheckExportTarget(name.c_str());
         if (target == ExportTarget::NoName) {

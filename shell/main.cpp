@@ -107,6 +107,8 @@ int OpenTheMap(const Options& options) {
     if (loaded.status == FileStatus::Failed) RunTimeError(loaded.error, "xyplan.dat");
     if (loaded.placeholder) ShowPlaceholderNotice(loaded);
     NormaliseChecksum();
+    // A map nobody made is no unsaved map: the placeholder goes to no recovery file until it changes.
+    if (loaded.placeholder) TakeTableAsUnchanged();
     CheckQuitRequests(); // a signal during the load: nothing of the user's has changed yet
     return -1;
 }
