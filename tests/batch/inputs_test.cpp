@@ -67,6 +67,7 @@ TEST_F(InputsTest, FifoWithNothingWritingIsRefusedAtOnceForEveryInput) {
         {"render", fifo, "-o", dir / "out.dat", "--force"},
         {"export", fifo, "-o", dir / "out.dat", "--force"},
         {"import", fifo, "-o", dir / "out.dat", "--force"},
+        {"generate", "picture", "--image", fifo, "-o", dir / "out.dat", "--force"},
     };
     for (const auto& args : commands) {
         // A reader that waited for a writer would pass the deadline, which ends the run with status -2.
@@ -140,6 +141,8 @@ TEST_F(InputsTest, DevicesAreStreamsSocketsAreRefusedAndOutputsStayPlainFiles) {
          "sock: CANNOT READ FILE! a socket, not a file to read"},
         {{"render", sock, "-o", dir / "out.dat", "--force"},
          "sock: CANNOT READ FILE! a socket, not a file to read"},
+        {{"generate", "picture", "--image", sock, "-o", dir / "out.dat", "--force"},
+         "sock: cannot read the picture: a socket, not a file to read"},
         // outputs: a FIFO, a device or a socket is never opened, let alone replaced; '-o -' is for them
         {{"generate", "circle", "--seed", "1", "-o", fifo}, fifo + ": a pipe, not a file"},
         {{"hide", dir / "map.dat", "-o", sock, "--force"}, "sock: a socket, not a file"},
