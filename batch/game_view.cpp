@@ -129,6 +129,8 @@ void CentreOnRectangle(Reader reader, const WrapRectangle* wrap, ScreenVerdict& 
     if (!Wraps(reader, wrap) || (v.count == 0 && !v.crowded)) return;
     v.centerX = wrap->x1 + FloorMod(v.centerX - wrap->x1, wrap->x2 - wrap->x1);
     v.centerY = wrap->y1 + FloorMod(v.centerY - wrap->y1, wrap->y2 - wrap->y1);
+    v.fullestX = wrap->x1 + FloorMod(v.fullestX - wrap->x1, wrap->x2 - wrap->x1);
+    v.fullestY = wrap->y1 + FloorMod(v.fullestY - wrap->y1, wrap->y2 - wrap->y1);
 }
 
 } // namespace

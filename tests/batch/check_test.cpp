@@ -202,6 +202,38 @@ TEST(CheckCommand, HelpAndManualPageDescribeWhatItGives) {
     }
 }
 
+TEST(CheckCommand, NamesTheFullestScreenOfEachReaderAndTheFirstCrowdedOneWhereTheyDiffer) {
+    // A crowd of 51 on the left, one of 56 on the right; every other entry at (0, 0), which no reader
+    // counts. The sweep meets the left one first.
+    for (int32_t k = 1; k <= PlanetCount; ++k)
+        CurrentMap().PlanetTable[k] = Planet{0, 0, 0};
+    for (int32_t k = 1; k <= 51; ++k)
+        CurrentMap().PlanetTable[k] = Planet{static_cast<int16_t>(1200 + k), 2000, 0};
+    for (int32_t k = 52; k <= 107; ++k)
+        CurrentMap().PlanetTable[k] = Planet{static_cast<int16_t>(2800 + k), 2000, 0};
+    TempDir dir;
+    PutFile(dir / "two.dat", TableFile());
+    const ProgramRun text = RunMap({"check", "two.dat"}, dir.path);
+    EXPECT_EQ(text.status, 1);
+    EXPECT_NE(text.out.find("C++ suite: 56 planets in the screen centred at"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(": crowded (the first crowded: 51 at ("), std::string::npos) << text.out;
+    const Json j = ParseJson(RunMap({"check", "two.dat", "--json"}, dir.path).out);
+    for (int32_t r = 0; r < ReaderCount; ++r) {
+        const Json& reader = j["readers"][ReaderRules[r].key];
+        EXPECT_EQ(reader["count"].number, 51) << ReaderRules[r].key;
+        EXPECT_EQ(reader["fullest"].number, 56) << ReaderRules[r].key;
+        EXPECT_GT(reader["fullest_center"].items[0].number, 2800);
+        EXPECT_LT(reader["center"].items[0].number, 2000);
+    }
+    // Where the first crowded screen is the fullest, the report names it once.
+    for (int32_t k = 52; k <= 107; ++k)
+        CurrentMap().PlanetTable[k] = Planet{0, 0, 0};
+    PutFile(dir / "one.dat", TableFile());
+    const ProgramRun one = RunMap({"check", "one.dat"}, dir.path);
+    EXPECT_NE(one.out.find("C++ suite: 51 planets in the screen centred at"), std::string::npos) << one.out;
+    EXPECT_EQ(one.out.find("the first crowded"), std::string::npos) << one.out;
+}
+
 TEST(CheckCommand, WhatAReloadIntoTheEditorWouldMisread) {
     // The editor counts 499 planets (entry 2 is on x = 0) and its start-up shift moves the 498 others
     // of the entries 1..499 (a parked entry never moves) by 3 each and the first four by 4: planet 1
