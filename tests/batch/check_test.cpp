@@ -222,6 +222,7 @@ TEST(CheckCommand, NamesTheFullestScreenOfEachReaderAndTheFirstCrowdedOneWhereTh
         const Json& reader = j["readers"][ReaderRules[r].key];
         EXPECT_EQ(reader["count"].number, 51) << ReaderRules[r].key;
         EXPECT_EQ(reader["fullest"].number, 56) << ReaderRules[r].key;
+        ASSERT_EQ(reader["fullest_center"].items.size(), 2u) << ReaderRules[r].key;
         EXPECT_GT(reader["fullest_center"].items[0].number, 2800);
         EXPECT_LT(reader["center"].items[0].number, 2000);
     }
