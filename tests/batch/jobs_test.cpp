@@ -63,11 +63,14 @@ TEST(GenerateJobs, ManyThreadsWriteWhatOneWrites) {
          {"m.dat"},
          0,
          "seed 4\n"},
-        // None stable: the same failure, the last seed's crowding, nothing written.
+        // None stable: the same failure, the same nearest seed (the fewest planets in one screen, the
+        // lowest of equal seeds, whichever thread counts it first), nothing written.
         {{"ball", "--seed", "5", "--until-stable", "--tries", "30", "-o", "m.dat", "--png", "m.png"},
          {"m.dat", "m.png"},
          1,
-         "no stable map in 30 tries (seeds 5 to 34); nothing written\nkosmiq-map generate: seed 34: "},
+         "no stable map in 30 tries (seeds 5 to 34); nothing written\nkosmiq-map generate: the nearest: seed "
+         "12, "
+         "with 68 planets in its fullest ship screen (at "},
         {{"ball", "--seed", "5", "--until-stable", "--tries", "12", "-v", "-o", "m.dat"},
          {"m.dat"},
          1,
@@ -184,6 +187,12 @@ TEST(GenerateJobs, ASignalEndsTheThreadsWithTheProgramAndLeavesNoFile) {
         EXPECT_EQ(run.status, -1) << "ended by the signal, as one thread is";
         EXPECT_EQ(run.signal, sig);
         EXPECT_TRUE(DirectoryNames(dir.path).empty());
+        // What the search found, said before the signal ends it: the nearest seed, as a failed search says.
+        EXPECT_NE(
+            run.err.find(std::string("kosmiq-map generate: stopped by SIG") + sigabbrev_np(sig) + " after "),
+            std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("kosmiq-map generate: the nearest: seed "), std::string::npos) << run.err;
     }
 }
 
