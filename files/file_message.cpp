@@ -35,8 +35,8 @@ void ShortTableReason(const FileResult& r, char* out, size_t size) {
                           static_cast<int>(r.bound));
         return;
     case TableFault::WrongId:
-        std::snprintf(out, size, "line %d: ID %lld, not %d", line, static_cast<long long>(r.found),
-                      static_cast<int>(r.bound));
+        // The ID found may be long; the one wanted fits the narrowest prompt line.
+        std::snprintf(out, size, "line %d: wants ID %d", line, static_cast<int>(r.bound));
         return;
     case TableFault::None:
         break;

@@ -26,7 +26,6 @@ struct FileResult {
     TableFault fault;
     char field[4]; // Missing, NotANumber, OutOfRange: "ID", "X" or "Y"
     int32_t bound; // OutOfRange: the end of the range that the number passed; WrongId: the ID expected
-    int64_t found; // WrongId: the ID found
     bool below;    // OutOfRange: the number lay below its range
     int32_t byte;  // ControlByte: the byte
     // The start-up load: xyplan.dat is no map, and the placeholder map took its place. wrongSize is the

@@ -195,7 +195,6 @@ FileResult WrongId(const Token& t, int32_t expected) {
     r.fault = TableFault::WrongId;
     std::snprintf(r.field, sizeof r.field, "ID");
     r.bound = expected;
-    r.found = t.value;
     std::snprintf(r.reason, sizeof r.reason, "line %d: ID %lld where %d was expected", t.line,
                   static_cast<long long>(t.value), expected);
     return r;

@@ -103,7 +103,7 @@ TEST_F(FileCommands, ImportShowsWhyNothingWasImported) {
         {"missing.txt<enter><up>7", "FILE NOT FOUND", ""},
         {"<enter><up>7", "FILE NOT FOUND", ""},
         {"bad.txt<enter><up>7", "BAD TEXT TABLE!", "line 3: not a number"},
-        {"swapped.txt<enter><up>7", "BAD TEXT TABLE!", "line 3: ID 3, not 2"},
+        {"swapped.txt<enter><up>7", "BAD TEXT TABLE!", "line 3: wants ID 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);

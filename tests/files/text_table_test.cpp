@@ -157,11 +157,11 @@ TEST_F(TextTable, BadTokensAreReportedWithTheirLineAndChangeNothing) {
         const char* shortReason; // the editor's few words on the prompt line
     } cases[] = {
         {"ID X Y\r\n  7  10  20\r\n  3  30  40\r\n", 2, "line 2: ID 7 where 1 was expected",
-         "line 2: ID 7, not 1"},
+         "line 2: wants ID 1"},
         {"ID X Y\r\n1 10 20\r\n3 30 40\r\n2 50 60\r\n", 3, "line 3: ID 3 where 2 was expected",
-         "line 3: ID 3, not 2"},
-        {"1 10 20\r\n1 30 40\r\n", 2, "line 2: ID 1 where 2 was expected", "line 2: ID 1, not 2"},
-        {"1 10 2x0\r\n2 30 40\r\n", 2, "line 2: ID 2 where 1 was expected", "line 2: ID 2, not 1"},
+         "line 3: wants ID 2"},
+        {"1 10 20\r\n1 30 40\r\n", 2, "line 2: ID 1 where 2 was expected", "line 2: wants ID 2"},
+        {"1 10 2x0\r\n2 30 40\r\n", 2, "line 2: ID 2 where 1 was expected", "line 2: wants ID 1"},
         {"1 10 40000\r\n", 1, "line 1: '40000' is outside -32768..32767", "line 1: over 32767"},
         {"ID X Y\r\n1 10 20\r\n2 3x 4\r\n", 3, "line 3: '3x' is not a number", "line 3: not a number"},
         {"ID X Y\r\n1 10 40000\r\n", 2, "line 2: '40000' is outside -32768..32767", "line 2: over 32767"},
