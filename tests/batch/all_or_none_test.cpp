@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -61,12 +62,18 @@ void MakeTemporaryFilesOld(const std::string& folder) {
         if (IsTemporaryFileName(name.c_str())) utimensat(AT_FDCWD, (folder + "/" + name).c_str(), times, 0);
 }
 
-// Starts the run, and sends it the signal the delay after its first temporary file appears (or ends
-// it with SIGKILL); the signal that ended it, 0 when it ended by itself.
-int KillAfterFirstWrite(const std::vector<std::string>& args, const std::string& folder, int signal,
-                        std::chrono::microseconds delay) {
+// How a run ended: the signal (0 when it ended by itself), and how long after its first temporary file.
+struct Ending {
+    int signal;
+    std::chrono::microseconds afterFirstWrite;
+};
+
+// Starts the run, and sends it the signal (none for 0) the delay after its first temporary file
+// appears.
+Ending KillAfterFirstWrite(const std::vector<std::string>& args, const std::string& folder, int signal,
+                           std::chrono::microseconds delay) {
     const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) return -1;
+    if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) return {-1, {}};
     ProgramSetup setup;
     setup.dir = folder;
     setup.errorFile = "/dev/null";
@@ -84,11 +91,14 @@ int KillAfterFirstWrite(const std::vector<std::string>& args, const std::string&
         }
     }
     close(watch);
-    if (seen) {
+    const auto first = std::chrono::steady_clock::now();
+    if (seen && signal != 0) {
         std::this_thread::sleep_for(delay);
         program.Signal(signal);
     }
-    return program.Wait().signal;
+    const int by = program.Wait().signal;
+    return {by,
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - first)};
 }
 
 TEST(AllOrNone, RandomKillsLeaveEverySetWholeOnceTheNextWriterHasBeenThere) {
@@ -99,21 +109,23 @@ TEST(AllOrNone, RandomKillsLeaveEverySetWholeOnceTheNextWriterHasBeenThere) {
         ASSERT_EQ(RunMap(Generate(1 + s), made.path).status, 0);
         sets[s] = SetIn(made);
     }
-    ASSERT_EQ(RunMap(Generate(1), dir.path).status, 0);
-    // How long a whole write takes from its first temporary file: the kills fall anywhere in it.
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(RunMap(Generate(2), dir.path).status, 0);
-    const auto span =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    // How long the writes take from the first temporary file to the end (the middle of five runs): the
+    // kills fall anywhere in that.
+    std::vector<std::chrono::microseconds> spans;
+    for (int s = 0; s < 5; ++s)
+        spans.push_back(KillAfterFirstWrite(Generate(2 - s % 2), dir.path, 0, {}).afterFirstWrite);
+    std::sort(spans.begin(), spans.end());
+    const std::chrono::microseconds span = spans[2];
     std::mt19937 random(20260104);
-    const int signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGKILL};
+    const int signals[] = {SIGTERM, SIGKILL, SIGHUP, SIGINT, SIGKILL, SIGQUIT};
     std::map<std::string, int> outcomes; // what each kill left, before the next writer came
     int current = 1;                     // the set in the folder now
     for (int round = 0; round < 200; ++round) {
-        const int signal = signals[round % 5];
+        const int signal = signals[round % 6];
         const int next = 1 - current;
-        const auto delay = std::chrono::microseconds(random() % (span.count() + 1));
-        const int by = KillAfterFirstWrite(Generate(1 + next), dir.path, signal, delay);
+        // Within the whole run, or within its first half or quarter: every step is met.
+        const auto delay = std::chrono::microseconds(random() % (span.count() / (1 << (round / 6 % 3)) + 1));
+        const int by = KillAfterFirstWrite(Generate(1 + next), dir.path, signal, delay).signal;
         ASSERT_TRUE(by == 0 || by == signal) << strsignal(signal) << " ended it with " << by;
         const std::map<std::string, int> left = Ours(dir.path);
         if (by == SIGKILL) {
@@ -146,9 +158,9 @@ TEST(AllOrNone, RandomKillsLeaveEverySetWholeOnceTheNextWriterHasBeenThere) {
     for (const auto& [what, count] : outcomes)
         seen += what + ": " + std::to_string(count) + "\n";
     // Every seam: a kill before the commit, within it (the open set rolled back), after it (the
-    // committed set finished), and each of the caught signals both ways.
-    for (const char* wanted : {"SIGKILL: temporary files", "SIGKILL: open set", "caught: old set",
-                               "caught: new set", "SIGKILL: old set", "SIGKILL: new set"})
+    // committed set finished), and the caught signals both before and after the commit.
+    for (const char* wanted : {"SIGKILL: temporary files", "SIGKILL: open set", "SIGKILL: committed set",
+                               "caught: old set", "caught: new set"})
         EXPECT_GT(outcomes[wanted], 0) << wanted << "\n" << seen;
 }
 
