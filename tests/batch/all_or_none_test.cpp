@@ -72,25 +72,12 @@ struct Ending {
 // appears.
 Ending KillAfterFirstWrite(const std::vector<std::string>& args, const std::string& folder, int signal,
                            std::chrono::microseconds delay) {
-    const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) return {-1, {}};
+    FolderWatch watch(folder);
     ProgramSetup setup;
     setup.dir = folder;
     setup.errorFile = "/dev/null";
     RunningProgram program(KOSMIQ_MAP_BIN, args, setup);
-    bool seen = false;
-    while (!seen && !program.HasEnded()) {
-        pollfd p{watch, POLLIN, 0};
-        if (poll(&p, 1, 5) <= 0) continue;
-        alignas(inotify_event) char buffer[4096];
-        const ssize_t n = read(watch, buffer, sizeof buffer);
-        for (ssize_t at = 0; at < n && !seen;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            seen = event->len > 0 && IsTemporaryFileName(event->name);
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        }
-    }
-    close(watch);
+    const bool seen = watch.WaitForNew(program, [](const char* name) { return IsTemporaryFileName(name); });
     const auto first = std::chrono::steady_clock::now();
     if (seen && signal != 0) {
         std::this_thread::sleep_for(delay);

@@ -23,7 +23,6 @@
 #include <filesystem>
 #include <memory>
 #include <poll.h>
-#include <ranges>
 #include <set>
 #include <string>
 #include <sys/fanotify.h>
@@ -440,12 +439,12 @@ TEST_F(LeavingTest, TheEditorRollsBackASetWhoseWriterWasKilledBeforeItLoadsTheMa
     EXPECT_EQ(FileBytes(game + "/map.txt"), "the old table");
     // It loaded the map put back: its start-up normalisation changed it, and that is what it kept.
     EXPECT_EQ(FileBytes(game + "/recover.dat"), normalised);
-    for (const std::string& name :
-         std::filesystem::directory_iterator(game) |
-             std::views::transform([](auto& d) { return d.path().filename().string(); }))
+    for (const auto& entry : std::filesystem::directory_iterator(game)) {
+        const std::string name = entry.path().filename().string();
         EXPECT_TRUE(!IsTemporaryFileName(name.c_str()) && !IsKeptOriginalName(name.c_str()) &&
                     !IsWriteSetName(name.c_str()))
             << name << " was left";
+    }
 }
 
 TEST_F(LeavingTest, KeyScriptsBeyondFourMebibytesAreRefused) {
