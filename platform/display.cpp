@@ -19,7 +19,7 @@ char failure[256] = "";
 char title[160] = "";
 volatile std::sig_atomic_t signalled = 0;
 const char* quitWhy = nullptr;
-int quitStatus = QuitByUser;
+int quitStatus = ExitQuitByUser;
 std::chrono::steady_clock::time_point lastPresent;
 
 void OnSignal(int) {
@@ -73,7 +73,7 @@ void InstallQuitSignals() {
 }
 
 void RequestQuit(const char* why, int status) {
-    if (quitWhy != nullptr && quitStatus != QuitByUser) return; // the first failure is the one reported
+    if (quitWhy != nullptr && quitStatus != ExitQuitByUser) return; // the first failure is the one reported
     quitWhy = why;
     quitStatus = status;
 }
@@ -81,7 +81,7 @@ void RequestQuit(const char* why, int status) {
 void DisplayConnectionLost(const char* why) {
     if (current) current->Lost();
     current = nullptr;
-    ThrowQuitRequest(QuitDisplayLost, why);
+    ThrowQuitRequest(ExitDisplayLost, why);
 }
 
 void ThrowQuitRequest(int status, const char* why) {
@@ -130,15 +130,15 @@ void ServiceDisplay(bool presentNow) {
 void CheckQuitRequests() {
     if (signalled) {
         signalled = 0;
-        ThrowQuitRequest(QuitByUser, "signal received");
+        ThrowQuitRequest(ExitQuitByUser, "signal received");
     }
     if (quitWhy) {
         const char* why = quitWhy;
         const int status = quitStatus;
         quitWhy = nullptr;
-        quitStatus = QuitByUser;
+        quitStatus = ExitQuitByUser;
         // The window failed: closing it would only raise more errors, under SDL's handlers then.
-        if (status == QuitDisplayLost) DisplayConnectionLost(why);
+        if (status == ExitDisplayLost) DisplayConnectionLost(why);
         ThrowQuitRequest(status, why);
     }
 }

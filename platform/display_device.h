@@ -29,4 +29,4 @@ void UseWindowDisplay(Display* window);
 
 // Set by a display when the user closes it (or it fails); the next key wait or refresh calls the quit
 // handler.
-void RequestQuit(const char* why, int status = QuitByUser);
+void RequestQuit(const char* why, int status = ExitQuitByUser);

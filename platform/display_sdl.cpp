@@ -17,7 +17,7 @@ void OnConnectionLost(const char* why) {
 }
 
 void OnDisplayError(const char* why) {
-    RequestQuit(why, QuitDisplayLost);
+    RequestQuit(why, ExitDisplayLost);
 }
 
 // The scan code of a key without a character, 0 if none. The numeric pad gives the cursor keys only with

@@ -25,7 +25,7 @@ class Keyboard final : public KeySource {
         ServiceDisplay(true); // the picture is up to date while the user decides
         while (count == 0) {
             if (!DisplayDeliversKeys())
-                ThrowQuitRequest(QuitNoKeyboard, "no keyboard in the headless display");
+                ThrowQuitRequest(ExitNoKeyboard, "no keyboard in the headless display");
             WaitForDisplayInput(100);
         }
         return Pop();

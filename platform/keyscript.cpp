@@ -137,7 +137,7 @@ class Script final : public KeySource {
     int Read() override {
         ServiceDisplay(false);
         for (;;) {
-            if (next >= items.size()) ThrowQuitRequest(QuitScriptEnded, "key script ended");
+            if (next >= items.size()) ThrowQuitRequest(ExitScriptEnded, "key script ended");
             const ScriptItem item = items[next++];
             if (item.key == ShotItem)
                 TakeShot(shots[static_cast<size_t>(item.shot)]);

@@ -93,7 +93,7 @@ TEST_F(CommandLoop, KeysActOnlyWhereTheirConditionHolds) {
         EditorState s;
         const CommandsEnd end = RunCommands(s); // till the script runs out, the screen as it stands then
         EXPECT_TRUE(end.onRequest);
-        EXPECT_EQ(end.request.status, QuitScriptEnded);
+        EXPECT_EQ(end.request.status, ExitScriptEnded);
         EXPECT_EQ(Prompting(), c.prompting);
         EXPECT_EQ(TableChanged(), c.generated);
         if (c.typeName[0] != '\0') {
