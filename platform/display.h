@@ -32,7 +32,3 @@ void InstallQuitSignals();
 // Throws the pending quit request, if there is one. Any wait outside the key waits (the console before
 // graphics, an input that is slow to come) calls it to honour the quit signals.
 void CheckQuitRequests();
-// The display connection broke while a call of the window was under way: the window is not touched any
-// more, and the quit request is thrown at once, out of the display library's call (which cannot go on and
-// is never entered again).
-[[noreturn]] void DisplayConnectionLost(const char* why);
