@@ -8,6 +8,7 @@
 
 #include "generators/shapes.h"
 #include "planets/map_context.h"
+#include "screen/editor_keys.h"
 #include "screen/headless.h"
 #include "shell/command_loop.h"
 
@@ -110,9 +111,10 @@ TEST_F(CommandLoop, ParameterKeysPromptForTheValuesTheShapeIsMadeOf) {
         if (shape.menuNumber == 0) continue;
         for (int32_t p = 0; p < ParameterCount; ++p) {
             const Parameter parameter = static_cast<Parameter>(p);
-            SCOPED_TRACE(std::string(shape.name) + ", key " + Parameters[p].key);
+            SCOPED_TRACE(std::string(shape.name) + ", key " + ParameterKey(static_cast<Parameter>(p)));
             FillTable();
-            const std::string keys = "t" + std::to_string(shape.menuNumber) + "<enter>" + Parameters[p].key;
+            const std::string keys =
+                "t" + std::to_string(shape.menuNumber) + "<enter>" + ParameterKey(static_cast<Parameter>(p));
             Keys(keys.c_str());
             EditorState s;
             EXPECT_TRUE(RunCommands(s).onRequest);
