@@ -43,8 +43,9 @@ inline void SetPixelClipped(int x, int y, int c) {
 }
 void ResetGraphState();
 
-// Where the device draws (Device.canvas).
-inline const Canvas& DeviceCanvas() {
+// Where the device draws (a copy of Device.canvas: the drawing's stores of bytes then need not read the
+// record again).
+inline Canvas DeviceCanvas() {
     return Device.canvas;
 }
 // A line of the 16-pixel pattern (bit 15 first) and the thickness (1 or 3), as Line draws it.

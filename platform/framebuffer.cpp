@@ -36,9 +36,8 @@ bool ValidColor(int c) {
 }
 
 void Clear(int c) {
-    const Canvas& canvas = Device.canvas;
-    for (int i = 0; i < canvas.width * canvas.height; ++i)
-        canvas.pixels[i] = uint8_t(c);
+    const Canvas canvas = DeviceCanvas();
+    std::fill_n(canvas.pixels, canvas.width * canvas.height, uint8_t(c));
 }
 
 // The screen's framebuffer as the canvas, for the mode's size.
@@ -342,10 +341,10 @@ void Circle(int x, int y, int r) {
     // The picture is shown at 4:3, so a pixel is (3/4 W) / (H + 1) times as high as it is wide.
     double ratio = 0.75 * Device.width / Device.height;
     int ry = int(std::lround(r / ratio));
-    CanvasEllipse(Device.canvas, x, y, r, ry, Device.color, 0);
+    CanvasEllipse(DeviceCanvas(), x, y, r, ry, Device.color, 0);
     if (Device.thickness > 1 && r > 0) {
-        CanvasEllipse(Device.canvas, x, y, r - 1, int(std::lround((r - 1) / ratio)), Device.color, 0);
-        CanvasEllipse(Device.canvas, x, y, r + 1, int(std::lround((r + 1) / ratio)), Device.color, 0);
+        CanvasEllipse(DeviceCanvas(), x, y, r - 1, int(std::lround((r - 1) / ratio)), Device.color, 0);
+        CanvasEllipse(DeviceCanvas(), x, y, r + 1, int(std::lround((r + 1) / ratio)), Device.color, 0);
     }
 }
 
@@ -354,7 +353,7 @@ void PutPixel(int x, int y, int c) {
 }
 
 int GetPixel(int x, int y) {
-    const Canvas& c = Device.canvas;
+    const Canvas c = DeviceCanvas();
     if (x < c.clipLeft || y < c.clipTop || x >= c.clipRight || y >= c.clipBottom) return 0;
     return c.pixels[y * c.width + x];
 }
@@ -372,7 +371,7 @@ void Bar(int x1, int y1, int x2, int y2) {
     if (!Drawing()) return;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    const Canvas& c = Device.canvas;
+    const Canvas c = DeviceCanvas();
     x1 = std::max(x1, c.clipLeft), y1 = std::max(y1, c.clipTop);
     x2 = std::min(x2, c.clipRight - 1), y2 = std::min(y2, c.clipBottom - 1);
     for (int y = y1; y <= y2; ++y)
