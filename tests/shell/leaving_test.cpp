@@ -457,6 +457,18 @@ class XServer {
         return 0;
     }
 
+    // Asks the window to close, as a window manager does when its close button is pressed.
+    void AskToClose(Window w) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = w;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, w, False, NoEventMask, &event);
+    }
+
     ::Display* display = nullptr;
     std::string name;
 
@@ -561,18 +573,9 @@ TEST_F(WindowLeavingTest, LostWindowOrDisplayKeepsTheChangedMap) {
         case DestroyWindow:
             XDestroyWindow(server.display, w);
             break;
-        case CloseWindow: {
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = w;
-            event.xclient.message_type = XInternAtom(server.display, "WM_PROTOCOLS", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] =
-                static_cast<long>(XInternAtom(server.display, "WM_DELETE_WINDOW", False));
-            event.xclient.data.l[1] = CurrentTime;
-            XSendEvent(server.display, w, False, NoEventMask, &event);
+        case CloseWindow:
+            server.AskToClose(w);
             break;
-        }
         case ServerEnds:
             server.Stop();
             break;
@@ -601,14 +604,7 @@ TEST_F(WindowLeavingTest, WindowClosedOrLostDuringAGenerationKeepsTheMapBeforeIt
         if (serverEnds) {
             server.Stop();
         } else {
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = w;
-            event.xclient.message_type = XInternAtom(server.display, "WM_PROTOCOLS", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] =
-                static_cast<long>(XInternAtom(server.display, "WM_DELETE_WINDOW", False));
-            XSendEvent(server.display, w, False, NoEventMask, &event);
+            server.AskToClose(w);
             XSync(server.display, False);
         }
         EXPECT_EQ(e.Wait(), serverEnds ? 6 : 0) << e.err;
