@@ -20,7 +20,8 @@ const char* WindowTitle();
 
 // A request to end the program from outside it (the window closed or lost, a quit signal, the key
 // script ran out): thrown from the key wait, key check or screen refresh that meets it, so that it
-// unwinds to the program's own loop, which ends the program its way. Nothing here ends the program.
+// unwinds to the program's own loop, which ends the program its way. Nothing here ends the program,
+// but a lost X connection that Xlib gives no way back from (platform/display_x11.cpp).
 struct QuitRequest {
     int status; // the exit status it asks for (platform/exit_status.h): ExitQuitByUser, ExitScriptEnded, ...
     const char* why;
