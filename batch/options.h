@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/exit_status.h"
 
 struct option;
 struct WrapRectangle;
-
-// 0 success; 1 a finding or a failure, named on stderr; 2 a usage error.
-enum MapExit : int { MapExitOk = 0, MapExitFinding = 1, MapExitUsage = UsageExitStatus };
 
 // one where n is 1, else many: "1 record", "2 records" in a message.
 const char* Plural(int64_t n, const char* one, const char* many);

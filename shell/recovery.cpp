@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/input_file.h"
+#include "platform/wait_check.h"
 #include "screen/prompts.h"
 #include "shell/options.h"
 
@@ -139,14 +140,12 @@ void AnnounceRecoveryFiles() {
 
 void InstallStartupQuitHandling() {
     InstallQuitSignals();
-    SetConsoleWaitCheck(CheckQuitRequests);
-    SetInputWaitCheck(CheckQuitRequests); // a key script from a pipe that is slow to come
+    SetWaitCheck(CheckQuitRequests); // the start-up notice, a key script from a pipe that is slow to come
 }
 
 void InstallQuitHandling() {
     InstallQuitSignals();
-    SetConsoleWaitCheck(nullptr);
-    SetInputWaitCheck(nullptr);
+    SetWaitCheck(nullptr);
 }
 
 int LeaveBeforeTheMap(const QuitRequest& request) {

@@ -551,6 +551,18 @@ class XServer {
         return 0;
     }
 
+    // Asks the window to close, as a window manager does when its close button is pressed.
+    void AskToClose(Window w) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = w;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, w, False, NoEventMask, &event);
+    }
+
     ::Display* display = nullptr;
     std::string name;
 
@@ -655,18 +667,9 @@ TEST_F(WindowLeavingTest, LostWindowOrDisplayKeepsTheChangedMap) {
         case DestroyWindow:
             XDestroyWindow(server.display, w);
             break;
-        case CloseWindow: {
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = w;
-            event.xclient.message_type = XInternAtom(server.display, "WM_PROTOCOLS", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] =
-                static_cast<long>(XInternAtom(server.display, "WM_DELETE_WINDOW", False));
-            event.xclient.data.l[1] = CurrentTime;
-            XSendEvent(server.display, w, False, NoEventMask, &event);
+        case CloseWindow:
+            server.AskToClose(w);
             break;
-        }
         case ServerEnds:
             server.Stop();
             break;
@@ -678,23 +681,32 @@ TEST_F(WindowLeavingTest, LostWindowOrDisplayKeepsTheChangedMap) {
     }
 }
 
-TEST_F(WindowLeavingTest, WindowClosedDuringAGenerationKeepsTheMapBeforeIt) {
+TEST_F(WindowLeavingTest, WindowClosedOrLostDuringAGenerationKeepsTheMapBeforeIt) {
+    // The X server's end is met inside the generation (where it looks for a key, the window is served),
+    // deep in the display library: its exit handler returns, and the quit request puts the map back in
+    // the editor's own frames.
     const std::string before = Saved(SomeMap(), "x");
-    const std::string game = Game("game", SomeMap());
-    Editor e(dir, {"--video=window", "--seed=1", Keys("t1<enter>l100<enter>n<hold>"), "game"}, OnServer());
-    ASSERT_TRUE(e.WaitForOutput(HoldLine)) << e.err;
-    const Window w = server.EditorWindow();
-    ASSERT_NE(w, 0u);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = w;
-    event.xclient.message_type = XInternAtom(server.display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(server.display, "WM_DELETE_WINDOW", False));
-    XSendEvent(server.display, w, False, NoEventMask, &event);
-    XSync(server.display, False);
-    EXPECT_EQ(e.Wait(), 0) << e.err;
-    EXPECT_EQ(FileBytes(game + "/recover.dat"), before);
+    for (const bool serverEnds : {false, true}) {
+        SCOPED_TRACE(serverEnds ? "the X server ended" : "the window closed");
+        ASSERT_TRUE(StartServer());
+        const std::string game = Game("game", SomeMap());
+        Editor e(dir, {"--video=window", "--seed=1", Keys("t1<enter>l100<enter>n<hold>"), "game"},
+                 OnServer());
+        ASSERT_TRUE(e.WaitForOutput(HoldLine)) << e.err;
+        const Window w = server.EditorWindow();
+        ASSERT_NE(w, 0u);
+        if (serverEnds) {
+            server.Stop();
+        } else {
+            server.AskToClose(w);
+            XSync(server.display, False);
+        }
+        EXPECT_EQ(e.Wait(), serverEnds ? 6 : 0) << e.err;
+        EXPECT_EQ(FileBytes(game + "/recover.dat"), before);
+        EXPECT_NE(e.err.find("the generation was cut off; the map before it is kept"), std::string::npos)
+            << e.err;
+        std::remove((game + "/recover.dat").c_str());
+    }
 }
 
 TEST_F(WindowLeavingTest, WindowNoSmallerThanThePictureAndSmoothBelowIt) {
