@@ -596,6 +596,14 @@ bool ParseJournal(const std::string& text, Journal& j) {
     return !j.folders.empty() && r.Word("end\n") && r.at == text.size();
 }
 
+// Whether text is the start of a journal whose writing stopped: its first line and the mark's word, or
+// a part of them (none at all for a writer that died at once), then anything.
+bool CutShort(const std::string& text) {
+    const std::string start = "kosmiq-set 1\nmark ";
+    return text.compare(0, std::min(text.size(), start.size()), start, 0,
+                        std::min(text.size(), start.size())) == 0;
+}
+
 // The journal's bytes; false when it cannot be read.
 bool ReadJournal(int folder, const char* name, std::string& text) {
     const FileCalls& call = Calls();
@@ -664,8 +672,9 @@ void RecoverSet(int folder, const HeldFolder* held, int32_t heldCount, const cha
     if (!ReadJournal(folder, name, text)) return;
     Journal j;
     if (!ParseJournal(text, j)) {
-        // Cut short: its writer died writing it, before anything of the set moved.
-        call.unlinkat(folder, name, 0);
+        // Cut short: its writer died writing it, before anything of the set moved. A file of that name
+        // that is no journal of ours is somebody's, and stays.
+        if (CutShort(text)) call.unlinkat(folder, name, 0);
         return;
     }
     if (!TakeFolders(j, held, heldCount)) {
@@ -736,11 +745,14 @@ void RecoverDeadSets(int folder, const HeldFolder* held, int32_t heldCount) {
     closedir(d);
     for (const std::string& name : journals)
         RecoverSet(folder, held, heldCount, name.c_str());
-    // An open mark without its journal beside it: a rollback that died after it had removed the journals.
+    // An open mark without its journal beside it: a rollback that died after it had removed the
+    // journals. Ours are empty files; anything else of the name is somebody's.
     for (const std::string& mark : marks) {
-        struct stat st;
+        struct stat st, own;
         const std::string journal = mark.substr(0, mark.size() - std::strlen(OpenSuffix));
-        if (call.fstatat(folder, journal.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (call.fstatat(folder, journal.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 &&
+            call.fstatat(folder, mark.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(own.st_mode) &&
+            own.st_size == 0)
             call.unlinkat(folder, mark.c_str(), 0);
     }
 }

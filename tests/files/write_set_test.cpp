@@ -5,6 +5,7 @@
 // right by the next writer: every file the old or the new one, every set whole, nothing of ours left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -123,15 +124,19 @@ class WriteCalls : public InTempDir {
         fault = nullptr;
         InTempDir::TearDown();
     }
-    // Names of ours left in the folder.
+    // Names of ours left in the folder, sorted.
     static std::string Leftovers(const std::string& where = ".") {
-        std::string left;
+        std::vector<std::string> names;
         for (auto& e : std::filesystem::directory_iterator(where)) {
             const std::string name = e.path().filename().string();
             if (IsTemporaryFileName(name.c_str()) || IsKeptOriginalName(name.c_str()) ||
                 IsWriteSetName(name.c_str()))
-                left += name + " ";
+                names.push_back(name);
         }
+        std::sort(names.begin(), names.end());
+        std::string left;
+        for (const std::string& name : names)
+            left += name + " ";
         return left;
     }
     FileCalls table;
@@ -176,24 +181,10 @@ TEST_F(WriteCalls, ASetIsJournaledAndKeptBeforeItsRenamesAndCommittedByItsOpenMa
     const FileToWrite files[] = {{"a.dat", "new a", 5}, {"b.txt", "new b", 5}, {"c.png", "new c", 5, false}};
     int32_t failed = -1;
     ASSERT_EQ(WriteFilesSafely(files, 3, failed).status, FileStatus::Ok);
-    ExpectInOrder({"fsync temporary",
-                   "fsync temporary",
-                   "fsync temporary",
-                   "create journal",
-                   "fsync journal",
-                   "create mark",
-                   "fsync folder",
-                   "link a.dat kept",
-                   "link b.txt kept",
-                   "fsync folder",
-                   "rename temporary a.dat",
-                   "rename temporary b.txt",
-                   "rename-noreplace temporary c.png",
-                   "fsync folder",
-                   "unlink mark",
-                   "fsync folder",
-                   "unlink kept",
-                   "unlink kept",
+    ExpectInOrder({"fsync temporary", "fsync temporary", "fsync temporary", "create journal", "fsync journal",
+                   "create mark", "fsync folder", "link a.dat kept", "link b.txt kept", "fsync folder",
+                   "rename temporary a.dat", "rename temporary b.txt", "rename-noreplace temporary c.png",
+                   "fsync folder", "unlink mark", "fsync folder", "unlink kept", "unlink kept",
                    "unlink journal"});
     EXPECT_EQ(ReadFile("a.dat") + ReadFile("b.txt") + ReadFile("c.png"), "new anew bnew c");
     EXPECT_EQ(Leftovers(), "");
@@ -351,16 +342,23 @@ TEST_F(WriteCalls, ASetEndedAtEveryCallIsWholeOnceTheNextWriterHasBeenThere) {
     }
 }
 
-TEST_F(WriteCalls, TheCleanUpsNeverRemoveAKeptOriginalNorALiveJournal) {
+TEST_F(WriteCalls, TheCleanUpsNeverRemoveAKeptOriginalNorAFileThatOnlyHasOurName) {
     // A kept original that no journal names: the only copy of somebody's file, left alone.
     WriteFile(".x.dat.kosmiq-kept-Ab12Cd", "an original");
     WriteFile(".x.dat.kosmiq-tmp-Ab12Cd", "stale");
     const struct timespec old[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600, 0}};
     for (const char* name : {".x.dat.kosmiq-kept-Ab12Cd", ".x.dat.kosmiq-tmp-Ab12Cd"})
         ASSERT_EQ(utimensat(AT_FDCWD, name, old, 0), 0);
+    // Files that only have the names of a journal and an open mark: somebody's, and left alone; and
+    // what a writer that died at once leaves, an empty journal and an empty mark, which go.
+    WriteFile(".kosmiq-set-Ab12Cd", "my notes");
+    WriteFile(".kosmiq-set-Zz99Yy.open", "not empty");
+    WriteFile(".kosmiq-set-Qq11Rr", "kosmiq-se");
+    WriteFile(".kosmiq-set-Ww22Vv.open", "");
     TidyFolder(".");
-    EXPECT_EQ(Leftovers(), ".x.dat.kosmiq-kept-Ab12Cd ");
+    EXPECT_EQ(Leftovers(), ".kosmiq-set-Ab12Cd .kosmiq-set-Zz99Yy.open .x.dat.kosmiq-kept-Ab12Cd ");
     EXPECT_EQ(ReadFile(".x.dat.kosmiq-kept-Ab12Cd"), "an original");
+    EXPECT_EQ(ReadFile(".kosmiq-set-Ab12Cd"), "my notes");
 }
 
 } // namespace
