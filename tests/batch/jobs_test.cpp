@@ -160,7 +160,9 @@ TEST(GenerateJobs, EveryProcessorItMayRunOnWithoutJobs) {
     // the first thread it sees started).
     auto threads = [&](const char* jobs) {
         RunningProgram program("taskset", LongSearch(dir.path, pair, jobs), setup);
-        EXPECT_TRUE(program.WaitForOutput("try 40 of 1000000")) << program.Err();
+        // The threads are started one after another while the first ones already try seeds: on a loaded
+        // machine the last may come some tries later, and none ends before the signal.
+        EXPECT_TRUE(program.WaitForOutput("try 1000 of 1000000")) << program.Err();
         const int32_t n = ThreadsOf(program.Pid());
         program.Signal(SIGTERM);
         program.Wait();
