@@ -9,13 +9,18 @@ all: build
 deps:
 	@sh scripts/install-deps
 
+# Options for the build folder's configuration; make test adds -DKOSMIQ_WERROR=ON (a warning fails the
+# tests' build, and so CI), which the folder then keeps: a build for use in a fresh folder only shows them.
+CMAKE_OPTIONS ?=
+
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	./$(BUILD)/kosmiq game
 
+test: CMAKE_OPTIONS += -DKOSMIQ_WERROR=ON
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory sanitize
@@ -70,7 +75,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:stri
 
 sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-		-DKOSMIQ_SANITIZE=ON -DKOSMIQ_BENCH=OFF
+		-DKOSMIQ_SANITIZE=ON -DKOSMIQ_BENCH=OFF -DKOSMIQ_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 

@@ -74,8 +74,9 @@ int RunCheck(int argc, char** argv) {
     // Names as the editor takes them ('\\' a separator, letter case matched where no exact name is).
     const int taken = TakeReportFiles(Command, files, file, png, json);
     if (taken >= 0) return taken;
-    int64_t size = 0;
-    if (!ReadGameMapFile(Command, file, files.inputs[0].path, size)) return MapExitFinding;
+    // A longer file is read as the game reads it, and reported as not fit.
+    const int64_t size = ReadMapInput(Command, files.inputs[0], LongerFile::ReadAsTheGameReadsIt);
+    if (size < 0) return MapExitFinding;
     const char* shown = ShownName(files.inputs[0]);
     const Findings f = GatherFindings(size, players, wrapOn ? &wrap : nullptr);
     if (json)
@@ -140,10 +141,11 @@ void PrintCheckHelp(std::FILE* out) {
                "A record that no reader shows, (0, 0), is no planet, no duplicate and in no ship\n"
                "screen. The planets in use are the records off the editor's lines x = 0 and\n"
                "x = 4000 that a reader testing their coordinates shows (any reader but the host\n"
-               "kit); every other record is an unused entry. A file shorter than 3000 bytes is\n"
-               "refused, a longer one is read to 3000 bytes as the game reads it, and a text\n"
-               "table (text, not records) is refused with the editor's \"WRONG FORMAT! Use I!\":\n"
-               "'kosmiq-map import' makes a planet file of it. File names are taken as the\n"
+               "kit); every other record is an unused entry. A planet file has exactly 3000\n"
+               "bytes that are not text. A text table (text, not records, of any length) is\n"
+               "refused with the editor's \"WRONG FORMAT! Use I!\": 'kosmiq-map import' makes a\n"
+               "planet file of it. A longer file is read to 3000 bytes as the game reads it,\n"
+               "and is not fit; a shorter one is refused. File names are taken as the\n"
                "editor takes them ('\\' is a directory separator; letter case is matched where\n"
                "no file has the exact name); FILE '-' is standard input.\n"
                "\n"
@@ -155,13 +157,13 @@ void PrintCheckHelp(std::FILE* out) {
                "two sums need; the entries at (0, 0); planets in use that some reader drops;\n"
                "duplicate positions among what the readers show; planets that a reload\n"
                "into the editor would take for unused (x = 0 or 4000 after its start-up shift\n"
-               "of the sums) and parked entries it would take for planets; with --wrap, planets\n"
+               "of the sums, which never moves a parked entry); with --wrap, planets\n"
                "in use outside the rectangle; the x and y sums against 998681 and 1002633, the\n"
                "words read signed and unsigned; owner words (the third word) that are not 0;\n"
-               "and for each reader the first ship screen (330 by 290) with more than 50 of its\n"
-               "planets, or the tightest one. With --wrap every count, drop and ship screen is\n"
-               "that of a wrap-around game: the readers that wrap keep only the planets within\n"
-               "the rectangle, and their ship screens reach across its edges.\n"
+               "and for each reader its fullest ship screen (330 by 290), and the first one with\n"
+               "more than 50 of its planets where that is another. With --wrap every count, drop\n"
+               "and ship screen is that of a wrap-around game: the readers that wrap keep only\n"
+               "the planets within the rectangle, and their ship screens reach across its edges.\n"
                "\n"
                "Not fit for the game (exit status 1, the reasons on stderr): a crowded ship\n"
                "screen for any reader; a reader that shows fewer planets in use than there are\n"
@@ -169,8 +171,8 @@ void PrintCheckHelp(std::FILE* out) {
                "refuses another, and which way it reads the words is not known); parked entries\n"
                "that a reader shows as planets; planets in use that some reader drops; duplicate\n"
                "positions; owner words not 0; and with --wrap planets in use outside the\n"
-               "rectangle. Only noted: a y sum other than 1002633, a file longer than 3000\n"
-               "bytes, what an editor reload would change, and more hidden entries than the\n"
+               "rectangle; a file longer than 3000 bytes. Only noted: a y sum other than\n"
+               "1002633, what an editor reload would change, and more hidden entries than the\n"
                "sums need. Fit: exit status 0. 'kosmiq-map hide' puts every unused entry at\n"
                "(0, 0) but the fewest carriers of the sums, which only the host kit shows.\n"
                "\n"

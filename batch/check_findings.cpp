@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "batch/hide_plan.h"
+#include "batch/options.h"
+#include "files/planet_file.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
 
@@ -142,7 +144,10 @@ Findings GatherFindings(int64_t size, int32_t players, const WrapRectangle* wrap
     if (!f.outsideWrap.empty()) f.problems.push_back("planets outside the wrap rectangle");
     if (f.sumY != TargetSumY) f.warnings.push_back("y sum");
     if (f.sumY == TargetSumY && f.unsignedSumY != TargetSumY) f.warnings.push_back("y sum read unsigned");
-    if (f.size != 3000) f.warnings.push_back("file longer than 3000 bytes");
+    // A longer file is none of a planet file: read as the game reads it, but not a map to hand over.
+    if (f.size != PlanetFileSize)
+        f.problems.push_back("a file of " + Grouped(f.size) + " bytes, not " +
+                             std::to_string(PlanetFileSize));
     if (!f.reloadUnused.empty() || !f.reloadInUse.empty()) f.warnings.push_back("editor reload");
     if (f.carriersNeeded >= 0 && static_cast<int32_t>(f.hidden.size()) > f.carriersNeeded)
         f.warnings.push_back("more hidden entries than the sums need");

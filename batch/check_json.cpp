@@ -44,6 +44,8 @@ void Readers(JsonText& j, const Findings& f) {
         JsonBool(j, s.crowded);
         Field(j, "count", s.count);
         Field(j, "center", {s.centerX, s.centerY});
+        Field(j, "fullest", s.fullest);
+        Field(j, "fullest_center", {s.fullestX, s.fullestY});
         JsonCloseObject(j);
     }
     JsonCloseObject(j);

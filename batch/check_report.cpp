@@ -148,9 +148,15 @@ void PrintCheckReport(const char* file, const Findings& f) {
     for (int32_t r = 0; r < ReaderCount; ++r) {
         const ScreenVerdict& s = f.readers[r].screens;
         std::printf("%s%s: ", r == 0 ? "ship screens:        " : Indent, ReaderRules[r].name);
-        if (s.crowded)
+        if (s.crowded && s.fullestX == s.centerX && s.fullestY == s.centerY)
             std::printf("%d planets in the screen centred at (%d, %d): crowded\n", s.count, s.centerX,
                         s.centerY);
+        else if (s.crowded)
+            // The fullest, and the first crowded one in the order of the sweep where that is another.
+            std::printf(
+                "%d planets in the screen centred at (%d, %d): crowded (the first crowded: %d at (%d, "
+                "%d))\n",
+                s.fullest, s.fullestX, s.fullestY, s.count, s.centerX, s.centerY);
         else if (s.count > 0)
             std::printf("stable, tightest %d %s centred at (%d, %d)\n", s.count,
                         Plural(s.count, "planet", "planets"), s.centerX, s.centerY);

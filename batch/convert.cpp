@@ -9,12 +9,14 @@
 #include "files/file_message.h"
 #include "files/planet_file.h"
 #include "files/text_table.h"
+#include "planets/map_context.h"
 #include "platform/input_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <getopt.h>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -86,45 +88,46 @@ int TakeConvertFiles(const char* command, const ConvertOptions& o, OutputKind ki
 
 } // namespace
 
-bool LoadMapFile(const char* command, const char* name) {
-    char explain[120];
-    std::snprintf(explain, sizeof explain,
-                  "(a planet file has %d bytes; text tables go to 'kosmiq-map import')",
-                  static_cast<int>(PlanetFileSize));
-    if (!IsStandardStream(name))
-        return ReadOutcome(command, name, LoadPlanetInput(name), FileAction::Load, explain);
-    InputFile in = InputFromDescriptor(STDIN_FILENO);
-    return ReadOutcome(command, "standard input", LoadPlanetFromInput(in), FileAction::Load, explain);
-}
-
-bool ReadGameMapFile(const char* command, const char* name, const char* path, int64_t& size) {
-    GameFileRead read;
-    if (IsStandardStream(name)) {
-        InputFile in = InputFromDescriptor(STDIN_FILENO);
-        read = ReadGameInput(in);
-        name = "standard input";
-    } else {
-        read = ReadGameFile(path);
+int64_t ReadMapInput(const char* command, const CommandFile& input, LongerFile longer) {
+    InputFile in = input.standard ? InputFromDescriptor(STDIN_FILENO) : OpenInputFile(input.path);
+    const PlanetFileRead file = ReadPlanetFileInput(in);
+    const char* name = ShownName(input);
+    if (file.error == ENOENT) {
+        Complain(command, "%s: FILE NOT FOUND", name);
+        return -1;
     }
-    size = read.size;
-    switch (read.status) {
-    case GameFileStatus::Ok:
-        return true;
-    case GameFileStatus::TextTable:
+    if (file.error != 0) {
+        Complain(command, "%s: CANNOT READ FILE! %s", name, InputErrorText(file.error));
+        return -1;
+    }
+    const bool readAsTheGame = longer == LongerFile::ReadAsTheGameReadsIt && file.got == PlanetFileSize &&
+                               (file.size > PlanetFileSize || file.size < 0);
+    switch (file.kind) {
+    case PlanetFileKind::Map:
+        break;
+    case PlanetFileKind::TextTable:
         Complain(command,
                  "%s: WRONG FORMAT! Use I! (a text table, not a planet file: 'kosmiq-map import' "
                  "makes one of it)",
                  name);
-        return false;
-    case GameFileStatus::TooShort:
-        Complain(command, "%s: %lld bytes; a planet file has %d, and the game refuses a shorter one", name,
-                 static_cast<long long>(read.size), static_cast<int>(PlanetFileSize));
-        return false;
-    case GameFileStatus::Failed:
-        Complain(command, "%s: %s", name, InputErrorText(read.error));
-        return false;
+        return -1;
+    case PlanetFileKind::NotAPlanetFile:
+        if (readAsTheGame) break;
+        if (file.size < 0)
+            Complain(command, "%s: not a planet file (more than %s bytes; a planet file has %d)", name,
+                     Grouped(LongestPlanetInput).c_str(), static_cast<int>(PlanetFileSize));
+        else
+            Complain(command, "%s: not a planet file (%s bytes; a planet file has %d)", name,
+                     Grouped(file.size).c_str(), static_cast<int>(PlanetFileSize));
+        return -1;
     }
-    return false;
+    // The records as the game reads them; the editor's count of its stars, as a load would make it.
+    DecodePlanetRecords(file.bytes);
+    MapContext& map = CurrentMap();
+    map.StarCount = PlanetCount;
+    for (int32_t k = 1; k <= PlanetCount; ++k)
+        if (IsAbsent(map.PlanetTable[k])) --map.StarCount;
+    return file.size < 0 ? LongestPlanetInput + 1 : file.size;
 }
 
 int RunExport(int argc, char** argv) {
@@ -135,7 +138,7 @@ int RunExport(int argc, char** argv) {
     CommandFiles files{};
     const int checked = TakeConvertFiles(command, o, OutputKind::TextTable, files);
     if (checked >= 0) return checked;
-    if (!LoadMapFile(command, o.input)) return MapExitFinding;
+    if (ReadMapInput(command, files.inputs[0]) < 0) return MapExitFinding;
     std::vector<char> text(TextTableSize);
     files.outputs[0].data = text.data();
     files.outputs[0].size = EncodeTextTable(text.data());
@@ -158,9 +161,9 @@ void PrintExportHelp(std::FILE* out) {
                "                     [y/n]\"); TXT is never FILE\n"
                "  -h, --help         this help\n"
                "\n"
-               "messages (the editor's): FILE NOT FOUND, WRONG FORMAT! Use I! (FILE is not a\n"
-               "planet file of 3000 bytes), FILE ALREADY EXISTS!, THIS IS A DIRECTORY!,\n"
-               "NOT SAVED: TXT\n"
+               "messages (the editor's): FILE NOT FOUND, WRONG FORMAT! Use I! (FILE is a text\n"
+               "table), FILE ALREADY EXISTS!, THIS IS A DIRECTORY!, NOT SAVED: TXT; a FILE\n"
+               "of another size than 3000 bytes is \"not a planet file\"\n"
                "exit status: 0 written; 1 nothing written, the reason on stderr; 2 usage.\n",
                out);
 }
@@ -197,18 +200,20 @@ void PrintImportHelp(std::FILE* out) {
     std::fputs("usage: kosmiq-map import TXT -o FILE [--force]\n"
                "\n"
                "Reads the text table TXT as the editor's key 'i' does and writes the map as\n"
-               "the planet file FILE (as F3 writes it). The first 15 characters of the first\n"
-               "line are the header; then every line is read as three whole numbers ID, X\n"
-               "and Y, the rest of the line is skipped. The planets are stored in the order\n"
-               "of their lines, whatever their IDs; a line with an ID of 0 or less, the end\n"
-               "of the file, a final Ctrl-Z or the 500th planet ends the table. CR, LF and\n"
-               "CR LF each end a line. The entries after the last planet are parked at x = 0\n"
-               "and x = 4000 and the map is shifted so that its coordinate sums are the\n"
-               "game's (the editor's normalisation). A table with no planet line, a planet\n"
-               "line that ends before its X or Y, a control byte other than tab, CR or LF,\n"
-               "or a Ctrl-Z with more than Ctrl-Z after it is refused with its line and the\n"
-               "reason, and FILE stays as it was. TXT may be a FIFO or a device, read as a\n"
-               "stream; TXT '-' is standard input.\n"
+               "the planet file FILE (as F3 writes it). Every line is read as three whole\n"
+               "numbers ID, X and Y, the rest of the line is skipped; the first line is a\n"
+               "header, passed over whole, unless it begins with three whole numbers. Each\n"
+               "planet is the one its ID names: the IDs count 1, 2, 3, ..., and a line whose\n"
+               "ID is not the next number is refused (\"line 7: ID 5 where 4 was expected\").\n"
+               "Reading stops at the first ID of 0 or less, the 500th planet, the end of the\n"
+               "file or a final Ctrl-Z; nothing after it is read. CR, LF and CR LF each end\n"
+               "a line. The entries after the last planet are parked at x = 0 and x = 4000\n"
+               "and the map is shifted so that its coordinate sums are the game's (the\n"
+               "editor's normalisation, which moves no parked entry). A table with no planet\n"
+               "line, a planet line that ends before its X or Y, a control byte other than\n"
+               "tab, CR or LF, or a Ctrl-Z with more than Ctrl-Z after it is refused with its\n"
+               "line and the reason, and FILE stays as it was. TXT may be a FIFO or a device,\n"
+               "read as a stream; TXT '-' is standard input.\n"
                "\n"
                "options:\n"
                "  -o, --output FILE  the planet file to write; '-' is standard output\n"

@@ -3,19 +3,13 @@
 #include "batch/game_view.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "batch/ship_screens.h"
-#include "files/planet_file.h"
 #include "mapcheck/sweep.h"
 #include "planets/map_context.h"
-#include "platform/input_file.h"
 
 // The rules, as the readers' code has them. The format notes say nothing of the sign of a word: it
 // makes no difference to a range of positive numbers.
@@ -135,6 +129,8 @@ void CentreOnRectangle(Reader reader, const WrapRectangle* wrap, ScreenVerdict& 
     if (!Wraps(reader, wrap) || (v.count == 0 && !v.crowded)) return;
     v.centerX = wrap->x1 + FloorMod(v.centerX - wrap->x1, wrap->x2 - wrap->x1);
     v.centerY = wrap->y1 + FloorMod(v.centerY - wrap->y1, wrap->y2 - wrap->y1);
+    v.fullestX = wrap->x1 + FloorMod(v.fullestX - wrap->x1, wrap->x2 - wrap->x1);
+    v.fullestY = wrap->y1 + FloorMod(v.fullestY - wrap->y1, wrap->y2 - wrap->y1);
 }
 
 } // namespace
@@ -227,52 +223,4 @@ GameVerdict GameVerdictBelow(int32_t below) {
     for (int32_t r = 0; r < ReaderCount; ++r)
         if (seen.sameAs[r] < 0) fullest = FullestScreen(seen.spots[r], fullest);
     return {fullest <= MaxPerScreen, fullest < below ? fullest : 0};
-}
-
-namespace {
-
-// Text, not records: every byte one of a text (printable characters, tab, line ends, form feed, the
-// Ctrl-Z that ends a DOS text, and bytes of letters beyond ASCII), with at least one line end. A
-// planet file is never such: its coordinates on the field have high bytes 0..15 and owner words 0.
-bool IsText(const unsigned char* bytes, int32_t n) {
-    bool lineEnd = false;
-    for (int32_t i = 0; i < n; ++i) {
-        const unsigned char c = bytes[i];
-        if (c == '\n' || c == '\r') lineEnd = true;
-        const bool text =
-            (c >= 0x20 && c != 0x7F) || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == 0x1A;
-        if (!text) return false;
-    }
-    return lineEnd;
-}
-
-} // namespace
-
-GameFileRead ReadGameFile(const char* path) {
-    // A FIFO or a device is read as a stream (refused when nothing writes to it), never waited for.
-    InputFile in = OpenInputFile(path);
-    return ReadGameInput(in);
-}
-
-GameFileRead ReadGameInput(InputFile& input) {
-    GameFileRead result{GameFileStatus::Failed, 0, -1};
-    // A stream longer than 1 MiB is no planet file of any reader.
-    const PlanetFileBytes file = ReadPlanetInputBytes(input, 1 << 20);
-    if (file.error != 0) {
-        result.error = file.error;
-        return result;
-    }
-    result.size = file.size;
-    // What was read: a text table, too little, or the records.
-    if (IsText(file.bytes, file.got)) {
-        result.status = GameFileStatus::TextTable;
-        return result;
-    }
-    if (file.got < PlanetFileSize) {
-        result.status = GameFileStatus::TooShort;
-        return result;
-    }
-    DecodePlanetRecords(file.bytes);
-    result.status = GameFileStatus::Ok;
-    return result;
 }

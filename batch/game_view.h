@@ -91,20 +91,3 @@ struct GameVerdict {
     int32_t fullest;
 };
 GameVerdict GameVerdictBelow(int32_t below);
-
-// A planet file as the game's readers take it: the first 3000 bytes, 500 records of x, y and the owner
-// word, into the current map's table (the owner word in `fixed`); its star count is left alone. A longer
-// file is read to 3000 bytes; a shorter one is refused, and so is a text table (text, not records,
-// typically the editor's export of a map), which belongs to the import. A refused file leaves the
-// table as it was. A FIFO or a device is read as a stream (platform/input_file.h; at most 1 MiB,
-// else EFBIG).
-enum class GameFileStatus : int32_t { Ok, Failed, TooShort, TextTable };
-struct GameFileRead {
-    GameFileStatus status;
-    int error;    // errno when Failed
-    int64_t size; // the file's size in bytes (when it could be measured)
-};
-GameFileRead ReadGameFile(const char* path);
-// The same from an input that is open: standard input.
-struct InputFile;
-GameFileRead ReadGameInput(InputFile& in);

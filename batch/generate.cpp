@@ -129,19 +129,26 @@ struct GenerateOptions {
     PictureRequest picture;
 };
 
-// The crowding that makes the map in the table unstable, for the message after the last try (each
-// try's line leaves it out: finding it costs as much again as the stability test).
-void DescribeUnstable(char* out, size_t size) {
+// The seed of the search that came nearest to stable, with the fullest ship screen of its map and the
+// reader that shows it, made again to say where it is (each try counts it but leaves out where: finding
+// that costs as much again). Nothing when no try made a map to count.
+void ComplainNearest(const char* command, const MapRecipe& recipe, bool hide, const SearchFound& found) {
+    if (found.nearestFullest <= 0) return;
+    int32_t placed = 0;
+    if (!MakeRecipeMap(recipe, found.nearestSeed, placed)) return;
+    if (hide) HideUnusedPlanets();
+    ScreenVerdict fullest{};
+    int32_t reader = 0;
     for (int32_t r = 0; r < ReaderCount; ++r) {
         const ScreenVerdict v = CheckReaderScreens(static_cast<Reader>(r), nullptr);
-        if (v.crowded) {
-            std::snprintf(out, size, "%d planets in the ship screen at %d,%d for the %s",
-                          static_cast<int>(v.count), static_cast<int>(v.centerX), static_cast<int>(v.centerY),
-                          ReaderRules[r].name);
-            return;
-        }
+        if (v.fullest > fullest.fullest) fullest = v, reader = r;
     }
-    std::snprintf(out, size, "crowded");
+    Complain(command,
+             "the nearest: seed %llu, with %d planets in its fullest ship screen (at %d,%d for the %s; the "
+             "game takes 50)",
+             static_cast<unsigned long long>(found.nearestSeed), static_cast<int>(found.nearestFullest),
+             static_cast<int>(fullest.fullestX), static_cast<int>(fullest.fullestY),
+             ReaderRules[reader].name);
 }
 
 // The map file, and the text table and the picture when asked for, written as one (WriteOutputs):
@@ -452,6 +459,7 @@ int RunGenerate(int argc, char** argv) {
     uint64_t seed = first;
     HidePlan hidden{true, 0, 0, 0, 0, 0, HideRefusal::None};
     int32_t placed = 0;
+    SearchFound found;
     TryDisplay display;
     const TryReporter reporter =
         StartTryDisplay(display, TryDisplayStyleFor(stderr, o.verbose, o.quiet), stderr, o.tries);
@@ -466,8 +474,15 @@ int RunGenerate(int argc, char** argv) {
             return MapExitFinding;
         }
     } else if (!MakeStableMap(recipe, o.hide, first, o.tries, o.haveJobs ? o.jobs : ProcessorsToRunOn(),
-                              &reporter, seed, &hidden)) {
+                              &reporter, seed, &hidden, &found)) {
         EndTryDisplay(display);
+        if (found.stoppedBy != 0) {
+            // Stopped by a quit signal, which ends the program once this is said (batch/main.cpp).
+            Complain(command, "stopped by SIG%s after %d of %d tries; nothing written",
+                     sigabbrev_np(found.stoppedBy), static_cast<int>(found.tried), static_cast<int>(o.tries));
+            ComplainNearest(command, recipe, o.hide, found);
+            return MapExitFinding;
+        }
         if (o.tries == 1)
             Complain(command, "no stable map in 1 try (seed %llu); nothing written",
                      static_cast<unsigned long long>(first));
@@ -486,9 +501,7 @@ int RunGenerate(int argc, char** argv) {
             ComplainCannotHide(command, seed, hidden);
             return MapExitFinding;
         }
-        char what[160];
-        DescribeUnstable(what, sizeof what);
-        Complain(command, "seed %llu: %s", static_cast<unsigned long long>(seed), what);
+        ComplainNearest(command, recipe, o.hide, found);
         if (!o.hide && recipe.stars < 500)
             Complain(command,
                      "the %d unused entries stand at x = 0 and x = 4000, where the game shows them; "
@@ -575,8 +588,12 @@ void PrintGenerateHelp(std::FILE* out) {
                "the try and the seed, the fewest planets in one ship screen of the maps so far\n"
                "(the fullest screen of the best map) with its seed, the maps a second, and the\n"
                "most time the tries left take; what the terminal is too narrow for is left\n"
-               "out. Off a terminal nothing is written per try; --verbose writes a line for\n"
-               "each in the order of the seeds, up to the stable one.\n"
+               "out, a part at a time, never cut. Off a terminal nothing is written per try;\n"
+               "--verbose writes a line for each in the order of the seeds, up to the stable\n"
+               "one. Without a stable seed, the message names the seed that came nearest (the\n"
+               "fewest planets in its fullest ship screen) and that number; SIGINT (Ctrl-C),\n"
+               "SIGTERM, SIGHUP or SIGQUIT stops the search, says the same, and then ends the\n"
+               "program by the signal.\n"
                "\n"
                "A file that exists is replaced only with --force (also one whose name differs\n"
                "only in letter case: XYPLAN.DAT for xyplan.dat); no two outputs may be one\n"

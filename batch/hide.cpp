@@ -62,8 +62,7 @@ int RunHide(int argc, char** argv) {
     out = shown.c_str();
 
     // The records exactly as stored: no shift of the sums, which would move the planets in use.
-    int64_t size = 0;
-    if (!ReadGameMapFile(Command, file, in->path, size)) return MapExitFinding;
+    if (ReadMapInput(Command, *in) < 0) return MapExitFinding;
     int32_t owners = 0;
     for (int32_t k = 1; k <= PlanetCount; ++k)
         if (map.PlanetTable[k].fixed != 0) ++owners;
@@ -121,17 +120,18 @@ void PrintHideHelp(std::FILE* out) {
                "coordinate within the readers' bounds that hold it (1..8999 on the map), so\n"
                "every reader counts it and places it as before, and never lands on x = 4000\n"
                "or another planet; the shift is the smallest there is, named on stderr.\n"
-               "Owner words (the third word) become 0; a file longer than 3000 bytes is read,\n"
-               "as the game reads it, to 3000 and written as 3000. A text table is refused\n"
-               "(\"WRONG FORMAT! Use I!\"), as the editor's F2 refuses it.\n"
+               "Owner words (the third word) become 0. A text table is refused (\"WRONG\n"
+               "FORMAT! Use I!\"), as the editor's F2 refuses it, and a file of any other size\n"
+               "than 3000 bytes as \"not a planet file\".\n"
                "\n"
                "The editor loads the result like any other map: the entries at (0, 0) are on\n"
                "its line x = 0, so it counts the planets in use and the carriers as its stars\n"
                "(an 11-star map round the centre loads as 41); as the sums are exact its\n"
                "start-up normalisation moves nothing, and leaving it with 'x' writes the same\n"
                "bytes. Its map view has the entries at (0, 0) on the field's corner. After a\n"
-               "change that alters the sums, 'x' shifts the entries 1..stars, the entries at\n"
-               "(0, 0) and the carriers among them: hide the map again then.\n"
+               "change that alters the sums, 'v' and 'x' give the shift to the carriers as far\n"
+               "as they can take it within 9001..32767, the rest to the planets: the planets\n"
+               "stay where the host put them, and the unused entries never move.\n"
                "\n"
                "File names are taken as the editor takes them ('\\' is a directory separator;\n"
                "letter case is matched where no file has the exact name). The file is written\n"

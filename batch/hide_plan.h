@@ -10,8 +10,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t CarrierLow = 9001;
-constexpr int32_t CarrierHigh = 32767;
+#include "planets/checksum.h" // the carriers' range, CarrierLow..CarrierHigh
 
 // Why a table cannot be hidden.
 enum class HideRefusal : int32_t {

@@ -437,8 +437,7 @@ int RunHomeworlds(int argc, char** argv) {
     if (checked >= 0) return checked;
     SendReportsToStandardError(files);
 
-    int64_t size = 0;
-    if (!ReadGameMapFile(Command, f.file, files.inputs[0].path, size)) return MapExitFinding;
+    if (ReadMapInput(Command, files.inputs[0]) < 0) return MapExitFinding;
     f.file = ShownName(files.inputs[0]);
     f.count = PlanetsInUse(f.wrap, f.sites);
     if (f.wrap.on) {

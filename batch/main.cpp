@@ -3,6 +3,7 @@
 #include "batch/commands.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
+#include "batch/stable_search.h"
 #include "planets/map_context.h"
 #include "platform/safe_file.h"
 
@@ -94,10 +95,14 @@ int Help(int argc, char** argv) {
     return MapExitOk;
 }
 
-// A signal that ends the program: the temporary file of a write under way goes first, then the signal
-// ends the program as it would have (its status is the signal's), the handler being reset on entry.
+// A signal that ends the program: a write under way is taken back first (its set put back, its
+// temporary files removed), then the signal ends the program as it would have (its status is the
+// signal's), the handler being reset on entry. A quit signal while generate --until-stable searches
+// stops the search instead, which says what it found before the entry ends the program by the signal.
 void EndOnSignal(int signal) {
-    RemoveTemporaryFilesInProgress();
+    const bool quit = signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT;
+    if (quit && TakeQuitSignal(signal)) return;
+    AbandonWritesInProgress();
     raise(signal);
 }
 
@@ -146,6 +151,16 @@ int RunCommand(int argc, char** argv) {
     return status;
 }
 
+// A quit signal that a search held: it ends the program now, with its status, as it would have.
+void EndByHeldSignal() {
+    const int held = HeldQuitSignal();
+    if (held == 0) return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::signal(held, SIG_DFL);
+    raise(held);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -158,5 +173,6 @@ int main(int argc, char** argv) {
     SetCurrentMap(map);
     const int status = RunCommand(argc, argv);
     DestroyMapContext(map);
+    EndByHeldSignal();
     return status;
 }

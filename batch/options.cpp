@@ -37,6 +37,16 @@ const char* Plural(int64_t n, const char* one, const char* many) {
     return n == 1 ? one : many;
 }
 
+std::string Grouped(int64_t n) {
+    const std::string digits = std::to_string(n);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && digits[i - 1] != '-' && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
 std::string Printable(const char* text) {
     std::string out;
     for (const unsigned char* s = reinterpret_cast<const unsigned char*>(text); *s != 0; ++s) {

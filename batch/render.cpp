@@ -11,7 +11,6 @@
 #include "planets/map_context.h"
 #include "planets/planets.h"
 #include "platform/bitmap.h"
-#include "platform/display.h"
 #include "platform/drivers.h"
 #include "platform/graphics.h"
 #include "platform/png.h"
@@ -222,34 +221,34 @@ bool TakeMapViewOption(const char* command, int code, const char* value, MapPict
 }
 
 bool DrawMapPicture(const MapPicture& asked, std::vector<uint8_t>& png) {
-    // The editor's screen on the headless framebuffer: the same adapter, mode and drawing.
-    if (!StartFramebuffer(asked.driver, asked.mode)) {
+    // The editor's screen in the adapter's mode: its map square drawn by the editor's own code, on a
+    // bitmap that is that square.
+    int width = 0, height = 0;
+    if (!ScreenSizeOf(asked.driver, asked.mode, width, height)) {
         errno = ENODEV;
         return false;
     }
-    const int32_t h = GetMaxY();
+    const int32_t h = height - 1;
     MapPicture view = asked;
     if (view.fitted) {
         FitMapView(view, h);
         if (view.zoom >= FirstZoomWithIds && !view.idsChosen) view.showIds = false;
     }
-    DrawMapView(view.gridLevel, view.zoom, view.centerX, view.centerY, view.gridOn, view.showIds);
     // The square from (0, 0) with its frame, which the view draws at Round(H * 7 / 8).
     const int32_t side = Round(h * 7.0 / 8.0) + 1;
-    const int32_t width = GetMaxX() + 1;
-    const uint8_t* screen = FrameBuffer();
-    Bitmap picture;
+    Bitmap picture = BlankBitmap(side, side, 0);
+    if (!StartGraphicsOnBitmap(picture, asked.driver, asked.mode)) {
+        errno = ENODEV;
+        return false;
+    }
     try {
-        picture = BlankBitmap(side, side, 0);
-        for (int32_t y = 0; y < side; ++y)
-            std::memcpy(&picture.pixels[static_cast<size_t>(y) * static_cast<size_t>(side)],
-                        screen + y * width, static_cast<size_t>(side));
-        if (view.axes) picture = WithAxes(picture, view, h);
+        DrawMapView(view.gridLevel, view.zoom, view.centerX, view.centerY, view.gridOn, view.showIds);
     } catch (const std::bad_alloc&) {
-        CloseGraph();
+        CloseGraph(); // no drawing may reach the bitmap once it is gone
         throw;
     }
     CloseGraph();
+    if (view.axes) picture = WithAxes(picture, view, h);
     const int32_t k = view.scale;
     std::vector<uint8_t> pixels(static_cast<size_t>(picture.width * k) *
                                 static_cast<size_t>(picture.height * k));
@@ -301,7 +300,7 @@ int RunRender(int argc, char** argv) {
         return files.refused;
     const int checked = CheckOutputs(command, files);
     if (checked >= 0) return checked;
-    if (!LoadMapFile(command, file)) return MapExitFinding;
+    if (ReadMapInput(command, files.inputs[0]) < 0) return MapExitFinding;
     std::vector<uint8_t> png;
     if (!DrawMapPicture(picture, png)) {
         Complain(command, "%s: cannot write the picture: %s", ShownName(files.outputs[0]),

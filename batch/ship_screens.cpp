@@ -309,7 +309,7 @@ int32_t FullestScreen(const std::vector<Spot>& spots, int32_t atLeast) {
 }
 
 ScreenVerdict CheckSpots(const std::vector<Spot>& spots, int32_t planets) {
-    ScreenVerdict verdict{planets, false, 0, 0, 0};
+    ScreenVerdict verdict{planets, false, 0, 0, 0, 0, 0, 0};
     if (spots.empty()) return verdict;
 
     bool crowded = false, haveBest = false;
@@ -337,16 +337,15 @@ ScreenVerdict CheckSpots(const std::vector<Spot>& spots, int32_t planets) {
             crowded = true;
         }
     }
-    if (!crowded) {
-        std::stable_sort(pieces.begin(), pieces.end(),
-                         [](const Piece& a, const Piece& b) { return a.spots.size() > b.spots.size(); });
-        std::vector<MapPoint> points;
-        for (const Piece& piece : pieces) {
-            if (haveBest && static_cast<int32_t>(piece.spots.size()) < best.count) break;
-            const SweepResult r = SweepOrigins(piece.spots.data(), static_cast<int32_t>(piece.spots.size()),
-                                               piece.origins, MaxPerScreen, points);
-            if (r.best > 0) noteBest({r.best, r.bestX, r.bestY});
-        }
+    // The fullest window, crowded or not: a sweep that is never crowded names its fullest.
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece& a, const Piece& b) { return a.spots.size() > b.spots.size(); });
+    std::vector<MapPoint> points;
+    for (const Piece& piece : pieces) {
+        if (haveBest && static_cast<int32_t>(piece.spots.size()) < best.count) break;
+        const SweepResult r = SweepOrigins(piece.spots.data(), static_cast<int32_t>(piece.spots.size()),
+                                           piece.origins, crowded ? INT32_MAX : MaxPerScreen, points);
+        if (r.best > 0) noteBest({r.best, r.bestX, r.bestY});
     }
     const Window& w = crowded ? found : best;
     verdict.crowded = crowded;
@@ -354,6 +353,13 @@ ScreenVerdict CheckSpots(const std::vector<Spot>& spots, int32_t planets) {
     if (crowded || haveBest) {
         verdict.centerX = w.x0 + ScreenWidth / 2;
         verdict.centerY = w.y0 + ScreenHeight / 2;
+    }
+    // Of a crowded map the first crowded window, where it is as full as the fullest.
+    const Window& most = crowded && found.count >= best.count ? found : best;
+    verdict.fullest = most.count;
+    if (haveBest) {
+        verdict.fullestX = most.x0 + ScreenWidth / 2;
+        verdict.fullestY = most.y0 + ScreenHeight / 2;
     }
     return verdict;
 }

@@ -19,6 +19,11 @@ struct ScreenVerdict {
     int32_t count;   // the first crowded window's count, else the fullest window's (0 with no planet)
     int32_t centerX; // that window's centre, in the reader's coordinates
     int32_t centerY;
+    // The fullest window (the first of equal ones in the order of the groups), crowded or not: the one
+    // above unless the map is crowded and a later window holds more.
+    int32_t fullest;
+    int32_t fullestX; // its centre
+    int32_t fullestY;
 };
 
 // True when some window holds more than most of the spots (any coordinates, in any order); most is 50
@@ -31,7 +36,8 @@ bool SpotsCrowded(const std::vector<Spot>& spots, int32_t most = MaxPerScreen);
 // then y0; a group that reaches over more than 16-bit positions hold is taken in pieces, each from its
 // own least coordinates (see SplitIntoPieces in the code). The window named is the first crowded one
 // in that order over all groups, else the fullest (of equal ones, the first in that order); a spot
-// alone names the window with its origin on the spot. planets is copied into the verdict.
+// alone names the window with its origin on the spot. The fullest window is found as well, crowded or
+// not. planets is copied into the verdict.
 ScreenVerdict CheckSpots(const std::vector<Spot>& spots, int32_t planets);
 
 // The most spots that one window holds, or atLeast where none holds more (the count alone, by the cells

@@ -36,7 +36,25 @@
 namespace {
 
 constexpr int32_t NoTry = INT32_MAX;
-constexpr int32_t NoFewest = INT32_MAX; // no try has been counted yet: any map beats it
+
+// The nearest try so far as one number, the fewest planets in one screen above its try: the lower the
+// nearer, equal counts by the lower try, so that it is the same whichever thread finishes first.
+constexpr int64_t NoNearest = INT64_MAX; // no try has been counted yet: any map beats it
+int64_t Nearest(int32_t fullest, int32_t t) {
+    return static_cast<int64_t>(fullest) << 32 | static_cast<uint32_t>(t);
+}
+int32_t FullestOf(int64_t nearest) {
+    return static_cast<int32_t>(nearest >> 32);
+}
+int32_t TryOf(int64_t nearest) {
+    return static_cast<int32_t>(nearest & 0xFFFFFFFF);
+}
+
+// The quit signal that stopped the search (0: none), and whether a search runs to take one. Read and
+// written by the signal handler: a lock-free atomic, as a handler may touch.
+std::atomic<int> quitSignal{0};
+std::atomic<bool> searching{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 constexpr size_t CacheLine = 64;
 
@@ -48,7 +66,8 @@ struct Search {
     const TryReporter* reporter;
     alignas(CacheLine) std::atomic<int32_t> next{0}; // the next try to hand out (try t makes seed first + t)
     alignas(CacheLine) std::atomic<int32_t> stable{NoTry}; // the lowest try found stable
-    std::atomic<int32_t> fewest{NoFewest};                 // the least fullest ship screen counted so far
+    std::atomic<int64_t> nearest{NoNearest};               // the nearest try counted so far (Nearest)
+    std::atomic<int32_t> tried{0};                         // the tries made
     std::atomic<bool> failed{false};                       // a thread ran out of memory: all stop
 };
 
@@ -61,8 +80,8 @@ struct alignas(CacheLine) Worker {
 };
 
 // Lowers value to at most candidate.
-void LowerTo(std::atomic<int32_t>& value, int32_t candidate) {
-    int32_t now = value.load(std::memory_order_relaxed);
+template <typename Number> void LowerTo(std::atomic<Number>& value, Number candidate) {
+    Number now = value.load(std::memory_order_relaxed);
     while (candidate < now && !value.compare_exchange_weak(now, candidate, std::memory_order_relaxed)) {}
 }
 
@@ -79,8 +98,12 @@ TriedSeed Try(Search& s, Worker& w, int32_t t) {
         tried.outcome = TryOutcome::CannotHide;
         return tried;
     }
-    const GameVerdict verdict = GameVerdictBelow(s.fewest.load(std::memory_order_relaxed));
-    if (verdict.fullest > 0) LowerTo(s.fewest, verdict.fullest);
+    // Counted where it beats the nearest so far: fewer planets in one screen, or as few by a lower try.
+    const int64_t nearest = s.nearest.load(std::memory_order_relaxed);
+    const int32_t below =
+        nearest == NoNearest ? INT32_MAX : FullestOf(nearest) + (t < TryOf(nearest) ? 1 : 0);
+    const GameVerdict verdict = GameVerdictBelow(below);
+    if (verdict.fullest > 0) LowerTo(s.nearest, Nearest(verdict.fullest, t));
     tried.fullest = verdict.fullest;
     if (verdict.stable) tried.outcome = TryOutcome::Stable;
     return tried;
@@ -93,9 +116,10 @@ void Work(Search& s, Worker& w) {
         for (;;) {
             const int32_t t = s.next.fetch_add(1, std::memory_order_relaxed);
             if (t >= s.tries || t > s.stable.load(std::memory_order_relaxed) ||
-                s.failed.load(std::memory_order_relaxed))
+                s.failed.load(std::memory_order_relaxed) || quitSignal.load(std::memory_order_relaxed) != 0)
                 return;
             const TriedSeed tried = Try(s, w, t);
+            s.tried.fetch_add(1, std::memory_order_relaxed);
             if (tried.outcome != TryOutcome::NoRoom) w.lastTry = t;
             if (s.reporter != nullptr) s.reporter->tried(s.reporter->context, tried);
             if (tried.outcome == TryOutcome::Stable) {
@@ -119,8 +143,21 @@ int32_t ProcessorsToRunOn() {
     return static_cast<int32_t>(std::clamp<long>(count, 1, MaxJobs));
 }
 
+int HeldQuitSignal() {
+    return quitSignal.load();
+}
+
+bool TakeQuitSignal(int signal) {
+    if (!searching.load()) return false;
+    int none = 0;
+    quitSignal.compare_exchange_strong(none, signal);
+    return true;
+}
+
 bool MakeStableMap(const MapRecipe& recipe, bool hide, uint64_t first, int32_t tries, int32_t jobs,
-                   const TryReporter* reporter, uint64_t& seed, HidePlan* hidden) {
+                   const TryReporter* reporter, uint64_t& seed, HidePlan* hidden, SearchFound* found) {
+    quitSignal.store(0);
+    searching.store(true);
     Search s;
     s.recipe = &recipe;
     s.hide = hide;
@@ -149,12 +186,27 @@ bool MakeStableMap(const MapRecipe& recipe, bool hide, uint64_t first, int32_t t
     Work(s, workers[0]);
     for (std::thread& t : started)
         t.join();
+    searching.store(false);
     for (const Worker& w : workers)
         if (w.outOfMemory) throw std::bad_alloc();
 
-    const int32_t found = s.stable.load();
-    const int32_t chosen = found != NoTry ? found : tries - 1;
+    const int stoppedBy = quitSignal.load();
+    const int32_t stable = stoppedBy != 0 ? NoTry : s.stable.load();
+    int32_t last = -1; // a stopped search's last try with a map, as the seed it names
+    for (const Worker& w : workers)
+        last = std::max(last, w.lastTry);
+    const int32_t chosen = stable != NoTry ? stable : stoppedBy != 0 ? std::max(last, 0) : tries - 1;
     seed = first + static_cast<uint64_t>(chosen);
+    if (found != nullptr) {
+        const int64_t nearest = s.nearest.load();
+        *found = SearchFound{};
+        found->tried = s.tried.load();
+        found->stoppedBy = stoppedBy;
+        if (nearest != NoNearest) {
+            found->nearestSeed = first + static_cast<uint64_t>(TryOf(nearest));
+            found->nearestFullest = FullestOf(nearest);
+        }
+    }
     for (const Worker& w : workers) {
         if (w.lastTry != chosen) continue;
         if (hidden != nullptr) *hidden = w.hidden;
@@ -164,5 +216,5 @@ bool MakeStableMap(const MapRecipe& recipe, bool hide, uint64_t first, int32_t t
             mine.StarCount = w.map->StarCount;
         }
     }
-    return found != NoTry;
+    return stable != NoTry;
 }

@@ -83,9 +83,9 @@ void FormatDuration(char* out, size_t size, long long seconds) {
 }
 
 // The parts of the line, in the order they stand, and the order in which they are left out where the
-// terminal is too narrow for all of them.
-enum LinePart : int32_t { Count, Seed, Fewest, FewestSeed, Rate, TimeToGo, PartCount };
-constexpr LinePart LeftOutFirst[] = {FewestSeed, TimeToGo, Seed, Rate, Fewest};
+// terminal is too narrow for all of them: each whole, never cut (a number cut short reads as another).
+enum LinePart : int32_t { Try, OfTries, Seed, Fewest, FewestSeed, Rate, TimeToGo, PartCount };
+constexpr LinePart LeftOutFirst[] = {FewestSeed, TimeToGo, Seed, Rate, Fewest, OfTries, Try};
 
 // The line over the one before it: back to its start, the new text, blanks over what is left of the
 // old one, back again.
@@ -93,7 +93,8 @@ void DrawLine(TryDisplay& d, Clock::time_point now) {
     const int32_t done = d.done.load(std::memory_order_relaxed);
     const double seconds = std::chrono::duration<double>(now - d.start).count();
     char part[PartCount][64] = {};
-    std::snprintf(part[Count], sizeof part[Count], "try %d of %d", done, d.tries);
+    std::snprintf(part[Try], sizeof part[Try], "try %d", done);
+    std::snprintf(part[OfTries], sizeof part[OfTries], " of %d", d.tries);
     std::snprintf(part[Seed], sizeof part[Seed], ", seed %llu",
                   static_cast<unsigned long long>(d.lastSeed.load(std::memory_order_relaxed)));
     if (d.fewest > 0) {
@@ -121,8 +122,6 @@ void DrawLine(TryDisplay& d, Clock::time_point now) {
     line[0] = '\0';
     for (const char* p : part)
         std::strcat(line, p);
-    length = std::min(length, width);
-    line[length] = '\0';
     std::fprintf(d.out, "\r%s%*s\r%s", line, std::max(0, d.shownLength - length), "", line);
     std::fflush(d.out);
     d.shownLength = length;

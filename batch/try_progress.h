@@ -48,8 +48,8 @@ enum class TryDisplayStyle : uint8_t {
 // least fullest ship screen reported (the lowest seed of equal ones), the rate is the tries reported a
 // second since the search began, and the time is what the tries left take at that rate (the search may
 // end sooner, at a stable map). It is drawn at most ten times a second, and never wider than the
-// terminal, so that it never wraps: what does not fit is left out, first the fewest's seed, then the
-// time to go, the seed, the rate and the fewest; the count alone is cut.
+// terminal, so that it never wraps: what does not fit is left out, each part whole, first the fewest's
+// seed, then the time to go, the seed, the rate, the fewest, " of 20000" and last "try 1234".
 //
 // A report takes no lock but where it must: to draw (at most ten times a second, and only when no other
 // thread draws), to note a new fewest (rare), and for the lines of --verbose, which come out in order.

@@ -2,10 +2,19 @@
 // narrowest prompt line (640 pixels wide, H = 479: "NOT SAVED: " and a name of 12 characters fill it).
 #include "files/file_message.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 namespace {
+
+// As much of text as out holds (size bytes, its end included): the short reason is cut to the room the
+// prompt line gives it.
+void CopyWhatFits(char* out, size_t size, const char* text) {
+    const size_t n = std::min(std::strlen(text), size - 1);
+    std::memcpy(out, text, n);
+    out[n] = '\0';
+}
 
 // A refused text table in few words: its line and what is wrong, without the token itself.
 void ShortTableReason(const FileResult& r, char* out, size_t size) {
@@ -34,10 +43,14 @@ void ShortTableReason(const FileResult& r, char* out, size_t size) {
             std::snprintf(out, size, "line %d: %s %d", line, r.below ? "under" : "over",
                           static_cast<int>(r.bound));
         return;
+    case TableFault::WrongId:
+        // The ID found may be long; the one wanted fits the narrowest prompt line.
+        std::snprintf(out, size, "line %d: wants ID %d", line, static_cast<int>(r.bound));
+        return;
     case TableFault::None:
         break;
     }
-    std::snprintf(out, size, "%s", r.reason);
+    CopyWhatFits(out, size, r.reason);
 }
 
 } // namespace
@@ -54,7 +67,7 @@ FileMessage DescribeFileResult(const FileResult& r, FileAction action, const cha
             std::snprintf(m.headline, sizeof m.headline, "NOT SAVED: %s", name == nullptr ? "" : name);
             std::snprintf(m.reason, sizeof m.reason, "%s", r.reason);
         }
-        std::snprintf(m.shortReason, sizeof m.shortReason, "%s", m.reason);
+        CopyWhatFits(m.shortReason, sizeof m.shortReason, m.reason);
         return m;
     }
     switch (r.status) {
@@ -77,6 +90,6 @@ FileMessage DescribeFileResult(const FileResult& r, FileAction action, const cha
     if (r.line > 0)
         ShortTableReason(r, m.shortReason, sizeof m.shortReason);
     else
-        std::snprintf(m.shortReason, sizeof m.shortReason, "%s", r.reason);
+        CopyWhatFits(m.shortReason, sizeof m.shortReason, r.reason);
     return m;
 }

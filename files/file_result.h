@@ -14,6 +14,7 @@ enum class TableFault : int32_t {
     Missing,      // a planet line ends before its X or Y
     NotANumber,   // a token where a number belongs is no whole number
     OutOfRange,   // a whole number beyond its range
+    WrongId,      // a planet line whose ID is not the next number
 };
 
 struct FileResult {
@@ -24,7 +25,7 @@ struct FileResult {
     // A refused text table in parts.
     TableFault fault;
     char field[4]; // Missing, NotANumber, OutOfRange: "ID", "X" or "Y"
-    int32_t bound; // OutOfRange: the end of the range that the number passed
+    int32_t bound; // OutOfRange: the end of the range that the number passed; WrongId: the ID expected
     bool below;    // OutOfRange: the number lay below its range
     int32_t byte;  // ControlByte: the byte
     // The start-up load: xyplan.dat is no map, and the placeholder map took its place. wrongSize is the

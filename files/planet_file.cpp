@@ -2,6 +2,7 @@
 // load and save of the planet table, and the safe write that all written files go through.
 #include "files/planet_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "files/safe_write.h"
+#include "files/text_table.h"
 #include "planets/map_context.h"
 #include "platform/input_file.h"
 
@@ -27,6 +29,17 @@ void RememberStored() {
         map.files.storedY[k] = map.PlanetTable[k].y;
     }
     map.files.haveStored = true;
+}
+
+// The file at path as the one the map came from (a load) or was last saved to (a save); none when it
+// cannot be found or is no plain file.
+enum StoredFile { CameFrom = 0, SavedTo = 1 };
+void RememberStoredFile(StoredFile which, const char* path) {
+    MapFileMemory::FileIdentity& f = CurrentMap().files.storedFiles[which];
+    struct stat st;
+    f.known = path != nullptr && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+    f.device = f.known ? static_cast<uint64_t>(st.st_dev) : 0;
+    f.inode = f.known ? static_cast<uint64_t>(st.st_ino) : 0;
 }
 
 void SetCurrentFileName(const char* name) {
@@ -195,7 +208,8 @@ bool FileHasSize(const char* name, int32_t size) {
     return ResolveFileName(name, path, PathSize) && OpenedFileSize(path, error) == static_cast<off_t>(size);
 }
 
-PlanetFileBytes ReadPlanetInputBytes(InputFile& in, int64_t longestStream) {
+PlanetFileBytes ReadPlanetFileBytes(const char* path, int64_t longestStream) {
+    InputFile in = OpenInputFile(path);
     PlanetFileBytes file{};
     const InputStart start = ReadStartOfOpenInput(in, file.bytes, sizeof file.bytes, longestStream);
     file.error = start.error;
@@ -204,9 +218,44 @@ PlanetFileBytes ReadPlanetInputBytes(InputFile& in, int64_t longestStream) {
     return file;
 }
 
-PlanetFileBytes ReadPlanetFileBytes(const char* path, int64_t longestStream) {
-    InputFile in = OpenInputFile(path);
-    return ReadPlanetInputBytes(in, longestStream);
+PlanetFileRead ReadPlanetFileInput(InputFile& in) {
+    PlanetFileRead file{};
+    file.size = -1;
+    if (in.fd < 0) {
+        file.error = in.error;
+        return file;
+    }
+    // The first bytes are kept; all are looked at for text, as far as the limit.
+    TextScan scan;
+    int64_t read = 0;
+    bool more = true;
+    while (more && read <= LongestPlanetInput) {
+        unsigned char chunk[65536];
+        const int64_t n = ReadInput(in, chunk, sizeof chunk);
+        if (n < 0) {
+            file.error = errno != 0 ? errno : EIO;
+            CloseInputFile(in);
+            return file;
+        }
+        if (read < PlanetFileSize) {
+            const int64_t keep = std::min<int64_t>(n, PlanetFileSize - read);
+            std::memcpy(file.bytes + read, chunk, static_cast<size_t>(keep));
+        }
+        const int64_t looked = std::min<int64_t>(n, LongestPlanetInput - read);
+        if (looked > 0) ScanText(scan, chunk, static_cast<size_t>(looked));
+        read += n;
+        more = n == static_cast<int64_t>(sizeof chunk);
+    }
+    CloseInputFile(in);
+    file.got = static_cast<int32_t>(std::min<int64_t>(read, PlanetFileSize));
+    file.size = !in.stream ? in.size : read <= LongestPlanetInput ? read : -1;
+    if (IsText(scan))
+        file.kind = PlanetFileKind::TextTable;
+    else if (file.size == PlanetFileSize && file.got == PlanetFileSize)
+        file.kind = PlanetFileKind::Map;
+    else
+        file.kind = PlanetFileKind::NotAPlanetFile;
+    return file;
 }
 
 FileResult LoadPlanetFile(LoadMode mode, const char* name) {
@@ -230,6 +279,7 @@ FileResult LoadPlanetFile(LoadMode mode, const char* name) {
             // Fewer bytes than its size: the file changed while it was read.
             if (file.got != PlanetFileSize) return FailedResult(EIO);
             TakeLoadedBytes(file.bytes);
+            RememberStoredFile(CameFrom, path);
             return OkResult();
         }
     }
@@ -237,29 +287,7 @@ FileResult LoadPlanetFile(LoadMode mode, const char* name) {
     return StatusResult(exists ? FileStatus::WrongFormat : FileStatus::NotFound);
 }
 
-FileResult LoadPlanetInput(const char* name) {
-    char path[PathSize];
-    struct stat st;
-    if (name == nullptr || !ResolveFileName(name, path, PathSize) || path[0] == '\0' ||
-        stat(path, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
-        return LoadPlanetFile(LoadMode::Named, name);
-    SetCurrentFileName(name);
-    InputFile in = OpenInputFile(path);
-    return LoadPlanetFromInput(in);
-}
-
-FileResult LoadPlanetFromInput(InputFile& in) {
-    CurrentMap().StarCount = 500;
-    // One byte beyond a planet file tells a longer stream, which is no planet file.
-    const PlanetFileBytes file = ReadPlanetInputBytes(in, PlanetFileSize + 1);
-    if (file.error == EFBIG) return StatusResult(FileStatus::WrongFormat);
-    if (file.error != 0) return FailedResultWith(file.error, InputErrorText(file.error));
-    if (file.size != PlanetFileSize) return StatusResult(FileStatus::WrongFormat);
-    TakeLoadedBytes(file.bytes);
-    return OkResult();
-}
-
-FileResult SavePlanetFile(SaveMode mode, const char* name) {
+FileResult SavePlanetFile(SaveMode mode, const char* name, bool mayReplace) {
     ClearFixedMarks();
     const char* typed = mode == SaveMode::End ? "xyplan.dat" : (name == nullptr ? "" : name);
     SetCurrentFileName(typed);
@@ -268,9 +296,23 @@ FileResult SavePlanetFile(SaveMode mode, const char* name) {
     if (!ResolveFileName(typed, path, PathSize)) return FailedResult(ENAMETOOLONG);
     unsigned char bytes[PlanetFileSize];
     EncodePlanetRecords(bytes);
-    FileResult r = WriteFileSafely(path, bytes, PlanetFileSize);
-    if (r.status == FileStatus::Ok) RememberStored();
+    FileResult r = WriteFileSafely(path, bytes, PlanetFileSize, mayReplace);
+    if (r.status == FileStatus::Ok) {
+        RememberStored();
+        RememberStoredFile(SavedTo, path);
+    }
     return r;
+}
+
+bool IsTheMapsOwnFile(const char* name) {
+    char path[PathSize];
+    struct stat st;
+    if (!ResolveFileName(name, path, PathSize) || path[0] == '\0' || stat(path, &st) != 0) return false;
+    for (const MapFileMemory::FileIdentity& f : CurrentMap().files.storedFiles)
+        if (f.known && f.device == static_cast<uint64_t>(st.st_dev) &&
+            f.inode == static_cast<uint64_t>(st.st_ino))
+            return true;
+    return false;
 }
 
 bool TableDiffersFromStored() {
@@ -283,9 +325,13 @@ bool TableDiffersFromStored() {
     return false;
 }
 
-FileResult WriteRecoveryFile(const char* path) {
+void TakeTableAsUnchanged() {
+    RememberStored();
+}
+
+FileResult WriteRecoveryFile(const char* path, bool mayReplace) {
     if (path == nullptr || path[0] == '\0') return StatusResult(FileStatus::EmptyName);
     unsigned char bytes[PlanetFileSize];
     EncodePlanetRecords(bytes);
-    return WriteFileSafely(path, bytes, PlanetFileSize);
+    return WriteFileSafely(path, bytes, PlanetFileSize, mayReplace);
 }

@@ -40,16 +40,10 @@ enum class SaveMode { End, Named };
 // fails; a failed load leaves the entries alone.
 FileResult LoadPlanetFile(LoadMode mode, const char* name);
 
-// kosmiq-map's load: as LoadPlanetFile(LoadMode::Named, name), and a FIFO or a device is read as a
-// stream (platform/input_file.h: refused when nothing writes to it), a socket refused.
-FileResult LoadPlanetInput(const char* name);
-// The same from an input that is open (standard input, say): a planet file is exactly 3000 bytes.
-struct InputFile;
-FileResult LoadPlanetFromInput(InputFile& in);
-
-// The one reader of planet files: the first PlanetFileSize bytes of the file at path (resolved),
+// The editor's reader of planet files: the first PlanetFileSize bytes of the file at path (resolved),
 // however it is reached (a plain file, a FIFO, a device), and its length in bytes, a stream's read to
 // its end, at most longestStream bytes (a longer stream is refused with EFBIG).
+struct InputFile;
 struct PlanetFileBytes {
     int error;    // 0, or the errno of the failure (the refusals of platform/input_file.h among them)
     int64_t size; // the file's length in bytes
@@ -57,16 +51,40 @@ struct PlanetFileBytes {
     unsigned char bytes[PlanetFileSize];
 };
 PlanetFileBytes ReadPlanetFileBytes(const char* path, int64_t longestStream);
-// The same from an input that is open (standard input, say); it is closed as CloseInputFile closes it.
-PlanetFileBytes ReadPlanetInputBytes(InputFile& in, int64_t longestStream);
+
+// kosmiq-map's one rule for a file named as a planet file, in every command: it is a map when it has
+// exactly PlanetFileSize bytes that are not text; text (text_table.h: IsText) is a text table whatever
+// its length, which the import reads; anything else is no planet file, whatever the game would make of
+// its first bytes. A stream is read to its end, at most LongestPlanetInput bytes; of a longer plain
+// file the first LongestPlanetInput bytes are looked at for text. The input is closed.
+enum class PlanetFileKind : uint8_t { Map, TextTable, NotAPlanetFile };
+constexpr int64_t LongestPlanetInput = int64_t{1} << 20;
+struct PlanetFileRead {
+    int error; // 0, or the errno of the failure (the refusals of platform/input_file.h among them)
+    PlanetFileKind kind;
+    int64_t size; // the file's length in bytes; -1 for a stream longer than LongestPlanetInput
+    int32_t got;  // the first bytes, in bytes: the records as the game reads them
+    unsigned char bytes[PlanetFileSize];
+};
+PlanetFileRead ReadPlanetFileInput(InputFile& in);
 
 // End: saves "xyplan.dat"; Named: saves `name` (empty -> EmptyName, nothing written). Clears the fixed
-// marks first. The old file stays intact when the write fails.
-FileResult SavePlanetFile(SaveMode mode, const char* name);
+// marks first. The old file stays intact when the write fails. A caller that found no file there
+// passes mayReplace false: a file that came since is not replaced (Failed, EEXIST).
+FileResult SavePlanetFile(SaveMode mode, const char* name, bool mayReplace = true);
+
+// Whether name is the very file the map was loaded from or last saved to (through any name or link),
+// which a save writes over without a question.
+bool IsTheMapsOwnFile(const char* name);
 
 // True when x or y of any entry differs from the table as last loaded from or saved to a planet
 // file (true when none was).
 bool TableDiffersFromStored();
 
+// The table as it stands counts as unchanged from here on, as if it had been loaded: the placeholder
+// map after its normalisation, which nobody made.
+void TakeTableAsUnchanged();
+
 // Writes the table in planet file format to path, safely; does not clear marks or touch CurrentFileName.
-FileResult WriteRecoveryFile(const char* path);
+// mayReplace false: only where no file is at the moment of the rename (Failed, EEXIST when one came).
+FileResult WriteRecoveryFile(const char* path, bool mayReplace);

@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "planets/map_context.h"
+#include "platform/file_calls.h"
 #include "platform/safe_file.h"
 
 namespace {
@@ -85,56 +88,73 @@ FileResult WriteFailure(int error) {
     return FailedResultWith(error, words);
 }
 
+// Syncs the folder of path, so that a name made in it stands before the next step relies on it.
+int SyncFolderOf(const char* path) {
+    const FileCalls& call = Calls();
+    const char* slash = std::strrchr(path, '/');
+    std::string dir = slash == nullptr ? "." : slash == path ? "/" : std::string(path, slash);
+    const int fd = call.openat(AT_FDCWD, dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) return errno;
+    const int error = call.fsync(fd) == 0 ? 0 : errno;
+    call.close(fd);
+    return error;
+}
+
 // Copies the file at from into a new file at to, which must not exist; the copy is synced. A failed
 // copy is removed again.
 FileResult CopyToNewFile(const char* from, const char* to) {
-    const int in = open(from, O_RDONLY);
+    const FileCalls& call = Calls();
+    const int in = call.openat(AT_FDCWD, from, O_RDONLY | O_CLOEXEC, 0);
     if (in < 0) return WriteFailure(errno);
-    const int out = open(to, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const int out = call.openat(AT_FDCWD, to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0) {
         const int error = errno;
-        close(in);
+        call.close(in);
         return WriteFailure(error);
     }
     struct stat st;
-    if (fstat(in, &st) == 0) fchmod(out, st.st_mode & 0777);
+    if (call.fstatat(in, "", &st, AT_EMPTY_PATH) == 0) call.fchmod(out, st.st_mode & 0777);
     char buffer[65536];
     int error = 0;
     for (;;) {
-        const ssize_t n = read(in, buffer, sizeof buffer);
+        const ssize_t n = call.read(in, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) error = errno;
         if (n <= 0) break;
         for (ssize_t done = 0; done < n && error == 0;) {
-            const ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
+            const ssize_t w = call.write(out, buffer + done, static_cast<size_t>(n - done));
             if (w < 0 && errno != EINTR) error = errno;
             if (w > 0) done += w;
         }
         if (error != 0) break;
     }
-    close(in);
-    if (error == 0 && fsync(out) != 0) error = errno;
-    if (close(out) != 0 && error == 0) error = errno;
+    call.close(in);
+    if (error == 0 && call.fsync(out) != 0) error = errno;
+    if (call.close(out) != 0 && error == 0) error = errno;
     if (error == 0) return OkResult();
-    unlink(to);
+    call.unlinkat(AT_FDCWD, to, 0);
     return WriteFailure(error);
 }
 
-// Gives the file at target (reached through path) the second name path + ".bak" before it is replaced.
+// Gives the file at target (reached through path) the second name path + ".bak" before it is replaced:
+// a hard link, or a synced copy; either way the folder is synced before the replacement may follow.
 FileResult KeepAside(const char* target, const char* path) {
     char bak[PathSize];
     if (std::snprintf(bak, sizeof bak, "%s.bak", path) >= static_cast<int>(sizeof bak))
         return WriteFailure(ENAMETOOLONG);
-    if (link(target, bak) == 0) return OkResult();
-    const int error = errno;
-    if (error == EEXIST) return FailedResultWith(EEXIST, ".bak file in the way");
-    // File systems without hard links, or a link that the system refuses (another owner's file).
-    if (error == EPERM || error == EXDEV || error == EMLINK || error == ENOTSUP || error == EOPNOTSUPP) {
-        FileResult r = CopyToNewFile(target, bak);
+    FileResult r = OkResult();
+    if (Calls().linkat(AT_FDCWD, target, AT_FDCWD, bak, 0) != 0) {
+        const int error = errno;
+        if (error == EEXIST) return FailedResultWith(EEXIST, ".bak file in the way");
+        // File systems without hard links, or a link that the system refuses (another owner's file).
+        if (error != EPERM && error != EXDEV && error != EMLINK && error != ENOTSUP && error != EOPNOTSUPP)
+            return WriteFailure(error);
+        r = CopyToNewFile(target, bak);
         if (r.error == EEXIST) return FailedResultWith(EEXIST, ".bak file in the way");
-        return r;
+        if (r.status != FileStatus::Ok) return r;
     }
-    return WriteFailure(error);
+    if (const int error = SyncFolderOf(bak)) return WriteFailure(error);
+    return r;
 }
 
 // What the write passes to KeepIfArmed: the name written to, and the outcome of the keeping.
@@ -187,9 +207,10 @@ FileResult WriteFileSafely(const char* path, const void* data, int32_t size, boo
 FileResult WriteFilesSafely(const FileToWrite* files, int32_t count, int32_t& failed,
                             int (*beforeCommit)(void* context), void* context) {
     failed = 0;
-    if (count < 0 || count > MaxPreparedFiles) return FailedResult(EINVAL);
-    PreparedFile prepared[MaxPreparedFiles];
-    KeepContext contexts[MaxPreparedFiles];
+    if (count < 0) return FailedResult(EINVAL);
+    std::vector<PreparedFile> prepared(static_cast<size_t>(count), PreparedFile{-1, 0, 0});
+    std::vector<KeepContext> contexts(static_cast<size_t>(count), KeepContext{nullptr, false, OkResult()});
+    std::vector<OnExisting> onExisting(static_cast<size_t>(count));
     FileResult result = OkResult();
     int32_t ready = 0;
     for (; ready < count; ++ready) {
@@ -199,6 +220,7 @@ FileResult WriteFilesSafely(const FileToWrite* files, int32_t count, int32_t& fa
             break;
         }
         contexts[ready] = KeepContext{f.path, false, OkResult()};
+        onExisting[ready] = f.mayReplace ? OnExisting::Replace : OnExisting::Refuse;
         const SafeFileResult r = PrepareFileSafely(f.path, f.data, static_cast<size_t>(f.size),
                                                    prepared[ready], KeepIfArmed, &contexts[ready]);
         result = Outcome(r, contexts[ready]);
@@ -218,21 +240,13 @@ FileResult WriteFilesSafely(const FileToWrite* files, int32_t count, int32_t& fa
             return WriteFailure(error);
         }
     }
-    for (int32_t i = 0; i < count; ++i) {
-        const SafeFileResult r =
-            CommitPreparedFile(prepared[i], files[i].mayReplace ? OnExisting::Replace : OnExisting::Refuse);
-        if (r.error != 0) {
-            // Only a rename can fail here (the folder changed under us, a file came where none may be
-            // replaced): the rest stay as they were, and the files made new so far go again.
-            failed = i;
-            for (int32_t j = i + 1; j < count; ++j)
-                AbandonPreparedFile(prepared[j]);
-            for (int32_t j = 0; j < i; ++j)
-                if (!files[j].mayReplace) WithdrawNewFile(files[j].path, prepared[j]);
-            return WriteFailure(r.error);
-        }
+    if (count == 0) return OkResult();
+    // All or none: a rename that fails (the folder changed under us, a file came where none may be
+    // replaced) puts back what the others replaced.
+    const SafeFileResult r = CommitPreparedFiles(prepared.data(), onExisting.data(), count, failed);
+    if (r.error != 0) return WriteFailure(r.error);
+    for (int32_t i = 0; i < count; ++i)
         if (contexts[i].keep) DisarmKeeping();
-    }
     return OkResult();
 }
 

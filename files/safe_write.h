@@ -27,9 +27,9 @@ struct FileToWrite {
     bool mayReplace = true; // false: as WriteFileSafely's, never replace a file that came since
 };
 // beforeCommit, when given, is the last step before the renames, run when every temporary file is
-// ready: an errno from it (not 0) abandons them all, with failed = count. When a file that may not
-// replace one fails for one that came since, the files of the write made new before it are taken
-// back, so that none of them is written.
+// ready: an errno from it (not 0) abandons them all, with failed = count. The renames are one set, all
+// or none (platform/safe_file.h, CommitPreparedFiles): when one fails, or a signal ends the run, every
+// file the set replaced is put back and every file it made is removed.
 FileResult WriteFilesSafely(const FileToWrite* files, int32_t count, int32_t& failed,
                             int (*beforeCommit)(void* context) = nullptr, void* context = nullptr);
 

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int32_t PathSize = 4096;
 constexpr int CtrlZ = 26;
-constexpr int32_t HeaderSkip = 15;
 
 constexpr int32_t ExportSize = TextTableSize;
 
@@ -79,12 +78,6 @@ void Advance(TextReader& r) {
     }
     if (c == '\r' || (c == '\n' && !r.afterCr)) ++r.line;
     r.afterCr = c == '\r';
-}
-
-// The first line is a header: up to 15 of its characters are passed over, never its line end.
-void SkipHeader(TextReader& r) {
-    for (int32_t n = 0; n < HeaderSkip && !AtEnd(r) && !IsLineEnd(Peek(r)); ++n)
-        Advance(r);
 }
 
 // Passes over the rest of the line and its line end (CR, LF or CR LF).
@@ -194,6 +187,19 @@ FileResult BadToken(const Token& t, int32_t low, int32_t high, const char* field
     return r;
 }
 
+// A planet line whose ID is not the next number.
+FileResult WrongId(const Token& t, int32_t expected) {
+    FileResult r = StatusResult(FileStatus::Failed);
+    r.line = t.line;
+    r.error = EINVAL;
+    r.fault = TableFault::WrongId;
+    std::snprintf(r.field, sizeof r.field, "ID");
+    r.bound = expected;
+    std::snprintf(r.reason, sizeof r.reason, "line %d: ID %lld where %d was expected", t.line,
+                  static_cast<long long>(t.value), expected);
+    return r;
+}
+
 } // namespace
 
 int32_t EncodeTextTable(char* text) {
@@ -242,28 +248,46 @@ FileResult ImportFrom(InputFile& in) {
     r.in = &in;
     r.line = 1;
     r.fault = OkResult();
-    // A stream of exactly a planet file's size is one, as a plain file of that size is.
+    // Exactly a planet file's size is one, unless it is text: what is called a text table is read.
     Peek(r);
-    if (in.stream && r.ended && r.length == PlanetFileSize) return StatusResult(FileStatus::WrongFormat);
+    if (r.ended && r.length == PlanetFileSize) {
+        TextScan scan;
+        ScanText(scan, r.buffer, static_cast<size_t>(r.length));
+        if (!IsText(scan)) return StatusResult(FileStatus::WrongFormat);
+    }
 
     int16_t x[PlanetCount + 1];
     int16_t y[PlanetCount + 1];
     int32_t count = 0;
     FileResult result = OkResult();
-    SkipHeader(r);
+    // The first line is a planet line when it begins with three whole numbers; anything else there is
+    // a header, passed over whole.
+    const Token first[3] = {ReadInteger(r, INT32_MIN, INT32_MAX, true), ReadInteger(r, -32768, 32767, true),
+                            ReadInteger(r, -32768, 32767, true)};
+    bool firstIsPlanet = true;
+    for (const Token& t : first)
+        firstIsPlanet = firstIsPlanet && !t.missing && (t.ok || t.outOfRange);
+    if (!firstIsPlanet) SkipRestOfLine(r);
     while (count < PlanetCount && result.status == FileStatus::Ok) {
-        const Token id = ReadInteger(r, INT32_MIN, INT32_MAX, false);
+        const bool onFirst = firstIsPlanet && count == 0;
+        const Token id = onFirst ? first[0] : ReadInteger(r, INT32_MIN, INT32_MAX, false);
         if (id.missing || (id.ok && id.value <= 0)) break;
         if (!id.ok) {
             result = BadToken(id, INT32_MIN, INT32_MAX, "ID");
             break;
         }
-        const Token tx = ReadInteger(r, -32768, 32767, true);
+        // Each planet goes to the entry its ID names, and the IDs count up from 1: a line out of its
+        // place is refused, never stored under another number.
+        if (id.value != count + 1) {
+            result = WrongId(id, count + 1);
+            break;
+        }
+        const Token tx = onFirst ? first[1] : ReadInteger(r, -32768, 32767, true);
         if (!tx.ok || tx.missing) {
             result = BadToken(tx, -32768, 32767, "X");
             break;
         }
-        const Token ty = ReadInteger(r, -32768, 32767, true);
+        const Token ty = onFirst ? first[2] : ReadInteger(r, -32768, 32767, true);
         if (!ty.ok || ty.missing) {
             result = BadToken(ty, -32768, 32767, "Y");
             break;
@@ -303,10 +327,25 @@ FileResult ImportFromPath(const char* path) {
 
 } // namespace
 
+void ScanText(TextScan& scan, const unsigned char* bytes, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const int c = bytes[i];
+        if (c == CtrlZ) {
+            scan.endMark = true;
+            continue;
+        }
+        if (scan.endMark || IsControlByte(c)) scan.other = true;
+        if (IsLineEnd(c)) scan.lineEnd = true;
+    }
+}
+
+bool IsText(const TextScan& scan) {
+    return scan.lineEnd && !scan.other;
+}
+
 FileResult ImportTextFromInput(InputFile& in) {
     if (in.fd < 0) return FailedResultWith(in.error, InputErrorText(in.error));
-    const FileResult r =
-        !in.stream && in.size == PlanetFileSize ? StatusResult(FileStatus::WrongFormat) : ImportFrom(in);
+    const FileResult r = ImportFrom(in);
     CloseInputFile(in);
     return r;
 }
@@ -315,7 +354,6 @@ FileResult ImportTextTable(const char* name) {
     char path[PathSize];
     if (!ResolveFileName(name, path, PathSize)) return FailedResult(ENAMETOOLONG);
     if (path[0] == '\0' || !FileExists(name)) return StatusResult(FileStatus::NotFound);
-    if (FileHasSize(name, PlanetFileSize)) return StatusResult(FileStatus::WrongFormat);
     return ImportFromPath(path);
 }
 

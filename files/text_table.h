@@ -1,6 +1,8 @@
 // The plain text table of planet coordinates: export of the whole table and import of any table
 // that follows the token rules.
 #pragma once
+#include <cstddef>
+
 #include "files/planet_file.h"
 #include "planets/planets.h"
 
@@ -22,7 +24,19 @@ ExportTarget CheckExportTarget(const char* name);
 constexpr int32_t TextTableSize = 16 + PlanetCount * 24 + 8;
 int32_t EncodeTextTable(char* text);
 
-// NotFound (also for an empty name), WrongFormat (exactly 3000 bytes: a planet file), Failed (with
+// Whether bytes are text as a text table holds it, in the import's own rules for bytes: printable
+// characters (and those beyond ASCII), tabs and line ends, at least one line end, and Ctrl-Z only as
+// the end mark with nothing but more Ctrl-Z after it. Taken in pieces, for a file read as it comes.
+struct TextScan {
+    bool lineEnd = false;
+    bool endMark = false; // a Ctrl-Z was met: only more of them may follow
+    bool other = false;   // a byte that no text table holds
+};
+void ScanText(TextScan& scan, const unsigned char* bytes, size_t n);
+bool IsText(const TextScan& scan);
+
+// NotFound (also for an empty name), WrongFormat (exactly 3000 bytes that are not text: a planet
+// file; 3000 bytes of text are a table like any other), Failed (with
 // its line in `line` and `reason`: a table with no planet line, a planet line without its x or y
 // before the line's end, a bad or out-of-range number, a control byte other than tab, CR and LF, a
 // Ctrl-Z before the end of the file; or a read error). CR, LF and CR LF each end a line. On Ok the

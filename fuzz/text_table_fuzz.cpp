@@ -35,7 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(before, CurrentMap().PlanetTable, sizeof before);
 
     const FileResult imported = ImportTextTable("in.txt");
-    if (size == PlanetFileSize) FUZZ_CHECK(imported.status == FileStatus::WrongFormat);
+    // Exactly a planet file's size is one, unless it is text: a table like any other then.
+    TextScan scan;
+    ScanText(scan, data, size);
+    const bool planetFile = size == PlanetFileSize && !IsText(scan);
+    FUZZ_CHECK(planetFile == (imported.status == FileStatus::WrongFormat));
     if (imported.status != FileStatus::Ok) {
         FUZZ_CHECK(imported.status == FileStatus::WrongFormat || imported.status == FileStatus::Failed);
         FUZZ_CHECK(TableIs(before));

@@ -26,7 +26,7 @@ double GenerateShapeMap(const ShapeRow& shape, const ShapeValues& values) {
         density = shape.generate(values);
     }
     ParkUnusedPlanets();
-    NormaliseChecksum();
+    ShiftGeneratedMapToSums();
     UnsortPlanets();
     return density;
 }
@@ -47,7 +47,7 @@ PictureError GeneratePictureMap(const PicturePlan& plan, int32_t& placed, double
     if (error != PictureError::None) return error;
     ParkUnusedPlanets();
     OrderPicturePlanetsForTheShift();
-    NormaliseChecksum();
+    ShiftGeneratedMapToSums();
     UnsortPlanets();
     return error;
 }

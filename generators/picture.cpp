@@ -227,7 +227,7 @@ void OrderPicturePlanetsForTheShift() {
     MapContext& map = CurrentMap();
     const int32_t n = std::min<int32_t>(map.StarCount, PlanetCount);
     if (n <= 1) return;
-    // The directions in which the shift's extra units go, as NormaliseChecksum takes them.
+    // The directions in which the shift's extra units go, as ShiftGeneratedMapToSums takes them.
     const int32_t sx = -SumDeviationX() < 0 ? -1 : 1;
     const int32_t sy = -SumDeviationY() < 0 ? -1 : 1;
     std::stable_sort(

@@ -16,11 +16,9 @@
 #include <cstring>
 
 const ParameterInfo Parameters[ParameterCount] = {
-    {"radius1", 'r', RadiusRange, &ShapeValues::radius1},
-    {"radius2", 'a', RadiusRange, &ShapeValues::radius2},
-    {"length1", 'l', LengthRange, &ShapeValues::length1},
-    {"length2", 'h', LengthRange, &ShapeValues::length2},
-    {"amount", 'm', AmountRange, &ShapeValues::amount},
+    {"radius1", RadiusRange, &ShapeValues::radius1}, {"radius2", RadiusRange, &ShapeValues::radius2},
+    {"length1", LengthRange, &ShapeValues::length1}, {"length2", LengthRange, &ShapeValues::length2},
+    {"amount", AmountRange, &ShapeValues::amount},
 };
 
 namespace {

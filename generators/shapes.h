@@ -31,10 +31,10 @@ enum class Parameter : int32_t { Radius1, Radius2, Length1, Length2, Amount };
 constexpr int32_t ParameterCount = 5;
 
 // One parameter: the name it goes by outside the editor (kosmiq-map's option, the gallery's caption),
-// the key that prompts for it in the editor, its range, and its value among ShapeValues.
+// its range, and its value among ShapeValues. The key that prompts for it in the editor is the key
+// table's (screen/editor_keys.h).
 struct ParameterInfo {
     const char* name;
-    char key;
     ValueRange range;
     int32_t ShapeValues::*value;
 };

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+struct Planet;
+
 // Sum over entries 1..500 of (x - 2000), plus 1319: zero when the x sum is on target.
 int32_t SumDeviationX();
 // Sum over entries 1..500 of (y - 2000), minus 2633: zero when the y sum is on target.
@@ -11,6 +13,23 @@ int32_t SumDeviationY();
 // normalisation spreads it: d div n each, the first |d mod n| one unit more in the direction of d.
 int32_t ShareOfShift(int32_t d, int32_t n, int32_t i);
 
-// Clears all fixed marks and shifts entries 1..StarCount so that both sums reach their targets.
-// With StarCount 0 or less only the marks are cleared.
+// A carrier of the sums on a hidden map: both coordinates in CarrierLow..CarrierHigh, off the map for
+// every reader of the game and the same number whether a word is read signed or unsigned.
+constexpr int32_t CarrierLow = 9001;
+constexpr int32_t CarrierHigh = 32767;
+bool IsCarrier(const Planet& p);
+
+// The shift of a map just generated: clears all fixed marks and shifts entries 1..StarCount, all of
+// them placed by the generator wherever they stand (a shape built around (0, 0) has planets on x = 0
+// here), so that both sums reach their targets. With StarCount 0 or less only the marks are cleared.
+void ShiftGeneratedMapToSums();
+
+// The normalisation of every map that is not just generated (at start-up, 'v', 'x', after an import):
+// clears all fixed marks and brings both sums to their targets without moving an unused entry. Of the
+// entries 1..StarCount it shifts only those off the parking lines x = 0 and x = 4000 ((0, 0) among
+// them), which after a shuffle stand among the planets; entries above StarCount never move. The
+// carriers among them take the shift first, spread among them as the shift is spread, as far as they
+// can while staying carriers; what they cannot take is spread over the other entries shifted, the
+// extra unit on the lowest entry numbers. So a planet of a hidden map stays where the host put it.
+// With no such entry (StarCount 0 or less, or every one parked) only the marks are cleared.
 void NormaliseChecksum();

@@ -29,6 +29,13 @@ struct MapFileMemory {
     bool haveStored = false;
     int16_t storedX[PlanetCount + 1] = {};
     int16_t storedY[PlanetCount + 1] = {};
+    // The files themselves that the map came from (0) and was last saved to (1), where they are files
+    // (not streams): a save replaces them without a question.
+    struct FileIdentity {
+        bool known = false;
+        uint64_t device = 0;
+        uint64_t inode = 0;
+    } storedFiles[2];
     // The file loaded as the wrong size, to keep as ".bak" before a write first replaces it.
     bool keepArmed = false;
     bool kept = false; // the ".bak" is made; a retried write does not make it again

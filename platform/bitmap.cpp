@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -18,10 +17,6 @@ Canvas CanvasOf(Bitmap& b) {
 
 TextStyle Style(int font, int size) {
     return TextStyle{font, std::clamp(size, 1, 10), false, 1, 1, 1, 1};
-}
-
-int32_t Rounded(double v) {
-    return static_cast<int32_t>(std::lround(v));
 }
 
 } // namespace
@@ -53,15 +48,7 @@ void OutlineBox(Bitmap& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
 }
 
 void OutlineCircle(Bitmap& bitmap, int32_t x, int32_t y, int32_t r, uint8_t colour, int32_t dash) {
-    constexpr double Pi = std::numbers::pi;
-    // A point every pixel of arc length, at least eight to a circle; dashes measured along the arc.
-    const int32_t steps = std::max<int32_t>(8, static_cast<int32_t>(2 * Pi * r * 1.5));
-    for (int32_t k = 0; k < steps; ++k) {
-        const double along = 2 * Pi * r * k / steps;
-        if (dash > 0 && static_cast<int32_t>(along / dash) % 2 != 0) continue;
-        const double a = 2 * Pi * k / steps;
-        PutDot(bitmap, x + Rounded(r * std::cos(a)), y + Rounded(r * std::sin(a)), colour);
-    }
+    CanvasEllipse(CanvasOf(bitmap), x, y, r, r, colour, dash);
 }
 
 void FillCircle(Bitmap& bitmap, int32_t x, int32_t y, int32_t r, uint8_t colour) {
@@ -91,4 +78,8 @@ int32_t BitmapTextHeight(int font, int size) {
 bool EncodeBitmap(std::vector<uint8_t>& png, const Bitmap& bitmap, const uint8_t* paletteRGB,
                   int32_t colours) {
     return EncodeIndexedPng(png, bitmap.width, bitmap.height, bitmap.pixels.data(), paletteRGB, colours);
+}
+
+bool StartGraphicsOnBitmap(Bitmap& bitmap, int driver, int mode) {
+    return StartCanvasGraphics(CanvasOf(bitmap), driver, mode);
 }

@@ -23,7 +23,8 @@ void FillBox(Bitmap& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uin
 enum class DashFrom : uint8_t { Corner, Edges };
 void OutlineBox(Bitmap& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour, int32_t dash,
                 DashFrom from = DashFrom::Corner);
-// A circle's outline around (x, y) of radius r pixels; with dash > 0, dashed along its length.
+// A circle's outline around (x, y) of radius r pixels, drawn as the graphics library draws its circles;
+// with dash > 0, dashed along its length.
 void OutlineCircle(Bitmap& bitmap, int32_t x, int32_t y, int32_t r, uint8_t colour, int32_t dash);
 void FillCircle(Bitmap& bitmap, int32_t x, int32_t y, int32_t r, uint8_t colour);
 // A solid line one pixel wide, drawn as the graphics library draws its lines.
@@ -40,3 +41,11 @@ int32_t BitmapTextHeight(int font = 0, int size = 1);
 // on failure.
 bool EncodeBitmap(std::vector<uint8_t>& png, const Bitmap& bitmap, const uint8_t* paletteRGB,
                   int32_t colours);
+
+// The graphics library (platform/graphics.h) drawing on the bitmap instead of the screen: graphics start
+// in the adapter's mode (driver 0: the default adapter, VGA at 640 x 480) without a display, as the
+// editor's start-up leaves them (all black, the default styles), and the bitmap stands for the part of
+// that screen from (0, 0) that it covers: GetMaxX and GetMaxY are the mode's, what falls outside the
+// bitmap is clipped. The screen's own graphics end first; CloseGraph ends these. The bitmap must stay
+// as it is (its size too) until then. False, with nothing started, when the mode is not the driver's.
+bool StartGraphicsOnBitmap(Bitmap& bitmap, int driver, int mode);

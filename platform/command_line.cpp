@@ -14,7 +14,7 @@ void WriteCommandMessage(const char* who, const char* format, va_list args) {
 int ReportUsageErrorV(const char* who, const char* hint, const char* format, va_list args) {
     if (format != nullptr) WriteCommandMessage(who, format, args);
     std::fputs(hint, stderr);
-    return UsageExitStatus;
+    return ExitUsage;
 }
 
 int ReportUsageError(const char* who, const char* hint, const char* format, ...) {

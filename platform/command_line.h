@@ -4,11 +4,10 @@
 #include <cstdarg>
 #include <cstdint>
 
-// The exit status of a usage error, in both programs.
-constexpr int UsageExitStatus = 2;
+#include "platform/exit_status.h"
 
 // A usage error on stderr: "WHO: " and the message on a line of its own (no line when format is
-// nullptr), then hint as it is (the lines that say where to learn more). Returns UsageExitStatus.
+// nullptr), then hint as it is (the lines that say where to learn more). Returns ExitUsage.
 int ReportUsageError(const char* who, const char* hint, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 int ReportUsageErrorV(const char* who, const char* hint, const char* format, va_list args);

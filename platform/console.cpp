@@ -1,23 +1,16 @@
 // Console text on standard output and standard input.
 #include "platform/console.h"
+#include "platform/wait_check.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <poll.h>
 #include <unistd.h>
 
-namespace {
-void (*waitCheck)() = nullptr;
-}
-
 void ConsoleWriteLine(const char* text) {
     std::fputs(text, stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-}
-
-void SetConsoleWaitCheck(void (*check)()) {
-    waitCheck = check;
 }
 
 // Byte by byte from the descriptor, without stdio's buffer, so that nothing after the line is taken
@@ -37,5 +30,5 @@ void ConsoleWaitForLine(void (*each)(), int everyMs) {
 }
 
 void ConsoleReadLine() {
-    ConsoleWaitForLine(waitCheck, 100);
+    ConsoleWaitForLine(CurrentWaitCheck(), 100);
 }

@@ -2,11 +2,9 @@
 #pragma once
 
 void ConsoleWriteLine(const char* text);
-// Reads and discards one line; the end of input counts as Return.
+// Reads and discards one line; the end of input counts as Return. It calls the wait check
+// (platform/wait_check.h) while it waits.
 void ConsoleReadLine();
-// Called again and again while ConsoleReadLine waits (and when a signal wakes it), so that the caller can
-// honour a quit request there; it may throw one (platform/display.h).
-void SetConsoleWaitCheck(void (*check)());
 // Reads and discards one line of standard input (its end counts as Return), calling each (when not
 // null) before every wait of at most everyMs milliseconds: the console's line and the key script's
 // hold both wait so.

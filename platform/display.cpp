@@ -1,8 +1,10 @@
 // The current display and the run's quit requests: window close and signals are noted here and thrown
-// as a quit request from the next key wait or refresh, in normal program context.
+// as a quit request from the next key wait or refresh, in normal program context. Their state is the
+// platform's record (platform/platform_state.h).
 #include "platform/display.h"
 #include "platform/device.h"
 #include "platform/display_device.h"
+#include "platform/platform_state.h"
 
 #include <chrono>
 #include <csignal>
@@ -10,49 +12,49 @@
 #include <cstdlib>
 #include <cstring>
 
+PlatformState Platform;
+
 namespace {
 
-DisplayKind kind = DisplayKind::Window;
-Display* window = nullptr;
-Display* current = nullptr;
-char failure[256] = "";
-char title[160] = "";
-volatile std::sig_atomic_t signalled = 0;
-const char* quitWhy = nullptr;
-int quitStatus = QuitByUser;
-std::chrono::steady_clock::time_point lastPresent;
-
 void OnSignal(int) {
-    signalled = 1;
+    Platform.signalled = 1;
 }
 
 void Present() {
-    if (!current) return;
-    current->Present(Device.pixels, Device.width, Device.height);
-    lastPresent = std::chrono::steady_clock::now();
+    if (!Platform.current) return;
+    Platform.current->Present(Device.pixels, Device.width, Device.height);
+    Platform.lastPresent = std::chrono::steady_clock::now();
 }
 
 bool Due() {
-    return std::chrono::steady_clock::now() - lastPresent >= std::chrono::milliseconds(16);
+    return std::chrono::steady_clock::now() - Platform.lastPresent >= std::chrono::milliseconds(16);
+}
+
+// The display failed or its connection broke: the window is not touched any more (closing it would only
+// raise more errors, under SDL's handlers then), and the quit request is thrown.
+[[noreturn]] void DisplayLost(const char* why) {
+    if (Platform.current) Platform.current->Lost();
+    Platform.current = nullptr;
+    ThrowQuitRequest(ExitDisplayLost, why);
 }
 
 } // namespace
 
-void UseWindowDisplay(Display* d) {
-    window = d;
+void UseWindowDisplay(DisplayDevice* d) {
+    Platform.window = d;
 }
 
 void SetDisplayKind(DisplayKind k) {
-    kind = k;
+    Platform.kind = k;
 }
 const char* DisplayFailureReason() {
-    return failure;
+    return Platform.failure;
 }
 void SetWindowTitle(const char* text) {
-    std::snprintf(title, sizeof title, "%s", text == nullptr ? "" : text);
+    std::snprintf(Platform.title, sizeof Platform.title, "%s", text == nullptr ? "" : text);
 }
 const char* WindowTitle() {
-    return title[0] != '\0' ? title : DefaultWindowTitle;
+    return Platform.title[0] != '\0' ? Platform.title : DefaultWindowTitle;
 }
 
 void InstallQuitSignals() {
@@ -73,15 +75,10 @@ void InstallQuitSignals() {
 }
 
 void RequestQuit(const char* why, int status) {
-    if (quitWhy != nullptr && quitStatus != QuitByUser) return; // the first failure is the one reported
-    quitWhy = why;
-    quitStatus = status;
-}
-
-void DisplayConnectionLost(const char* why) {
-    if (current) current->Lost();
-    current = nullptr;
-    ThrowQuitRequest(QuitDisplayLost, why);
+    if (Platform.quitWhy != nullptr && Platform.quitStatus != ExitQuitByUser)
+        return; // the first failure is reported
+    Platform.quitWhy = why;
+    Platform.quitStatus = status;
 }
 
 void ThrowQuitRequest(int status, const char* why) {
@@ -90,61 +87,60 @@ void ThrowQuitRequest(int status, const char* why) {
 
 bool OpenCurrentDisplay(int width, int height) {
     CloseCurrentDisplay();
-    failure[0] = '\0';
-    Display* d = kind == DisplayKind::Window ? window : HeadlessDisplay();
+    Platform.failure[0] = '\0';
+    DisplayDevice* d = Platform.kind == DisplayKind::Window ? Platform.window : HeadlessDisplay();
     if (d == nullptr) {
-        std::snprintf(failure, sizeof failure, "no window display in this program");
+        std::snprintf(Platform.failure, sizeof Platform.failure, "no window display in this program");
         return false;
     }
-    if (!d->Open(width, height, failure, sizeof failure)) return false;
-    current = d;
+    if (!d->Open(width, height, Platform.failure, sizeof Platform.failure)) return false;
+    Platform.current = d;
     ClearKeyQueue();
     return true;
 }
 
 void CloseCurrentDisplay() {
-    if (current) current->Close();
-    current = nullptr;
+    if (Platform.current) Platform.current->Close();
+    Platform.current = nullptr;
 }
 
 void DisplayModeChanged(int width, int height) {
-    if (current) current->Resize(width, height);
+    if (Platform.current) Platform.current->Resize(width, height);
 }
 
 void HideCurrentDisplay() {
-    if (current) current->Hide();
+    if (Platform.current) Platform.current->Hide();
 }
 
 bool DisplayDeliversKeys() {
-    return current && current->HasKeyboard();
+    return Platform.current && Platform.current->HasKeyboard();
 }
 
 void ServiceDisplay(bool presentNow) {
-    if (current && (presentNow || Due())) {
+    if (Platform.current && (presentNow || Due())) {
         Present();
-        current->Pump();
+        Platform.current->Pump();
     }
     CheckQuitRequests();
 }
 
 void CheckQuitRequests() {
-    if (signalled) {
-        signalled = 0;
-        ThrowQuitRequest(QuitByUser, "signal received");
+    if (Platform.signalled) {
+        Platform.signalled = 0;
+        ThrowQuitRequest(ExitQuitByUser, "signal received");
     }
-    if (quitWhy) {
-        const char* why = quitWhy;
-        const int status = quitStatus;
-        quitWhy = nullptr;
-        quitStatus = QuitByUser;
-        // The window failed: closing it would only raise more errors, under SDL's handlers then.
-        if (status == QuitDisplayLost) DisplayConnectionLost(why);
+    if (Platform.quitWhy) {
+        const char* why = Platform.quitWhy;
+        const int status = Platform.quitStatus;
+        Platform.quitWhy = nullptr;
+        Platform.quitStatus = ExitQuitByUser;
+        if (status == ExitDisplayLost) DisplayLost(why);
         ThrowQuitRequest(status, why);
     }
 }
 
 void WaitForDisplayInput(int ms) {
-    if (current) current->Wait(ms);
+    if (Platform.current) Platform.current->Wait(ms);
     CheckQuitRequests();
 }
 

@@ -1,5 +1,6 @@
 // The display behind the graphics library (a window or a headless framebuffer) and the run's quit requests.
 #pragma once
+#include "platform/exit_status.h"
 
 enum class DisplayKind { Window, Headless };
 void SetDisplayKind(DisplayKind kind); // before InitGraph; default Window
@@ -17,18 +18,12 @@ constexpr const char* DefaultWindowTitle = "KOSMIQ " KOSMIQ_VERSION;
 void SetWindowTitle(const char* title);
 const char* WindowTitle();
 
-// The statuses of a quit request.
-enum QuitStatus : int {
-    QuitByUser = 0,      // window closed, or a quit signal (see InstallQuitSignals)
-    QuitScriptEnded = 3, // a key was wanted and the key script had none left
-    QuitNoKeyboard = 4,  // a key was wanted in the headless display without a key script
-    QuitDisplayLost = 6, // the window was destroyed from outside, an X error, or the display connection broke
-};
 // A request to end the program from outside it (the window closed or lost, a quit signal, the key
 // script ran out): thrown from the key wait, key check or screen refresh that meets it, so that it
-// unwinds to the program's own loop, which ends the program its way. Nothing here ends the program.
+// unwinds to the program's own loop, which ends the program its way. Nothing here ends the program,
+// but a lost X connection that Xlib gives no way back from (platform/display_x11.cpp).
 struct QuitRequest {
-    int status; // a QuitStatus
+    int status; // the exit status it asks for (platform/exit_status.h): ExitQuitByUser, ExitScriptEnded, ...
     const char* why;
 };
 // The quit signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT, and every other signal whose default action ends
@@ -38,7 +33,3 @@ void InstallQuitSignals();
 // Throws the pending quit request, if there is one. Any wait outside the key waits (the console before
 // graphics, an input that is slow to come) calls it to honour the quit signals.
 void CheckQuitRequests();
-// The display connection broke while a call of the window was under way: the window is not touched any
-// more, and the quit request is thrown at once, out of the display library's call (which cannot go on and
-// is never entered again).
-[[noreturn]] void DisplayConnectionLost(const char* why);

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-class Display {
+class DisplayDevice {
   public:
-    virtual ~Display() = default;
+    virtual ~DisplayDevice() = default;
     // false + a reason when the display cannot be opened.
     virtual bool Open(int width, int height, char* reason, int reasonSize) = 0;
     virtual void Close() = 0;
@@ -22,11 +22,11 @@ class Display {
     virtual void Lost() {}
 };
 
-Display* HeadlessDisplay();
+DisplayDevice* HeadlessDisplay();
 // The display that DisplayKind::Window opens. The window lives in a library of its own (only the
 // editor links SDL and X11): ConnectWindowDisplay hands it over; until then no window can open.
-void UseWindowDisplay(Display* window);
+void UseWindowDisplay(DisplayDevice* window);
 
 // Set by a display when the user closes it (or it fails); the next key wait or refresh calls the quit
 // handler.
-void RequestQuit(const char* why, int status = QuitByUser);
+void RequestQuit(const char* why, int status = ExitQuitByUser);

@@ -3,7 +3,7 @@
 
 namespace {
 
-class Headless final : public Display {
+class Headless final : public DisplayDevice {
   public:
     bool Open(int, int, char*, int) override { return true; }
     void Close() override {}
@@ -17,7 +17,7 @@ class Headless final : public Display {
 
 } // namespace
 
-Display* HeadlessDisplay() {
+DisplayDevice* HeadlessDisplay() {
     static Headless display;
     return &display;
 }

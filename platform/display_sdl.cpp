@@ -9,16 +9,9 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <poll.h>
 
 namespace {
-
-void OnConnectionLost(const char* why) {
-    DisplayConnectionLost(why);
-}
-
-void OnDisplayError(const char* why) {
-    RequestQuit(why, QuitDisplayLost);
-}
 
 // The scan code of a key without a character, 0 if none. The numeric pad gives the cursor keys only with
 // NumLock off; with NumLock on its digits arrive as text.
@@ -144,11 +137,11 @@ bool StartVideo(char* reason, int reasonSize) {
     return false;
 }
 
-class Window final : public Display {
+class Window final : public DisplayDevice {
   public:
     bool Open(int width, int height, char* reason, int reasonSize) override {
         if (!StartVideo(reason, reasonSize)) return false;
-        InstallX11FailureHandlers(OnConnectionLost, OnDisplayError);
+        InstallX11Handlers();
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         // The largest integer scale of the 4:3 picture that fits the desktop, title bar included.
         const int baseW = width, baseH = width * 3 / 4;
@@ -161,6 +154,7 @@ class Window final : public Display {
             SDL_CreateWindow(WindowTitle(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * baseW,
                              scale * baseH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) return Fail(reason, reasonSize);
+        WatchX11Connection(window);
         renderer = SDL_CreateRenderer(window, -1, 0);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer || !MakeTexture(width, height)) return Fail(reason, reasonSize);
@@ -177,6 +171,7 @@ class Window final : public Display {
         if (window) SDL_DestroyWindow(window);
         texture = nullptr, renderer = nullptr, window = nullptr;
         shown = nullptr;
+        ForgetX11Connection();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -190,6 +185,7 @@ class Window final : public Display {
         // The connection is gone: SDL's objects are left as they are, the program is ending.
         texture = nullptr, renderer = nullptr, window = nullptr;
         shown = nullptr;
+        ForgetX11Connection();
     }
 
     void Hide() override {
@@ -207,16 +203,22 @@ class Window final : public Display {
         Draw();
     }
 
-    void Pump() override {
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            Handle(e);
-    }
+    void Pump() override { Drain(); }
 
     void Wait(int ms) override {
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, ms)) Handle(e);
-        Pump();
+        // On X11 the wait is on the window's connection itself: SDL's own wait writes each event it
+        // delivers to a second connection of its own, whose loss no exit handler of ours could catch.
+        const int fd = X11ConnectionDescriptor();
+        if (fd < 0) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, ms)) Handle(e);
+            Drain();
+            return;
+        }
+        if (Drain()) return;
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, ms);
+        Drain();
     }
 
     bool HasKeyboard() override { return true; }
@@ -228,6 +230,16 @@ class Window final : public Display {
     int texW = 0, texH = 0;
     const uint8_t* shown = nullptr;
     uint32_t rgb[MaxScreenWidth * MaxScreenHeight];
+
+    // Handles the pending events; false when there were none.
+    bool Drain() {
+        bool any = false;
+        for (SDL_Event e; SDL_PollEvent(&e);) {
+            Handle(e);
+            any = true;
+        }
+        return any;
+    }
 
     bool Fail(char* reason, int reasonSize) {
         std::snprintf(reason, size_t(reasonSize), "%s", SDL_GetError());

@@ -44,8 +44,6 @@ const OptionWord OptionWords[] = {
     {"herc", HercMono, 0}, {"att", ATT400, 5}, {"pc3270", PC3270, 0},
 };
 
-int detectedDriver = 0, detectedMode = 0;
-
 } // namespace
 
 const DriverImage* const DriverImages[5] = {&CgaImage, &EgaVgaImage, &HercImage, &AttImage, &Pc3270Image};
@@ -69,12 +67,27 @@ bool LookupMode(int driver, int mode, ModeSize* size) {
     return false;
 }
 
+// The adapter is the device's: the one chosen, or the one graphics last ran on (detection finds it there
+// again), else the adapter of today.
+void DefaultAdapterFor(int& driver, int& mode) {
+    if (driver == 0) driver = VGA, mode = 2; // the adapter of today: VGA at 640 x 480
+}
+
+bool ScreenSizeOf(int driver, int mode, int& width, int& height) {
+    DefaultAdapterFor(driver, mode);
+    ModeSize size;
+    if (!LookupMode(driver, mode, &size)) return false;
+    width = size.width, height = size.height;
+    return true;
+}
+
+// The adapter is the device's driver (the one chosen, or the one graphics last ran on), else the adapter
+// of today; detection enters its highest mode, as the graphics library's detection does.
 void DetectDriver(int* driver, int* mode) {
-    if (detectedDriver != 0) {
-        *driver = detectedDriver, *mode = detectedMode;
-    } else {
-        *driver = VGA, *mode = 2; // the adapter of today: VGA at 640 x 480
-    }
+    *driver = Device.driver, *mode = 0;
+    DefaultAdapterFor(*driver, *mode);
+    for (const ModeEntry& m : Modes)
+        if (m.driver == *driver && m.mode > *mode) *mode = m.mode;
 }
 
 int DetectedDriver() {
@@ -86,9 +99,9 @@ int DetectedDriver() {
 void SetDetectedDriver(int driver, int mode) {
     ModeSize size;
     if (driver == 0) {
-        detectedDriver = detectedMode = 0;
+        Device.driver = 0;
     } else if (LookupMode(driver, mode, &size)) {
-        detectedDriver = driver, detectedMode = mode;
+        Device.driver = driver;
     } else {
         Device.result = grInvalidDriver;
     }

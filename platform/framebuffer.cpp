@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 GraphDevice Device;
@@ -35,8 +36,13 @@ bool ValidColor(int c) {
 }
 
 void Clear(int c) {
-    for (int i = 0; i < Device.width * Device.height; ++i)
-        Device.pixels[i] = uint8_t(c);
+    const Canvas canvas = DeviceCanvas();
+    std::fill_n(canvas.pixels, canvas.width * canvas.height, uint8_t(c));
+}
+
+// The screen's framebuffer as the canvas, for the mode's size.
+void DrawOnTheScreen() {
+    Device.canvas = Canvas{Device.pixels, Device.width, Device.height, 0, 0, Device.width, Device.height};
 }
 
 // Clips a segment to the canvas (widened by one pixel) in floating point; used only for coordinates far
@@ -98,19 +104,27 @@ void CanvasLine(const Canvas& canvas, int x1, int y1, int x2, int y2, int c, uin
     }
 }
 
-namespace {
-
-// Midpoint ellipse outline with radii rx, ry around (cx, cy).
-void Ellipse(int cx, int cy, int rx, int ry, int c) {
+// Midpoint ellipse outline. A dashed one is measured along it by the angle of each point (the mean
+// radius times the angle from the right, turning as the screen's y runs down).
+void CanvasEllipse(const Canvas& canvas, int cx, int cy, int rx, int ry, int c, int dash) {
+    const double meanRadius = 0.5 * (rx + ry);
+    auto plot = [&](int x, int y) {
+        if (dash > 0) {
+            double angle = std::atan2(double(y), double(x));
+            if (angle < 0) angle += 2 * std::numbers::pi;
+            if (int(angle * meanRadius / dash) % 2 != 0) return;
+        }
+        PutCanvasPixel(canvas, cx + x, cy + y, c);
+    };
     auto plot4 = [&](int x, int y) {
-        SetPixelClipped(cx + x, cy + y, c), SetPixelClipped(cx - x, cy + y, c);
-        SetPixelClipped(cx + x, cy - y, c), SetPixelClipped(cx - x, cy - y, c);
+        plot(x, y), plot(-x, y);
+        plot(x, -y), plot(-x, -y);
     };
     if (rx <= 0 || ry <= 0) {
         for (int x = -rx; x <= rx; ++x)
-            SetPixelClipped(cx + x, cy, c);
+            plot(x, 0);
         for (int y = -ry; y <= ry; ++y)
-            SetPixelClipped(cx, cy + y, c);
+            plot(0, y);
         return;
     }
     long long a2 = (long long)rx * rx, b2 = (long long)ry * ry;
@@ -142,15 +156,13 @@ void Ellipse(int cx, int cy, int rx, int ry, int c) {
     }
 }
 
+namespace {
+
 int FillColorAt(int /*x*/, int /*y*/) {
     return Device.fillPattern == EmptyFill ? Device.bkColor : Device.fillColor;
 }
 
 } // namespace
-
-Canvas DeviceCanvas() {
-    return Canvas{Device.pixels, Device.width, Device.height, 0, 0, Device.width, Device.height};
-}
 
 TextStyle DeviceTextStyle() {
     return TextStyle{Device.font,   Device.charSize, Device.userSize, Device.userMx,
@@ -181,6 +193,7 @@ void InitGraph(int& driver, int& mode, const char* /*path: every driver is built
     }
     Device.driver = driver, Device.mode = mode;
     Device.width = size.width, Device.height = size.height;
+    DrawOnTheScreen();
     ResetGraphState();
     Clear(0);
     if (!OpenCurrentDisplay(size.width, size.height)) {
@@ -192,14 +205,19 @@ void InitGraph(int& driver, int& mode, const char* /*path: every driver is built
     Device.result = grOk;
 }
 
-bool StartFramebuffer(int driver, int mode) {
-    SetDisplayKind(DisplayKind::Headless);
-    SetDetectedDriver(driver, mode);
-    int detect = Detect, detected = 0;
-    InitGraph(detect, detected, "");
-    if (GraphResult() != grOk) return false;
-    SetGraphMode(detected);
+bool StartCanvasGraphics(const Canvas& canvas, int driver, int mode) {
+    if (Device.active) CloseGraph();
+    ModeSize size;
+    DefaultAdapterFor(driver, mode); // whatever adapter the device was told
+    if (!LookupMode(driver, mode, &size)) return false;
+    Device.driver = driver, Device.mode = mode;
+    Device.width = size.width, Device.height = size.height;
+    Device.canvas = canvas;
+    ResetGraphState();
     SetBkColor(0);
+    Clear(0);
+    Device.active = true;
+    Device.result = grOk;
     return true;
 }
 
@@ -212,6 +230,7 @@ void SetGraphMode(int mode) {
     }
     bool resized = size.width != Device.width || size.height != Device.height;
     Device.mode = mode, Device.width = size.width, Device.height = size.height;
+    if (Device.canvas.pixels == Device.pixels) DrawOnTheScreen();
     ResetGraphState();
     Clear(0);
     if (resized) DisplayModeChanged(size.width, size.height);
@@ -258,6 +277,7 @@ void CloseGraph() {
     if (!Device.active) return;
     CloseCurrentDisplay();
     Device.active = false;
+    DrawOnTheScreen(); // a bitmap drawn on may be gone after this
 }
 
 int GetMaxX() {
@@ -321,10 +341,10 @@ void Circle(int x, int y, int r) {
     // The picture is shown at 4:3, so a pixel is (3/4 W) / (H + 1) times as high as it is wide.
     double ratio = 0.75 * Device.width / Device.height;
     int ry = int(std::lround(r / ratio));
-    Ellipse(x, y, r, ry, Device.color);
+    CanvasEllipse(DeviceCanvas(), x, y, r, ry, Device.color, 0);
     if (Device.thickness > 1 && r > 0) {
-        Ellipse(x, y, r - 1, int(std::lround((r - 1) / ratio)), Device.color);
-        Ellipse(x, y, r + 1, int(std::lround((r + 1) / ratio)), Device.color);
+        CanvasEllipse(DeviceCanvas(), x, y, r - 1, int(std::lround((r - 1) / ratio)), Device.color, 0);
+        CanvasEllipse(DeviceCanvas(), x, y, r + 1, int(std::lround((r + 1) / ratio)), Device.color, 0);
     }
 }
 
@@ -333,8 +353,9 @@ void PutPixel(int x, int y, int c) {
 }
 
 int GetPixel(int x, int y) {
-    if (x < 0 || y < 0 || x >= Device.width || y >= Device.height) return 0;
-    return Device.pixels[y * Device.width + x];
+    const Canvas c = DeviceCanvas();
+    if (x < c.clipLeft || y < c.clipTop || x >= c.clipRight || y >= c.clipBottom) return 0;
+    return c.pixels[y * c.width + x];
 }
 
 void SetFillStyle(int pattern, int c) {
@@ -350,21 +371,24 @@ void Bar(int x1, int y1, int x2, int y2) {
     if (!Drawing()) return;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    x1 = std::max(x1, 0), y1 = std::max(y1, 0);
-    x2 = std::min(x2, Device.width - 1), y2 = std::min(y2, Device.height - 1);
+    const Canvas c = DeviceCanvas();
+    x1 = std::max(x1, c.clipLeft), y1 = std::max(y1, c.clipTop);
+    x2 = std::min(x2, c.clipRight - 1), y2 = std::min(y2, c.clipBottom - 1);
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
-            Device.pixels[y * Device.width + x] = uint8_t(FillColorAt(x, y));
+            c.pixels[y * c.width + x] = uint8_t(FillColorAt(x, y));
 }
 
 void FloodFill(int x, int y, int border) {
     if (!Drawing() || !ValidColor(border)) return;
-    const int w = Device.width, h = Device.height;
-    if (x < 0 || y < 0 || x >= w || y >= h || Device.pixels[y * w + x] == border) return;
+    // Over the canvas from its corner (the screen, or the bitmap that stands for its corner).
+    uint8_t* const pixels = Device.canvas.pixels;
+    const int w = Device.canvas.width, h = Device.canvas.height;
+    if (x < 0 || y < 0 || x >= w || y >= h || pixels[y * w + x] == border) return;
     // Scan-line fill; the visited marks let it stop even where the fill colour is already on the screen.
     std::vector<uint8_t> seen(size_t(w) * h, 0);
     std::vector<int> stack{y * w + x};
-    auto open = [&](int px, int py) { return !seen[py * w + px] && Device.pixels[py * w + px] != border; };
+    auto open = [&](int px, int py) { return !seen[py * w + px] && pixels[py * w + px] != border; };
     while (!stack.empty()) {
         int at = stack.back();
         stack.pop_back();
@@ -377,7 +401,7 @@ void FloodFill(int x, int y, int border) {
             ++right;
         for (int i = left; i <= right; ++i) {
             seen[py * w + i] = 1;
-            Device.pixels[py * w + i] = uint8_t(FillColorAt(i, py));
+            pixels[py * w + i] = uint8_t(FillColorAt(i, py));
         }
         for (int ny : {py - 1, py + 1}) {
             if (ny < 0 || ny >= h) continue;

@@ -31,9 +31,12 @@ extern const char* const FontNames[4];
 int RegisterBGIdriver(const DriverImage* image); // negative on failure
 int RegisterBGIfont(const FontImage* image);     // font number, negative on failure
 
-// Chooses the driver that Detect picks (the editor's --driver option); 0 restores detection.
+// The adapter, the driver that Detect picks and InitGraph enters in its highest mode: the device's
+// driver, which SetDetectedDriver chooses before InitGraph (the editor's --driver option; the mode
+// must be one of the driver's), and which stays the one graphics last ran on. 0 makes Detect find VGA
+// again.
 void SetDetectedDriver(int driver, int mode);
-// The driver that Detect picks: the one chosen, else VGA.
+// The driver that Detect picks: the one chosen or last entered, else VGA.
 int DetectedDriver();
 
 void InitGraph(int& driver, int& mode, const char* path);
@@ -77,10 +80,10 @@ void SetFillStyle(int pattern, int c);
 void FloodFill(int x, int y, int border);
 void Bar(int x1, int y1, int x2, int y2);
 
-// Our additions. Graphics on the headless framebuffer alone, for a program that draws pictures and never
-// shows them: the adapter's mode (driver 0: the default adapter) and a black screen, as the editor's
-// start-up leaves it. False when the mode cannot be entered.
-bool StartFramebuffer(int driver, int mode);
+// Our additions. The screen size of an adapter's mode (driver 0: the default adapter, VGA at
+// 640 x 480); false when the mode is not the driver's. Graphics on a bitmap instead of the screen:
+// StartGraphicsOnBitmap (platform/bitmap.h).
+bool ScreenSizeOf(int driver, int mode, int& width, int& height);
 
 // For the displays and tests: the framebuffer as it stands, one palette index per pixel,
 // GetMaxX()+1 by GetMaxY()+1 pixels, row by row.

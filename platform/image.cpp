@@ -17,11 +17,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/input_file.h"
+
 namespace {
 
 // The bytes of the picture, read in blocks as the decoder asks for them and counted against the limit.
 struct Input {
-    int fd = -1;
+    InputFile file{-1, 0, false, -1, -1, false}; // opened by the one input opener (input_file.h)
     std::vector<uint8_t> block = std::vector<uint8_t>(size_t{1} << 16);
     size_t at = 0;
     size_t have = 0;
@@ -33,8 +35,7 @@ struct Input {
 
 bool Refill(Input& in) {
     while (!in.ended) {
-        const ssize_t n = read(in.fd, in.block.data(), in.block.size());
-        if (n < 0 && errno == EINTR) continue;
+        const int64_t n = ReadInput(in.file, in.block.data(), in.block.size());
         if (n <= 0) {
             if (n < 0) in.systemError = errno;
             in.ended = true;
@@ -380,26 +381,21 @@ ImageResult Decode(Input& in, const DensityOptions& o, DensityGrid& grid) {
 ImageResult ReadDensityImage(const char* path, const DensityOptions& options, DensityGrid& grid) {
     grid = DensityGrid{};
     Input in;
-    const bool standardInput = std::strcmp(path, "-") == 0;
-    if (standardInput) {
-        in.fd = STDIN_FILENO;
-    } else {
-        in.fd = open(path, O_RDONLY | O_CLOEXEC);
-        if (in.fd < 0) return Result(ImageError::CannotOpen, errno, "%s", std::strerror(errno));
-        struct stat st;
-        const int statError = fstat(in.fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-        if (statError != 0) {
-            close(in.fd);
-            return Result(ImageError::CannotOpen, statError, "%s", std::strerror(statError));
-        }
-        // A plain file too long is refused before a byte is read; a pipe is counted as it is read.
-        if (S_ISREG(st.st_mode) && st.st_size > MaxImageBytes) {
-            close(in.fd);
-            return TooLongFile();
-        }
+    // Through the one opener of inputs: a FIFO that nothing writes to is refused, never waited for,
+    // and a socket or a directory is no picture.
+    in.file = std::strcmp(path, "-") == 0 ? InputFromDescriptor(STDIN_FILENO) : OpenInputFile(path);
+    if (in.file.fd < 0) {
+        const int error = in.file.error;
+        CloseInputFile(in.file);
+        return Result(ImageError::CannotOpen, error, "%s", InputErrorText(error));
+    }
+    // A plain file too long is refused before a byte is read; a stream is counted as it is read.
+    if (!in.file.stream && in.file.size > MaxImageBytes) {
+        CloseInputFile(in.file);
+        return TooLongFile();
     }
     const ImageResult r = Decode(in, options, grid);
-    if (!standardInput) close(in.fd);
+    CloseInputFile(in.file);
     if (r.error != ImageError::None) grid = DensityGrid{};
     return r;
 }

@@ -1,6 +1,7 @@
 // Inputs opened without blocking: the open never waits for a FIFO's writer, a FIFO without one is
 // refused after a short grace, and every other kind of file than a plain one is read as a stream.
 #include "platform/input_file.h"
+#include "platform/wait_check.h"
 
 #include <chrono>
 #include <cstring>
@@ -12,8 +13,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void (*waitCheck)() = nullptr;
 
 // How often a FIFO without a writer is looked at again within the grace.
 constexpr int LookAgainMs = 20;
@@ -50,7 +49,7 @@ InputFile LookForWriter(InputFile in) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return Refused(in, InputNothingWrites);
-        if (waitCheck != nullptr) waitCheck();
+        if (const WaitCheck check = CurrentWaitCheck()) check();
         pollfd p{in.fd, POLLIN, 0};
         const int ready = poll(&p, 1, static_cast<int>(left < LookAgainMs ? left : LookAgainMs));
         hungUp = ready > 0 && (p.revents & POLLHUP) != 0 && (p.revents & POLLIN) == 0;
@@ -106,19 +105,16 @@ namespace {
 // slice of the wait. False with errno set when the wait fails.
 bool WaitForInput(int fd) {
     for (;;) {
-        if (waitCheck != nullptr) waitCheck();
+        const WaitCheck check = CurrentWaitCheck();
+        if (check) check();
         pollfd p{fd, POLLIN, 0};
-        const int ready = poll(&p, 1, waitCheck != nullptr ? WaitSliceMs : -1);
+        const int ready = poll(&p, 1, check ? WaitSliceMs : -1);
         if (ready > 0) return true;
         if (ready < 0 && errno != EINTR) return false;
     }
 }
 
 } // namespace
-
-void SetInputWaitCheck(void (*check)()) {
-    waitCheck = check;
-}
 
 int64_t ReadInput(InputFile& in, void* buffer, size_t size) {
     unsigned char* bytes = static_cast<unsigned char*>(buffer);

@@ -32,10 +32,9 @@ InputFile InputFromDescriptor(int fd);
 // Reads up to size bytes, fewer only at the end of the input. The count, or -1 with errno set.
 int64_t ReadInput(InputFile& in, void* buffer, size_t size);
 
-// Called again and again while a stream is waited for (at most every WaitSliceMs), and when a signal
-// wakes the wait, so that the caller can honour a quit request there; it may throw one (platform/display.h).
+// While a stream is waited for, the wait check (platform/wait_check.h) is called at most every
+// WaitSliceMs, and when a signal wakes the wait.
 constexpr int WaitSliceMs = 100;
-void SetInputWaitCheck(void (*check)());
 
 // Reads on to the end of the input without keeping what comes, at most limit bytes: their count,
 // limit + 1 when there was more, or -1 with errno set.

@@ -4,18 +4,14 @@
 #include "platform/device.h"
 #include "platform/display.h"
 #include "platform/keysource.h"
+#include "platform/platform_state.h"
 
 namespace {
 
-// The key queue: 0 and the scan code of an extended key are two entries.
-constexpr int QueueSize = 256;
-int queue[QueueSize];
-int head = 0, count = 0;
-
 int Pop() {
-    int key = queue[head];
-    head = (head + 1) % QueueSize;
-    --count;
+    const int key = Platform.keys[Platform.keyHead];
+    Platform.keyHead = (Platform.keyHead + 1) % KeyQueueSize;
+    --Platform.keyCount;
     return key;
 }
 
@@ -23,32 +19,35 @@ class Keyboard final : public KeySource {
   public:
     int Read() override {
         ServiceDisplay(true); // the picture is up to date while the user decides
-        while (count == 0) {
+        while (Platform.keyCount == 0) {
             if (!DisplayDeliversKeys())
-                ThrowQuitRequest(QuitNoKeyboard, "no keyboard in the headless display");
+                ThrowQuitRequest(ExitNoKeyboard, "no keyboard in the headless display");
             WaitForDisplayInput(100);
         }
         return Pop();
     }
     bool Pressed() override {
         ServiceDisplay(false);
-        return count > 0;
+        return Platform.keyCount > 0;
     }
 };
 
 Keyboard keyboard;
-KeySource* source = &keyboard;
+
+KeySource& Source() {
+    return Platform.source != nullptr ? *Platform.source : keyboard;
+}
 
 } // namespace
 
 void PushKeyByte(int key) {
-    if (count == QueueSize) return; // a full buffer drops the key, as the BIOS did
-    queue[(head + count) % QueueSize] = key & 0xFF;
-    ++count;
+    if (Platform.keyCount == KeyQueueSize) return; // a full buffer drops the key, as the BIOS did
+    Platform.keys[(Platform.keyHead + Platform.keyCount) % KeyQueueSize] = key & 0xFF;
+    ++Platform.keyCount;
 }
 
 void PushExtendedKey(int scan) {
-    if (count > QueueSize - 2) return;
+    if (Platform.keyCount > KeyQueueSize - 2) return;
     PushKeyByte(0);
     PushKeyByte(scan);
 }
@@ -58,19 +57,16 @@ void TypeKey(int key) {
 }
 
 void ClearKeyQueue() {
-    head = count = 0;
+    Platform.keyHead = Platform.keyCount = 0;
 }
 
-KeySource* KeyboardSource() {
-    return &keyboard;
-}
 void UseKeySource(KeySource* s) {
-    source = s ? s : &keyboard;
+    Platform.source = s;
 }
 
 int ReadKey() {
-    return source->Read();
+    return Source().Read();
 }
 bool KeyPressed() {
-    return source->Pressed();
+    return Source().Pressed();
 }

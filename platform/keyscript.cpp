@@ -8,6 +8,7 @@
 #include "platform/input_file.h"
 #include "platform/keyboard.h"
 #include "platform/keysource.h"
+#include "platform/platform_state.h"
 
 #include <algorithm>
 #include <cctype>
@@ -43,8 +44,6 @@ const NamedKey NamedKeys[] = {
     {"left", 0, KeyLeft}, {"right", 0, KeyRight}, {"pgup", 0, KeyPgUp}, {"pgdn", 0, KeyPgDn},
     {"home", 0, KeyHome}, {"end", 0, KeyEnd},     {"ins", 0, KeyIns},   {"del", 0, KeyDel},
 };
-
-char startDirectory[4096] = "";
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -137,7 +136,7 @@ class Script final : public KeySource {
     int Read() override {
         ServiceDisplay(false);
         for (;;) {
-            if (next >= items.size()) ThrowQuitRequest(QuitScriptEnded, "key script ended");
+            if (next >= items.size()) ThrowQuitRequest(ExitScriptEnded, "key script ended");
             const ScriptItem item = items[next++];
             if (item.key == ShotItem)
                 TakeShot(shots[static_cast<size_t>(item.shot)]);
@@ -170,30 +169,29 @@ class Script final : public KeySource {
 };
 
 Script script;
-bool scriptInUse = false;
 
 bool Use(const char* name, const std::string& text, char* error, int errorSize) {
     std::vector<ScriptItem> items;
     std::vector<std::string> shots;
     if (!Parse(name, text, items, shots, error, errorSize)) return false;
-    if (!startDirectory[0]) RememberStartDirectory();
+    if (!Platform.startDirectory[0]) RememberStartDirectory();
     script.items = std::move(items);
     script.shots = std::move(shots);
     script.next = 0;
     UseKeySource(&script);
-    scriptInUse = true;
     return true;
 }
 
 } // namespace
 
 void RememberStartDirectory() {
-    if (!getcwd(startDirectory, sizeof startDirectory)) std::strcpy(startDirectory, ".");
+    if (!getcwd(Platform.startDirectory, sizeof Platform.startDirectory))
+        std::strcpy(Platform.startDirectory, ".");
 }
 
 const char* StartDirectory() {
-    if (!startDirectory[0]) RememberStartDirectory();
-    return startDirectory;
+    if (!Platform.startDirectory[0]) RememberStartDirectory();
+    return Platform.startDirectory;
 }
 
 bool UseKeyScriptFile(const char* path, char* error, int errorSize) {
@@ -229,10 +227,9 @@ bool UseKeyScriptText(const char* text, char* error, int errorSize) {
 }
 
 bool KeyScriptActive() {
-    return scriptInUse;
+    return Platform.source == &script;
 }
 
 void StopKeyScript() {
     UseKeySource(nullptr);
-    scriptInUse = false;
 }

@@ -8,5 +8,5 @@ class KeySource {
     virtual bool Pressed() = 0;
 };
 
-KeySource* KeyboardSource();
+// The keys from source from now on; nullptr: from the keyboard again.
 void UseKeySource(KeySource* source);

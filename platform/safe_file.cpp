@@ -1,5 +1,6 @@
 // Safe replacement of a file: links followed where the kernel would follow them, targets that are no
-// plain writable file refused, a temporary file next to the target written, synced and renamed over it.
+// plain writable file refused, a temporary file next to the target written, synced, held locked and
+// renamed over it. The sets of several files are committed in write_set.cpp.
 #include "platform/safe_file.h"
 
 #include <atomic>
@@ -15,45 +16,26 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include "platform/file_calls.h"
+#include "platform/write_state.h"
+
 namespace {
 
-constexpr int32_t PathSize = 4096; // PATH_MAX: a path of this length or longer is refused by the system
-constexpr int32_t NameSize = 255;  // NAME_MAX: the longest name of a file
 constexpr int32_t MaxLinkHops = 40;
 constexpr char TemporaryMark[] = ".kosmiq-tmp-";
-constexpr int32_t MarkLength = sizeof TemporaryMark - 1;
-constexpr int32_t RandomLetters = 6;
 constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int32_t CreateAttempts = 100;
 
-// The temporary files being written, for RemoveTemporaryFilesInProgress (which a signal handler may
-// call). A slot's folder and name are set before its flag, and its flag is cleared before they change,
-// each with every signal held.
-struct InProgress {
-    volatile std::sig_atomic_t active;
-    int folder;                // the target's folder, held open (O_PATH)
-    char name[NameSize + 1];   // the temporary file in it
-    char target[NameSize + 1]; // the name its rename replaces
-    bool used;                 // the slot belongs to a prepared file
-};
-InProgress inProgress[MaxPreparedFiles];
+// The temporary files being written, for AbandonWritesInProgress (which a signal handler may call): an
+// array that grows as more files are prepared at once, replaced whole with every signal held.
+WriteSlot* slots = nullptr;
+int32_t slotCount = 0;
 
 SafeFileResult Failure(int error) {
     return SafeFileResult{error, SafeRefusal::None};
 }
 SafeFileResult Refusal(int error, SafeRefusal refusal) {
     return SafeFileResult{error, refusal};
-}
-
-// Every signal waits while the temporary file is made or goes away, so that a handler never sees a
-// file that is there but not yet noted, or noted but already renamed.
-void HoldSignals(sigset_t& old) {
-    sigset_t all;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &old);
-}
-void ReleaseSignals(const sigset_t& old) {
-    sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 // The directory part of path ("." when there is none).
@@ -115,8 +97,134 @@ SafeFileResult FollowLinks(const char* path, char* out, size_t size) {
     }
 }
 
-// Random letters for a temporary name; the clock and the process stand in where the system has no
-// random source to give.
+// A free slot, the array grown by one where none is free; -1 when memory runs out.
+int32_t FreeSlot() {
+    for (int32_t i = 0; i < slotCount; ++i)
+        if (!slots[i].used) return i;
+    WriteSlot* grown = new (std::nothrow) WriteSlot[slotCount + 1];
+    if (grown == nullptr) return -1;
+    for (int32_t i = 0; i < slotCount; ++i)
+        grown[i] = slots[i];
+    grown[slotCount] = WriteSlot{};
+    grown[slotCount].folder = grown[slotCount].fd = -1;
+    sigset_t old;
+    HoldSignals(old);
+    WriteSlot* before = slots;
+    slots = grown;
+    ++slotCount;
+    ReleaseSignals(old);
+    delete[] before;
+    return slotCount - 1;
+}
+
+// Makes the temporary file in the folder and locks it at once, then notes it in the slot for
+// AbandonWritesInProgress. The descriptor, or -1 with errno set.
+int CreateTemporaryFile(WriteSlot& slot, const char* base) {
+    const FileCalls& call = Calls();
+    char name[NameSize + 1];
+    const int32_t stem = MarkedStem(base, TemporaryMark, name);
+    for (int32_t attempt = 0; attempt < CreateAttempts; ++attempt) {
+        RandomName(name + stem);
+        name[stem + RandomLetters] = '\0';
+        sigset_t old;
+        HoldSignals(old);
+        const int fd =
+            call.openat(slot.folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int error = errno;
+        if (fd >= 0) {
+            // Held until the file is renamed or removed: the clean-up leaves a locked temporary alone.
+            call.flock(fd, LOCK_EX | LOCK_NB);
+            std::memcpy(slot.name, name, sizeof name);
+            slot.fd = fd;
+            slot.active = 1;
+        }
+        ReleaseSignals(old);
+        if (fd >= 0) return fd;
+        if (error != EEXIST) {
+            errno = error;
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+SafeFileResult Abandon(WriteSlot& slot, int error) {
+    ReleaseSlot(slot, true);
+    return Failure(error);
+}
+
+// Whether the open temporary file may be taken for stale: a plain file, unchanged long enough, and not
+// locked by a writer (the lock is taken here, and dropped with the descriptor).
+bool Stale(int fd, time_t now) {
+    const FileCalls& call = Calls();
+    struct stat st;
+    return call.fstatat(fd, "", &st, AT_EMPTY_PATH) == 0 && S_ISREG(st.st_mode) &&
+           now - st.st_mtime >= StaleTemporarySeconds && call.flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+// The stale temporary files of ours in the folder (an open descriptor of it, kept open).
+int32_t RemoveStaleIn(int folder) {
+    const FileCalls& call = Calls();
+    const int listing = call.openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (listing < 0) return 0;
+    DIR* d = fdopendir(listing);
+    if (d == nullptr) {
+        call.close(listing);
+        return 0;
+    }
+    const time_t now = std::time(nullptr);
+    int32_t removed = 0;
+    while (struct dirent* e = readdir(d)) {
+        if (!IsTemporaryFileName(e->d_name)) continue;
+        // A temporary file of a write-only target cannot be read, but may be opened to be locked.
+        int fd = call.openat(listing, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+        if (fd < 0 && errno == EACCES)
+            fd = call.openat(listing, e->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+        if (fd < 0) continue;
+        struct stat st;
+        struct stat named;
+        // A writer holds its lock from the creation to the rename; the age covers the moment between
+        // the creation and the lock, and writers on other machines of a shared folder. The name must
+        // still be the file that was looked at.
+        if (Stale(fd, now) && call.fstatat(fd, "", &st, AT_EMPTY_PATH) == 0 &&
+            call.fstatat(listing, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
+            named.st_ino == st.st_ino && call.unlinkat(listing, e->d_name, 0) == 0) {
+            ++removed;
+        }
+        call.close(fd);
+    }
+    closedir(d);
+    return removed;
+}
+
+// The folder's tidying before a write: dead sets under the folder's lock, then the stale temporaries.
+void Tidy(int folder) {
+    const int lockable = Calls().openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (lockable >= 0) {
+        const bool locked = LockFolder(lockable);
+        // Unlocked, a live writer's set could be taken for a dead one: only a lock tells them apart.
+        if (locked) RecoverDeadSets(lockable);
+        UnlockFolder(lockable);
+        Calls().close(lockable);
+    }
+    RemoveStaleIn(folder);
+}
+
+} // namespace
+
+void HoldSignals(sigset_t& old) {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+}
+
+void ReleaseSignals(const sigset_t& old) {
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// Random letters for a name; the clock and the process stand in where the system has no random source
+// to give.
 void RandomName(char* letters) {
     unsigned char bytes[RandomLetters];
     if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
@@ -134,109 +242,68 @@ void RandomName(char* letters) {
         letters[i] = Letters[bytes[i] % (sizeof Letters - 1)];
 }
 
-// ".NAME.kosmiq-tmp-" for the target's name, without the random letters: NAME is cut where the whole
-// name would pass NameSize, at the start of a character (never inside a UTF-8 sequence).
-int32_t TemporaryStem(const char* base, char* name) {
+int32_t MarkedStem(const char* base, const char* mark, char* name) {
     size_t length = std::strlen(base);
-    const size_t room = NameSize - 1 - MarkLength - RandomLetters;
+    const size_t room = NameSize - 1 - std::strlen(mark) - RandomLetters;
     if (length > room) {
         length = room;
         while (length > 0 && (static_cast<unsigned char>(base[length]) & 0xC0) == 0x80)
             --length;
     }
-    return std::snprintf(name, NameSize + 1, ".%.*s%s", static_cast<int>(length), base, TemporaryMark);
+    return std::snprintf(name, NameSize + 1, ".%.*s%s", static_cast<int>(length), base, mark);
 }
 
-// Makes the temporary file in the folder, locked, and notes it in the slot for
-// RemoveTemporaryFilesInProgress. The descriptor, or -1 with errno set.
-int CreateTemporaryFile(InProgress& slot, const char* base) {
-    char name[NameSize + 1];
-    const int32_t stem = TemporaryStem(base, name);
-    for (int32_t attempt = 0; attempt < CreateAttempts; ++attempt) {
-        RandomName(name + stem);
-        name[stem + RandomLetters] = '\0';
-        sigset_t old;
-        HoldSignals(old);
-        const int fd = openat(slot.folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        const int error = errno;
-        if (fd >= 0) {
-            std::memcpy(slot.name, name, sizeof name);
-            slot.active = 1;
-        }
-        ReleaseSignals(old);
-        if (fd >= 0) {
-            // Held until the file is closed: the clean-up leaves a locked temporary file alone.
-            flock(fd, LOCK_EX | LOCK_NB);
-            return fd;
-        }
-        if (error != EEXIST) {
-            errno = error;
-            return -1;
-        }
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-// Gives the slot back: its temporary file is removed unless it was renamed, its folder closed.
-void ReleaseSlot(InProgress& slot, bool removeTemporary) {
-    sigset_t old;
-    HoldSignals(old);
-    if (removeTemporary && slot.active) unlinkat(slot.folder, slot.name, 0);
-    slot.active = 0;
-    ReleaseSignals(old);
-    if (slot.folder >= 0) close(slot.folder);
-    slot.folder = -1;
-    slot.used = false;
-}
-
-SafeFileResult Abandon(int fd, InProgress& slot, int error) {
-    if (fd >= 0) close(fd);
-    ReleaseSlot(slot, true);
-    return Failure(error);
-}
-
-// The stale temporary files of ours in the folder (an open descriptor of it, kept open).
-int32_t RemoveStaleIn(int folder) {
-    const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) return 0;
-    DIR* d = fdopendir(listing);
-    if (d == nullptr) {
-        close(listing);
-        return 0;
-    }
-    const time_t now = std::time(nullptr);
-    int32_t removed = 0;
-    while (struct dirent* e = readdir(d)) {
-        if (!IsTemporaryFileName(e->d_name)) continue;
-        const int fd = openat(listing, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st;
-        struct stat named;
-        // A writer holds its lock from the creation to the rename; the age covers the moment between
-        // the creation and the lock, and writers on other machines of a shared folder.
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= StaleTemporarySeconds &&
-            flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            fstatat(listing, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
-            named.st_ino == st.st_ino && unlinkat(listing, e->d_name, 0) == 0) {
-            ++removed;
-        }
-        close(fd);
-    }
-    closedir(d);
-    return removed;
-}
-
-} // namespace
-
-bool IsTemporaryFileName(const char* name) {
+bool HasMark(const char* name, const char* mark) {
     const size_t length = std::strlen(name);
-    const size_t tail = MarkLength + RandomLetters;
+    const size_t markLength = std::strlen(mark);
+    const size_t tail = markLength + RandomLetters;
     if (name[0] != '.' || length < 2 + tail) return false;
-    if (std::memcmp(name + length - tail, TemporaryMark, MarkLength) != 0) return false;
+    if (std::memcmp(name + length - tail, mark, markLength) != 0) return false;
     for (size_t i = length - RandomLetters; i < length; ++i)
         if (std::strchr(Letters, name[i]) == nullptr) return false;
     return true;
+}
+
+bool LockFolder(int folder) {
+    // A commit takes no long: the next writer waits for it. A signal in the wait ends the program.
+    for (;;) {
+        if (Calls().flock(folder, LOCK_EX) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+void UnlockFolder(int folder) {
+    Calls().flock(folder, LOCK_UN);
+}
+
+void SyncFolder(int folder) {
+    const FileCalls& call = Calls();
+    const int fd = call.openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) return;
+    call.fsync(fd);
+    call.close(fd);
+}
+
+WriteSlot* PreparedSlot(const PreparedFile& prepared) {
+    if (prepared.slot < 0 || prepared.slot >= slotCount || !slots[prepared.slot].used) return nullptr;
+    return &slots[prepared.slot];
+}
+
+void ReleaseSlot(WriteSlot& slot, bool removeTemporary) {
+    const FileCalls& call = Calls();
+    sigset_t old;
+    HoldSignals(old);
+    if (removeTemporary && slot.active) call.unlinkat(slot.folder, slot.name, 0);
+    slot.active = 0;
+    ReleaseSignals(old);
+    if (slot.fd >= 0) call.close(slot.fd);
+    if (slot.folder >= 0) call.close(slot.folder);
+    slot.fd = slot.folder = -1;
+    slot.used = false;
+}
+
+bool IsTemporaryFileName(const char* name) {
+    return HasMark(name, TemporaryMark);
 }
 
 int32_t RemoveStaleTemporaryFiles(const char* dir) {
@@ -247,9 +314,17 @@ int32_t RemoveStaleTemporaryFiles(const char* dir) {
     return removed;
 }
 
-void RemoveTemporaryFilesInProgress() {
-    for (InProgress& slot : inProgress)
-        if (slot.active) unlinkat(slot.folder, slot.name, 0);
+void TidyFolder(const char* dir) {
+    const int folder = open(dir, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    Tidy(folder);
+    close(folder);
+}
+
+void AbandonWritesInProgress() {
+    AbandonSetInProgress();
+    for (int32_t i = 0; i < slotCount; ++i)
+        if (slots[i].active) Calls().unlinkat(slots[i].folder, slots[i].name, 0);
 }
 
 SafeFileResult ReplaceFileSafely(const char* path, const void* data, size_t size, BeforeReplace beforeReplace,
@@ -262,6 +337,7 @@ SafeFileResult ReplaceFileSafely(const char* path, const void* data, size_t size
 
 SafeFileResult PrepareFileSafely(const char* path, const void* data, size_t size, PreparedFile& prepared,
                                  BeforeReplace beforeReplace, void* context) {
+    const FileCalls& call = Calls();
     prepared = PreparedFile{-1, 0, 0};
     if (path == nullptr || path[0] == '\0') return Failure(ENOENT);
     const size_t pathLength = std::strlen(path);
@@ -285,12 +361,6 @@ SafeFileResult PrepareFileSafely(const char* path, const void* data, size_t size
     // A name longer than the system takes is refused as the system would refuse it, never cut.
     if (std::strlen(BaseOf(target)) > static_cast<size_t>(NameSize)) return Failure(ENAMETOOLONG);
 
-    int32_t free = 0;
-    while (free < MaxPreparedFiles && inProgress[free].used)
-        ++free;
-    if (free == MaxPreparedFiles) return Failure(EMFILE);
-    InProgress& slot = inProgress[free];
-
     // The folder is held open and every name is taken relative to it: the temporary name need not fit
     // beside a long path, only within a name's 255 bytes.
     char dir[PathSize];
@@ -300,10 +370,20 @@ SafeFileResult PrepareFileSafely(const char* path, const void* data, size_t size
         if (errno == EACCES || errno == EPERM) return Refusal(errno, SafeRefusal::FolderRefuses);
         return Failure(errno);
     }
+    const int32_t free = FreeSlot();
+    if (free < 0) {
+        close(folder);
+        return Failure(ENOMEM);
+    }
+    WriteSlot& slot = slots[free];
     slot.used = true;
     slot.folder = folder;
+    slot.fd = -1;
     std::memcpy(slot.target, BaseOf(target), std::strlen(BaseOf(target)) + 1);
-    RemoveStaleIn(folder);
+    // The folder as the system names it, for a journal that another process reads.
+    if (realpath(dir, slot.folderPath) == nullptr)
+        std::snprintf(slot.folderPath, sizeof slot.folderPath, "%s", dir);
+    Tidy(folder);
     const int fd = CreateTemporaryFile(slot, BaseOf(target));
     if (fd < 0) {
         const int error = errno;
@@ -318,7 +398,7 @@ SafeFileResult PrepareFileSafely(const char* path, const void* data, size_t size
     // file. The owner is set first, as a change of owner clears the set-id bits.
     mode_t mode;
     if (exists) {
-        if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+        if (call.fchown(fd, st.st_uid, st.st_gid) != 0) {
             // Not allowed (another owner, or a group we are not in): the file becomes ours.
         }
         mode = st.st_mode & 07777;
@@ -327,80 +407,58 @@ SafeFileResult PrepareFileSafely(const char* path, const void* data, size_t size
         umask(mask);
         mode = 0666 & ~mask;
     }
-    if (fchmod(fd, mode) != 0) return Abandon(fd, slot, errno);
+    if (call.fchmod(fd, mode) != 0) return Abandon(slot, errno);
     struct stat made;
-    if (fstat(fd, &made) != 0) return Abandon(fd, slot, errno);
+    if (call.fstatat(fd, "", &made, AT_EMPTY_PATH) != 0) return Abandon(slot, errno);
+    slot.device = static_cast<uint64_t>(made.st_dev);
+    slot.inode = static_cast<uint64_t>(made.st_ino);
 
     const char* bytes = static_cast<const char*>(data);
     size_t written = 0;
     while (written < size) {
-        const ssize_t n = write(fd, bytes + written, size - written);
+        const ssize_t n = call.write(fd, bytes + written, size - written);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return Abandon(fd, slot, errno);
+            return Abandon(slot, errno);
         }
         written += static_cast<size_t>(n);
     }
-    if (fsync(fd) != 0) return Abandon(fd, slot, errno);
+    if (call.fsync(fd) != 0) return Abandon(slot, errno);
     if (exists && beforeReplace != nullptr) {
-        if (const int error = beforeReplace(target, st, context)) return Abandon(fd, slot, error);
+        if (const int error = beforeReplace(target, st, context)) return Abandon(slot, error);
     }
-    if (close(fd) != 0) return Abandon(-1, slot, errno);
-    prepared = PreparedFile{free, static_cast<uint64_t>(made.st_dev), static_cast<uint64_t>(made.st_ino)};
+    prepared = PreparedFile{free, slot.device, slot.inode};
     return Failure(0);
 }
-
-namespace {
-
-// The rename of the slot's temporary file to its target that never replaces a file: EEXIST when one
-// is there. A file system that takes no such rename (EINVAL), or a system without it (ENOSYS), gets a
-// hard link, which never replaces either, and the temporary name's removal.
-int RenameWithoutReplacing(const InProgress& slot) {
-    if (renameat2(slot.folder, slot.name, slot.folder, slot.target, RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
-    if (linkat(slot.folder, slot.name, slot.folder, slot.target, 0) != 0) return -1;
-    // The new file has both names now; the temporary one goes, and with it what a signal would remove.
-    unlinkat(slot.folder, slot.name, 0);
-    return 0;
-}
-
-} // namespace
 
 SafeFileResult CommitPreparedFile(PreparedFile& prepared, OnExisting onExisting) {
-    if (prepared.slot < 0 || prepared.slot >= MaxPreparedFiles) return Failure(EINVAL);
-    InProgress& slot = inProgress[prepared.slot];
-    prepared.slot = -1;
-    sigset_t old;
-    HoldSignals(old);
-    const int renamed = onExisting == OnExisting::Refuse
-                            ? RenameWithoutReplacing(slot)
-                            : renameat(slot.folder, slot.name, slot.folder, slot.target);
-    const int error = errno;
-    if (renamed == 0) slot.active = 0;
-    ReleaseSignals(old);
-    if (renamed != 0) return Abandon(-1, slot, error);
-    // Make the rename itself durable; a failure here no longer endangers either file.
-    const int dirFd = openat(slot.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
+    int32_t failed = 0;
+    return CommitPreparedFiles(&prepared, &onExisting, 1, failed);
+}
+
+SafeFileResult CommitPreparedFiles(PreparedFile* prepared, const OnExisting* onExisting, int32_t count,
+                                   int32_t& failed) {
+    failed = count;
+    WriteSlot** set = new (std::nothrow) WriteSlot*[count > 0 ? count : 1];
+    bool ok = set != nullptr && count > 0;
+    for (int32_t i = 0; ok && i < count; ++i) {
+        set[i] = PreparedSlot(prepared[i]);
+        ok = set[i] != nullptr;
     }
-    ReleaseSlot(slot, false);
-    return Failure(0);
+    if (!ok) {
+        for (int32_t i = 0; i < count; ++i)
+            AbandonPreparedFile(prepared[i]);
+        delete[] set;
+        return Failure(set == nullptr ? ENOMEM : EINVAL);
+    }
+    const SafeFileResult r = CommitSet(set, onExisting, count, failed);
+    delete[] set;
+    for (int32_t i = 0; i < count; ++i)
+        prepared[i].slot = -1;
+    return r;
 }
 
 void AbandonPreparedFile(PreparedFile& prepared) {
-    if (prepared.slot < 0 || prepared.slot >= MaxPreparedFiles) return;
-    ReleaseSlot(inProgress[prepared.slot], true);
+    if (WriteSlot* slot = PreparedSlot(prepared)) ReleaseSlot(*slot, true);
     prepared.slot = -1;
-}
-
-void WithdrawNewFile(const char* path, const PreparedFile& prepared) {
-    char target[PathSize];
-    if (path == nullptr || FollowLinks(path, target, sizeof target).error != 0) return;
-    struct stat st;
-    if (lstat(target, &st) != 0 || static_cast<uint64_t>(st.st_dev) != prepared.device ||
-        static_cast<uint64_t>(st.st_ino) != prepared.inode)
-        return;
-    unlink(target);
 }

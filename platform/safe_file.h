@@ -1,5 +1,7 @@
-// The careful way to replace a file: a temporary file beside the target, locked, synced, then renamed
-// over it, so that a failure leaves the old file as it was. Every writer of files goes through here.
+// The careful way to replace files: a temporary file beside the target, locked from its creation to
+// its rename, synced, then renamed over it, so that a failure leaves the old file as it was; several
+// files of one run committed as one through a journal, all or none. Every writer of files goes through
+// here, and every system call through the table of platform/file_calls.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,22 +25,19 @@ struct SafeFileResult {
 // that the rename replaces, old its status. A non-zero return (an errno) abandons the write.
 using BeforeReplace = int (*)(const char* target, const struct stat& old, void* context);
 
-// Writes size bytes to path through a temporary file beside the file (see IsTemporaryFileName; flocked
-// until it is closed) and a rename. A symbolic link is written through where the kernel itself follows
-// it (fs.protected_symlinks): not a link in a sticky world-writable folder whose owner is neither the
-// folder's owner nor us. Owner, group and mode of a replaced file are kept where the system allows it;
-// a new file gets the mode that the umask leaves of 0666. Before it writes, the stale temporary files
-// of that folder are removed (RemoveStaleTemporaryFiles); the folder is synced after the rename. A path
-// of PATH_MAX bytes or more is refused (ENAMETOOLONG), never cut.
+// Writes size bytes to path through a temporary file beside the file (see IsTemporaryFileName) and a
+// rename. A symbolic link is written through where the kernel itself follows it (fs.protected_symlinks):
+// not a link in a sticky world-writable folder whose owner is neither the folder's owner nor us.
+// Owner, group and mode of a replaced file are kept where the system allows it; a new file gets the
+// mode that the umask leaves of 0666. Before it writes, the folder is tidied (TidyFolder); the folder
+// is synced after the rename. A path of PATH_MAX bytes or more is refused (ENAMETOOLONG), never cut.
 SafeFileResult ReplaceFileSafely(const char* path, const void* data, size_t size,
                                  BeforeReplace beforeReplace = nullptr, void* context = nullptr);
 
-// The same in two steps, for a command that writes several files and must leave every one as it was
-// when one of them cannot be written: each is prepared (its temporary file written and synced, the
-// callback run), and only when all are prepared are they committed (renamed over their targets).
-// A prepared file that is not committed is abandoned (its temporary file removed). At most
-// MaxPreparedFiles at a time.
-constexpr int32_t MaxPreparedFiles = 4;
+// The same in two steps, for a run that writes several files and must leave all of them as they were
+// when one cannot be written: each is prepared (its temporary file written, synced and held locked, the
+// callback run), and only when all are prepared are they committed. A prepared file that is not
+// committed is abandoned (its temporary file removed). Any number may be prepared at a time.
 struct PreparedFile {
     int32_t slot;    // -1 when nothing is prepared
     uint64_t device; // the new file, which its temporary file is until the commit
@@ -54,24 +53,48 @@ SafeFileResult PrepareFileSafely(const char* path, const void* data, size_t size
 // left as it is.
 enum class OnExisting : uint8_t { Replace, Refuse };
 SafeFileResult CommitPreparedFile(PreparedFile& prepared, OnExisting onExisting = OnExisting::Replace);
+
+// Commits count prepared files as one set, all or none, whatever ends the run. The folders of the set
+// are locked for the commit (in the order of their device and inode, so that two runs take them in
+// turn), and what dead writers left in them is tidied first. A target that may not be replaced and is
+// there fails the set with EEXIST before anything moves. Then, for a set of two files or more, every
+// folder gets the set's journal (".kosmiq-set-XXXXXX", the set listed: each target, its temporary
+// file, the name its original is kept under, the new file) and the home folder the set's open mark
+// (".kosmiq-set-XXXXXX.open"); each file being replaced is kept under ".NAME.kosmiq-kept-XXXXXX" (a
+// hard link, or a synced copy) until the last rename; the renames follow; the removal of the open mark
+// is the commit. A failure, or a caught signal (AbandonWritesInProgress), before that puts back every
+// file the set had replaced and removes those it made; after it, the kept originals and the journals
+// go. A set whose writer was killed outright is rolled back or finished by the next writer in one of
+// its folders (TidyFolder). Every step is synced before the next relies on it. failed is the file that
+// failed (count when the set failed as a whole); every prepared file is released either way.
+SafeFileResult CommitPreparedFiles(PreparedFile* prepared, const OnExisting* onExisting, int32_t count,
+                                   int32_t& failed);
 void AbandonPreparedFile(PreparedFile& prepared);
 
-// Takes back a file that a Refuse commit of prepared made new at path, when a later file of the same
-// write could not be committed: removed if it is still that file (not one put in its place since).
-void WithdrawNewFile(const char* path, const PreparedFile& prepared);
-
-// A temporary file of ours: ".NAME.kosmiq-tmp-XXXXXX", NAME the target's name (cut where the whole would
-// pass 255 bytes), XXXXXX six random letters and digits.
+// The names of ours in a folder: a temporary file ".NAME.kosmiq-tmp-XXXXXX" (NAME the target's name,
+// cut where the whole would pass 255 bytes, XXXXXX six random letters and digits), a kept original
+// ".NAME.kosmiq-kept-XXXXXX", a set's journal ".kosmiq-set-XXXXXX" and its open mark
+// ".kosmiq-set-XXXXXX.open".
 bool IsTemporaryFileName(const char* name);
+bool IsKeptOriginalName(const char* name);
+bool IsWriteSetName(const char* name);
 
 // A temporary file unchanged for this long, and locked by no writer, belongs to no write in progress.
 constexpr int32_t StaleTemporarySeconds = 60;
 
 // Removes from dir the temporary files of ours that writes which were killed left behind: by their
-// name alone, plain files unchanged for StaleTemporarySeconds that no writer holds locked. Returns how
-// many were removed.
+// name alone, plain files unchanged for StaleTemporarySeconds that no writer holds locked (opened for
+// reading, or for writing where the file may not be read). Never a kept original nor a journal. Returns
+// how many were removed.
 int32_t RemoveStaleTemporaryFiles(const char* dir);
 
-// Removes the temporary files of the writes under way, if there are any. Safe in a signal handler: a
-// program that a signal ends calls it before it ends.
-void RemoveTemporaryFilesInProgress();
+// What the next writer in a folder does first (every write does it; the editor at start): with the
+// folder locked, every set whose writer died there is rolled back (its open mark still there: the
+// originals put back, its new files removed) or finished (the kept originals removed), in every
+// folder of the set that it can lock at once; then the stale temporary files are removed.
+void TidyFolder(const char* dir);
+
+// Takes back the writes under way, if there are any: a set being committed is rolled back (or, past
+// its commit, finished), and every temporary file removed. Safe in a signal handler: a program that a
+// signal ends calls it before it ends.
+void AbandonWritesInProgress();

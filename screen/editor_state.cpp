@@ -2,7 +2,7 @@
 // grid, planet numbers and the empty switch, the move step, and the starting parameters of each shape.
 #include "screen/editor_state.h"
 
-#include "platform/keyboard.h"
+#include "screen/editor_keys.h"
 
 int32_t MoveStep(int32_t zoom) {
     return 1000 / (zoom * zoom + 1);
@@ -68,92 +68,50 @@ void Move(EditorState& state, int32_t stepsX, int32_t stepsY) {
     state.centerY = static_cast<int32_t>(y);
 }
 
-bool ApplyExtendedViewKey(EditorState& state, int scanCode) {
-    switch (scanCode) {
-    case KeyUp:
-        Move(state, 0, 1);
+} // namespace
+
+bool ApplyViewKey(EditorState& state, const EditorKey& key) {
+    switch (key.command) {
+    case EditorCommand::ZoomIn:
+        if (state.zoom < 11) state.zoom += 1;
         return true;
-    case KeyPgUp:
-        Move(state, 0, 2);
+    case EditorCommand::ZoomOut:
+        if (state.zoom > -4) state.zoom -= 1;
         return true;
-    case KeyLeft:
-        Move(state, -1, 0);
+    case EditorCommand::ZoomReset:
+        state.zoom = 1;
         return true;
-    case KeyRight:
-        Move(state, 1, 0);
+    case EditorCommand::Move:
+        Move(state, key.stepsX, key.stepsY);
         return true;
-    case KeyDown:
-        Move(state, 0, -1);
+    case EditorCommand::Centre:
+        state.centerX = 2000;
+        state.centerY = 2000;
         return true;
-    case KeyPgDn:
-        Move(state, 0, -2);
+    case EditorCommand::ToggleGrid:
+        state.gridOn = !state.gridOn;
+        return true;
+    case EditorCommand::CoarserGrid:
+        if (state.gridLevel > 1) state.gridLevel -= 1;
+        return true;
+    case EditorCommand::FinerGrid:
+        if (state.gridLevel < 5) state.gridLevel += 1;
+        return true;
+    case EditorCommand::NormalGrid:
+        state.gridLevel = 2;
+        return true;
+    case EditorCommand::ToggleIds:
+        state.showIds = !state.showIds;
+        return true;
+    case EditorCommand::ToggleEmpty:
+        state.empty = !state.empty;
         return true;
     default:
         return false;
     }
 }
 
-} // namespace
-
 bool ApplyViewKey(EditorState& state, int key, bool extended) {
-    if (extended) return ApplyExtendedViewKey(state, key);
-    switch (key) {
-    case '+':
-        if (state.zoom < 11) state.zoom += 1;
-        return true;
-    case '-':
-        if (state.zoom > -4) state.zoom -= 1;
-        return true;
-    case 'z':
-        state.zoom = 1;
-        return true;
-    case '1':
-        Move(state, -1, -1);
-        return true;
-    case '2':
-        Move(state, 0, -1);
-        return true;
-    case '3':
-        Move(state, 1, -1);
-        return true;
-    case '4':
-        Move(state, -1, 0);
-        return true;
-    case '6':
-        Move(state, 1, 0);
-        return true;
-    case '7':
-        Move(state, -1, 1);
-        return true;
-    case '8':
-        Move(state, 0, 1);
-        return true;
-    case '9':
-        Move(state, 1, 1);
-        return true;
-    case 'c':
-        state.centerX = 2000;
-        state.centerY = 2000;
-        return true;
-    case 'g':
-        state.gridOn = !state.gridOn;
-        return true;
-    case '<':
-        if (state.gridLevel > 1) state.gridLevel -= 1;
-        return true;
-    case '>':
-        if (state.gridLevel < 5) state.gridLevel += 1;
-        return true;
-    case 'o':
-        state.gridLevel = 2;
-        return true;
-    case 'd':
-        state.showIds = !state.showIds;
-        return true;
-    case 'y':
-        state.empty = !state.empty;
-        return true;
-    default:
-        return false;
-    }
+    const EditorKey* row = FindEditorKey(key, extended);
+    return row != nullptr && ApplyViewKey(state, *row);
 }

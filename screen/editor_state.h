@@ -50,6 +50,9 @@ ShapeValues ShapeValuesOf(const EditorState& state);
 // The field of a shape parameter.
 int32_t& ParameterOf(EditorState& state, Parameter p);
 
-// The effect of a view key (zoom, move, centre, grid, numbers, empty switch) on the state. key is the
-// character of a plain key, or the scan code when extended is true. False when the key is not a view key.
+// The effect of a view key (zoom, move, centre, grid, numbers, empty switch; screen/editor_keys.h) on the
+// state. False when the key is not a view key.
+struct EditorKey;
+bool ApplyViewKey(EditorState& state, const EditorKey& key);
+// The same for a key by its character, or its scan code when extended is true.
 bool ApplyViewKey(EditorState& state, int key, bool extended);

@@ -8,6 +8,7 @@
 #include "planets/arith.h"
 #include "planets/map_context.h"
 #include "platform/graphics.h"
+#include "screen/editor_keys.h"
 #include "screen/editor_state.h"
 #include "screen/map_view.h"
 
@@ -24,30 +25,56 @@ struct LegendLine {
     Piece pieces[MaxPieces];
 };
 
+// The key letters come from the key table; the words around them are the panel's.
+constexpr const char* Key(EditorCommand command) {
+    return KeyLegend(command);
+}
+using C = EditorCommand;
+
 // The line of each shape parameter, in the panel's order (Parameter): its pieces, then the value.
 const LegendLine ParameterLines[ParameterCount] = {
-    {{{9, "R"}, {7, "adius1: "}}},         {{{7, "r"}, {9, "A"}, {7, "dius2: "}}},
-    {{{9, "L"}, {7, "ength1: "}}},         {{{7, "lengt"}, {9, "H"}, {7, "2: "}}},
-    {{{7, "a"}, {9, "M"}, {7, "ount: "}}},
+    {{{9, ParameterLegend(Parameter::Radius1)}, {7, "adius1: "}}},
+    {{{7, "r"}, {9, ParameterLegend(Parameter::Radius2)}, {7, "dius2: "}}},
+    {{{9, ParameterLegend(Parameter::Length1)}, {7, "ength1: "}}},
+    {{{7, "lengt"}, {9, ParameterLegend(Parameter::Length2)}, {7, "2: "}}},
+    {{{7, "a"}, {9, ParameterLegend(Parameter::Amount)}, {7, "ount: "}}},
 };
 
 // The legend lines below the generate line; the show-IDs line is built apart because of its switch.
+// The line of the digits, first and last, stands for the cursor and page keys too.
 const LegendLine LegendBeforeIds[4] = {
-    {{{10, "+"}, {7, "/"}, {10, "-"}, {7, " zoom        re"}, {10, "Z"}, {7, "oom"}}},
-    {{{10, "1"}, {7, ".."}, {10, "9"}, {7, " move       "}, {10, "C"}, {7, "enter"}}},
-    {{{10, "F"}, {7, "ix a planet    s"}, {10, "W"}, {7, "eep"}}},
-    {{{10, "G"}, {7, "rid "}, {10, "<"}, {7, "/"}, {10, ">        "}, {7, "n"}, {10, "O"}, {7, "rm"}}},
+    {{{10, Key(C::ZoomIn)},
+      {7, "/"},
+      {10, Key(C::ZoomOut)},
+      {7, " zoom        re"},
+      {10, Key(C::ZoomReset)},
+      {7, "oom"}}},
+    {{{10, FindEditorKey('1', false)->legend},
+      {7, ".."},
+      {10, FindEditorKey('9', false)->legend},
+      {7, " move       "},
+      {10, Key(C::Centre)},
+      {7, "enter"}}},
+    {{{10, Key(C::Fix)}, {7, "ix a planet    s"}, {10, Key(C::Sweep)}, {7, "eep"}}},
+    {{{10, Key(C::ToggleGrid)},
+      {7, "rid "},
+      {10, Key(C::CoarserGrid)},
+      {7, "/"},
+      {10, Key(C::FinerGrid)},
+      {7, "        n"},
+      {10, Key(C::NormalGrid)},
+      {7, "rm"}}},
 };
 const LegendLine LegendAfterIds[9] = {
-    {{{10, "V"}, {7, "erify map (checksum)"}}},
-    {{{3, "I"}, {7, "mport from text file"}}},
-    {{{3, "E"}, {7, "xport to text file"}}},
-    {{{3, "F1"}, {7, " help"}}},
-    {{{3, "F2"}, {7, " load from"}}},
-    {{{3, "F3"}, {7, " save as"}}},
-    {{{3, "P"}, {7, "osition"}}},
-    {{{7, "e"}, {12, "X"}, {7, "it (save)"}}},
-    {{{12, "Q"}, {7, "uit (dismiss)"}}},
+    {{{10, Key(C::Verify)}, {7, "erify map (checksum)"}}},
+    {{{3, Key(C::Import)}, {7, "mport from text file"}}},
+    {{{3, Key(C::Export)}, {7, "xport to text file"}}},
+    {{{3, Key(C::Help)}, {7, " help"}}},
+    {{{3, Key(C::Load)}, {7, " load from"}}},
+    {{{3, Key(C::Save)}, {7, " save as"}}},
+    {{{3, Key(C::Position)}, {7, "osition"}}},
+    {{{7, "e"}, {12, Key(C::Exit)}, {7, "it (save)"}}},
+    {{{12, Key(C::Quit)}, {7, "uit (dismiss)"}}},
 };
 
 int32_t PanelX() {
@@ -93,12 +120,12 @@ void DrawPanel(const EditorState& s) {
     if (galaxyType == MenuShapeCount() + 1)
         std::snprintf(number, sizeof number, "%d", static_cast<int>(galaxyType));
     StartLine(1);
-    Put(9, "T");
+    Put(9, Key(C::ChooseType));
     Put(7, "ype: ");
     Put(15, galaxyType == LoadedMap ? "loaded map" : shape != nullptr ? shape->panelName : number);
 
     StartLine(2);
-    Put(9, "S");
+    Put(9, Key(C::AskStars));
     Put(7, "tars: ");
     OutNumber(CurrentMap().StarCount);
 
@@ -108,18 +135,18 @@ void DrawPanel(const EditorState& s) {
     for (int32_t p = 0; p < ParameterCount && shape != nullptr; ++p)
         if (ShapeTakes(*shape, static_cast<Parameter>(p))) PutParameter(line, ParameterLines[p], values[p]);
     if (shape != nullptr && shape->takesEmpty) {
-        PutLegend(line++, {{{7, "empt"}, {9, "Y"}, {7, s.empty ? ": yes" : ": no"}}});
+        PutLegend(line++, {{{7, "empt"}, {9, Key(C::ToggleEmpty)}, {7, s.empty ? ": yes" : ": no"}}});
     }
-    if (galaxyType > 0) PutLegend(line++, {{{7, "ge"}, {12, "N"}, {7, "erate new map"}}});
+    if (galaxyType > 0) PutLegend(line++, {{{7, "ge"}, {12, Key(C::Generate)}, {7, "erate new map"}}});
 
     for (const LegendLine& legend : LegendBeforeIds)
         PutLegend(line++, legend);
     PutLegend(line++, {{{7, "show i"},
-                        {10, "D"},
+                        {10, Key(C::ToggleIds)},
                         {7, "s: "},
                         {7, s.showIds ? "yes" : "no "},
                         {7, "   "},
-                        {10, "U"},
+                        {10, Key(C::Unsort)},
                         {7, "nsort"}}});
     for (const LegendLine& legend : LegendAfterIds)
         PutLegend(line++, legend);

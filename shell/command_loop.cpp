@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "screen/editing.h"
+#include "screen/editor_keys.h"
 #include "screen/editor_state.h"
 #include "screen/graphics_start.h"
 #include "screen/help.h"
@@ -30,58 +31,27 @@ void DrawScreen(const EditorState& s) {
     DrawPanel(s);
 }
 
-void RunExtendedKey(EditorState& s, int scanCode) {
-    if (ApplyViewKey(s, scanCode, true)) return;
-    switch (scanCode) {
-    case KeyF1:
-        ShowHelpPage(s.galaxyType);
-        break;
-    case KeyF2:
-        RunLoadCommand();
-        s.galaxyType = LoadedMap; // also after a failed load: the table no longer belongs to the shape
-        break;
-    case KeyF3:
-        RunSaveCommand();
-        break;
-    case KeyF10:
-        ShowExtraPage();
-        break;
-    default:
-        break;
-    }
-}
-
-// Asks for a shape parameter when the current type's key prompts for it.
-void AskParameter(EditorState& s, char key) {
-    const ShapeRow* shape = ShapeOfType(s.galaxyType);
-    for (int32_t p = 0; p < ParameterCount && shape != nullptr; ++p) {
-        const Parameter parameter = static_cast<Parameter>(p);
-        if (Parameters[p].key == key && ShapePrompts(*shape, parameter))
-            ParameterOf(s, parameter) = AskParameterValue(parameter);
-    }
-}
-
-void RunPlainKey(EditorState& s, int key, TableGuard& guard) {
+// The command of a key of the table (screen/editor_keys.h), but for 'x' and 'q', which end the loop.
+void RunKey(EditorState& s, const EditorKey& key, TableGuard& guard) {
     MapContext& map = CurrentMap();
-    if (ApplyViewKey(s, key, false)) return;
-    switch (key) {
-    case 't':
+    if (ApplyViewKey(s, key)) return;
+    switch (key.command) {
+    case EditorCommand::ChooseType:
         ClearDevice();
         DrawBanner();
         s.galaxyType = ChooseGalaxyType();
         ApplyTypeDefaults(s);
         break;
-    case 's':
+    case EditorCommand::AskStars:
         if (s.galaxyType > 0) map.StarCount = AskStarCount();
         break;
-    case 'r':
-    case 'a':
-    case 'l':
-    case 'h':
-    case 'm':
-        AskParameter(s, static_cast<char>(key));
+    case EditorCommand::AskParameter:
+        // Only where the current type's generator takes it (or its key has always prompted).
+        if (const ShapeRow* shape = ShapeOfType(s.galaxyType);
+            shape != nullptr && ShapePrompts(*shape, key.parameter))
+            ParameterOf(s, key.parameter) = AskParameterValue(key.parameter);
         break;
-    case 'n':
+    case EditorCommand::Generate:
         if (s.galaxyType > 0) {
             GuardTable(guard, "generation"); // a quit while it runs keeps the map as it was before
             s.density =
@@ -89,26 +59,39 @@ void RunPlainKey(EditorState& s, int key, TableGuard& guard) {
             ReleaseTable(guard);
         }
         break;
-    case 'v':
+    case EditorCommand::Verify:
         NormaliseChecksum();
         break;
-    case 'u':
+    case EditorCommand::Unsort:
         UnsortPlanets();
         break;
-    case 'w':
+    case EditorCommand::Sweep:
         ClearFixedMarks();
         break;
-    case 'f':
+    case EditorCommand::Fix:
         ToggleFixedMark(s);
         break;
-    case 'p':
+    case EditorCommand::Position:
         EditPlanetPosition(s);
         break;
-    case 'e':
+    case EditorCommand::Export:
         RunExportCommand();
         break;
-    case 'i':
+    case EditorCommand::Import:
         RunImportCommand(guard); // the shape stays on the panel
+        break;
+    case EditorCommand::Help:
+        ShowHelpPage(s.galaxyType);
+        break;
+    case EditorCommand::Load:
+        RunLoadCommand();
+        s.galaxyType = LoadedMap; // also after a failed load: the table no longer belongs to the shape
+        break;
+    case EditorCommand::Save:
+        RunSaveCommand();
+        break;
+    case EditorCommand::Extra:
+        ShowExtraPage();
         break;
     default:
         break;
@@ -123,19 +106,19 @@ CommandsEnd RunCommands(EditorState& s) {
     try {
         for (;;) {
             DrawScreen(s);
-            const int key = ReadKey();
-            if (key == 0) {
-                RunExtendedKey(s, ReadKey());
-                continue;
-            }
-            if (key == 'q') break;
-            if (key == 'x') {
+            int code = ReadKey();
+            const bool extended = code == 0;
+            if (extended) code = ReadKey();
+            const EditorKey* key = FindEditorKey(code, extended);
+            if (key == nullptr) continue;
+            if (key->command == EditorCommand::Quit) break;
+            if (key->command == EditorCommand::Exit) {
                 NormaliseChecksum();
                 // A save that failed has said why on the panel; the map must not be thrown away then.
                 if (RunExitSave()) break;
                 continue;
             }
-            RunPlainKey(s, key, guard);
+            RunKey(s, *key, guard);
         }
     } catch (const QuitRequest& request) {
         end = {true, request, RestoreGuardedTable(guard)};

@@ -97,25 +97,30 @@ void RunLoadCommand() {
     ShowReadOutcome(LoadPlanetFile(LoadMode::Named, name.c_str()), FileAction::Load);
 }
 
-void RunSaveCommand() {
-    const std::string name = ReadFileName();
-    ShowNotSaved(SavePlanetFile(SaveMode::Named, name.c_str()), name.c_str());
-}
+namespace {
 
-void RunExportCommand() {
-    const std::string name = ReadFileName();
+// What a named write replaces without a question: for F3 the map's own file, for 'e' nothing.
+enum class Asking { AboutEveryFile, NotAboutTheMapsOwnFile };
+
+// A write to a name the user typed, as 'e' and F3 make it: a file that is there is replaced only after
+// 'y' ("FILE ALREADY EXISTS!", " replace? [y/n]"), and one that came at the name since it was looked at
+// is asked about in the same way; with refuseDirectory a directory is refused before anything is
+// written ("THIS IS A DIRECTORY!"), else its write fails and says so.
+void WriteAskingBeforeReplacing(const std::string& name,
+                                FileResult (*write)(const char* name, bool mayReplace), Asking asking,
+                                bool refuseDirectory) {
     for (;;) {
         const ExportTarget target = CheckExportTarget(name.c_str());
         if (target == ExportTarget::NoName) {
             ShowNotSaved(StatusResult(FileStatus::EmptyName), "");
             return;
         }
-        if (target == ExportTarget::Directory) {
+        if (target == ExportTarget::Directory && refuseDirectory) {
             ShowMessage("THIS IS A DIRECTORY!", " (file not saved)");
             return;
         }
         const bool replace = target == ExportTarget::ExistingFile;
-        if (replace) {
+        if (replace && !(asking == Asking::NotAboutTheMapsOwnFile && IsTheMapsOwnFile(name.c_str()))) {
             PutMessage("FILE ALREADY EXISTS!", " replace? [y/n]");
             const bool save = AskReplace();
             SetColor(7);
@@ -123,13 +128,27 @@ void RunExportCommand() {
             // Replace: a message about the write would take the question's place.
             ClearMessage("FILE ALREADY EXISTS!", " replace? [y/n]");
         }
-        const FileResult result = ExportTextTable(name.c_str(), replace);
+        const FileResult result = write(name.c_str(), replace);
         // A file that came at the name since the look is asked about as one that was there.
         if (!replace && result.error == EEXIST && CheckExportTarget(name.c_str()) != ExportTarget::New)
             continue;
         ShowNotSaved(result, name.c_str());
         return;
     }
+}
+
+FileResult SaveNamed(const char* name, bool mayReplace) {
+    return SavePlanetFile(SaveMode::Named, name, mayReplace);
+}
+
+} // namespace
+
+void RunSaveCommand() {
+    WriteAskingBeforeReplacing(ReadFileName(), SaveNamed, Asking::NotAboutTheMapsOwnFile, false);
+}
+
+void RunExportCommand() {
+    WriteAskingBeforeReplacing(ReadFileName(), ExportTextTable, Asking::AboutEveryFile, true);
 }
 
 void RunImportCommand(TableGuard& guard) {

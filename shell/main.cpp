@@ -101,12 +101,14 @@ int OpenTheMap(const Options& options) {
         EnterGameDirectory(path);
     }
 
-    RemoveStaleTemporaryFiles(".");
+    TidyFolder("."); // what writes that died here left: sets rolled back or finished, stale temporaries
     AnnounceRecoveryFiles();
     const FileResult loaded = LoadPlanetFile(LoadMode::Start, "");
     if (loaded.status == FileStatus::Failed) RunTimeError(loaded.error, "xyplan.dat");
     if (loaded.placeholder) ShowPlaceholderNotice(loaded);
     NormaliseChecksum();
+    // A map nobody made is no unsaved map: the placeholder goes to no recovery file until it changes.
+    if (loaded.placeholder) TakeTableAsUnchanged();
     CheckQuitRequests(); // a signal during the load: nothing of the user's has changed yet
     return -1;
 }

@@ -4,18 +4,7 @@
 #include <string>
 
 #include "platform/command_line.h"
-
-enum ExitStatus : int {
-    ExitOk = 0,
-    ExitGraphicsFailed = 1,
-    ExitOutOfMemory = 1,      // memory ran out: a message, never an abort
-    ExitScreenshotFailed = 1, // the screen shot of --screenshot could not be written
-    ExitUsage = UsageExitStatus,
-    ExitScriptEnded = 3,
-    ExitNoKeyboard = 4,
-    ExitRecoveryFailed = 5,
-    ExitDisplayLost = 6, // the same value as QuitDisplayLost of the display
-};
+#include "platform/exit_status.h"
 
 struct Options {
     std::string path;       // the game directory; empty when none was given

@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/input_file.h"
+#include "platform/wait_check.h"
 #include "screen/prompts.h"
 #include "shell/options.h"
 
@@ -16,7 +17,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
 
 const char* const RecoveryFileNames[RecoveryFileCount] = {
@@ -43,11 +46,49 @@ void TellHowToLoad(const char* name, char* text, size_t size) {
                       static_cast<int>(FileNameLength));
 }
 
+// The bytes of a planet file in the working directory; "" when it is none (not 3000 bytes).
+std::string PlanetFileBytesOf(const char* name) {
+    std::FILE* f = std::fopen(name, "rb");
+    if (f == nullptr) return "";
+    std::string bytes(PlanetFileSize + 1, '\0');
+    const size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    if (n != static_cast<size_t>(PlanetFileSize)) return "";
+    bytes.resize(n);
+    return bytes;
+}
+
+bool IsRecoveryFileName(const char* name) {
+    for (const char* recovery : RecoveryFileNames)
+        if (strcasecmp(name, recovery) == 0) return true;
+    return false;
+}
+
+// Whether the recovery file's map has been saved since: a planet file of the working directory that is
+// no recovery file holds the same bytes.
+bool SavedSince(const char* recovery) {
+    const std::string kept = PlanetFileBytesOf(recovery);
+    if (kept.empty()) return false;
+    DIR* d = opendir(".");
+    if (d == nullptr) return false;
+    bool saved = false;
+    while (const struct dirent* e = readdir(d)) {
+        struct stat st;
+        if (saved || IsRecoveryFileName(e->d_name) || stat(e->d_name, &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_size != PlanetFileSize)
+            continue;
+        saved = PlanetFileBytesOf(e->d_name) == kept;
+    }
+    closedir(d);
+    return saved;
+}
+
 } // namespace
 
-const char* NextRecoveryFileName() {
+const char* NextRecoveryFileName(bool& free) {
     const char* oldest = nullptr;
     struct stat oldestStatus {};
+    free = true;
     for (const char* name : RecoveryFileNames) {
         struct stat st;
         // Anything of the name is taken, a directory or a link too: a recovery never replaces it
@@ -58,6 +99,7 @@ const char* NextRecoveryFileName() {
             oldestStatus = st;
         }
     }
+    free = false;
     return oldest != nullptr ? oldest : RecoveryFileNames[0];
 }
 
@@ -68,7 +110,7 @@ void AnnounceRecoveryFiles() {
     int32_t count = 0;
     for (const char* name : RecoveryFileNames) {
         struct stat st;
-        if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (stat(name, &st) != 0 || !S_ISREG(st.st_mode) || SavedSince(name)) continue;
         names += std::string(count == 0 ? "" : ", ") + name;
         ++count;
         if (newest == nullptr || !ChangedBefore(st, newestStatus)) {
@@ -98,14 +140,12 @@ void AnnounceRecoveryFiles() {
 
 void InstallStartupQuitHandling() {
     InstallQuitSignals();
-    SetConsoleWaitCheck(CheckQuitRequests);
-    SetInputWaitCheck(CheckQuitRequests); // a key script from a pipe that is slow to come
+    SetWaitCheck(CheckQuitRequests); // the start-up notice, a key script from a pipe that is slow to come
 }
 
 void InstallQuitHandling() {
     InstallQuitSignals();
-    SetConsoleWaitCheck(nullptr);
-    SetInputWaitCheck(nullptr);
+    SetWaitCheck(nullptr);
 }
 
 int LeaveBeforeTheMap(const QuitRequest& request) {
@@ -162,8 +202,15 @@ int LeaveOnRequest(const QuitRequest& request, const char* cutOff, const char* f
     if (cutOff != nullptr)
         std::fprintf(stderr, "kosmiq: the %s was cut off; the map before it is kept\n", cutOff);
     if (TableDiffersFromStored()) {
-        const char* name = NextRecoveryFileName();
-        const FileResult result = WriteRecoveryFile(name);
+        // A free name is written only where nothing has come since (another editor leaving at the same
+        // moment): one that came is looked past to the next free name, never replaced.
+        bool free = true;
+        const char* name = NextRecoveryFileName(free);
+        FileResult result = WriteRecoveryFile(name, !free);
+        for (int32_t tries = 1; free && result.error == EEXIST && tries < RecoveryFileCount * 2; ++tries) {
+            name = NextRecoveryFileName(free);
+            result = WriteRecoveryFile(name, !free);
+        }
         if (result.status == FileStatus::Ok) {
             std::fprintf(stderr, "kosmiq: the unsaved map was written to %s (F2 loads it)\n", name);
         } else {

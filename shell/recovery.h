@@ -27,11 +27,13 @@ constexpr int32_t RecoveryFileCount = 10;
 extern const char* const RecoveryFileNames[RecoveryFileCount];
 
 // The recovery file the next unsaved map goes to, in the working directory: the first of the ten
-// that is not there, else the one changed longest ago.
-const char* NextRecoveryFileName();
+// that is not there (free is set), else the one changed longest ago (free is cleared).
+const char* NextRecoveryFileName(bool& free);
 
 // At start, in the game directory: when recovery files of earlier runs are there, says so on standard
-// error and in the window's title (the newest of them, and that F2 loads it).
+// error and in the window's title (the newest of them, and that F2 loads it). A recovery file whose map
+// has been saved since (its bytes those of a planet file in the folder that is no recovery file) is
+// left out.
 void AnnounceRecoveryFiles();
 
 // Before the map is loaded (the start-up notice waits for Return, a key script may come from a pipe):

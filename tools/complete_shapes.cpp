@@ -17,10 +17,14 @@ int main(int argc, char** argv) {
     std::ifstream in(argv[1], std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string words;
-    for (int32_t n = 1; n <= MenuShapeCount(); ++n)
-        words += (words.empty() ? "" : " ") + std::to_string(n);
-    for (const ShapeRow& shape : AllShapes())
-        words += " " + CommandLineWord(shape);
+    for (int32_t n = 1; n <= MenuShapeCount(); ++n) {
+        if (n > 1) words += ' ';
+        words += std::to_string(n);
+    }
+    for (const ShapeRow& shape : AllShapes()) {
+        words += ' ';
+        words += CommandLineWord(shape);
+    }
     const std::string mark = "@SHAPE_WORDS@";
     const size_t at = text.find(mark);
     if (!in || at == std::string::npos) {

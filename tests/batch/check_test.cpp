@@ -202,10 +202,44 @@ TEST(CheckCommand, HelpAndManualPageDescribeWhatItGives) {
     }
 }
 
+TEST(CheckCommand, NamesTheFullestScreenOfEachReaderAndTheFirstCrowdedOneWhereTheyDiffer) {
+    // A crowd of 51 on the left, one of 56 on the right; every other entry at (0, 0), which no reader
+    // counts. The sweep meets the left one first.
+    for (int32_t k = 1; k <= PlanetCount; ++k)
+        CurrentMap().PlanetTable[k] = Planet{0, 0, 0};
+    for (int32_t k = 1; k <= 51; ++k)
+        CurrentMap().PlanetTable[k] = Planet{static_cast<int16_t>(1200 + k), 2000, 0};
+    for (int32_t k = 52; k <= 107; ++k)
+        CurrentMap().PlanetTable[k] = Planet{static_cast<int16_t>(2800 + k), 2000, 0};
+    TempDir dir;
+    PutFile(dir / "two.dat", TableFile());
+    const ProgramRun text = RunMap({"check", "two.dat"}, dir.path);
+    EXPECT_EQ(text.status, 1);
+    EXPECT_NE(text.out.find("C++ suite: 56 planets in the screen centred at"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(": crowded (the first crowded: 51 at ("), std::string::npos) << text.out;
+    const Json j = ParseJson(RunMap({"check", "two.dat", "--json"}, dir.path).out);
+    for (int32_t r = 0; r < ReaderCount; ++r) {
+        const Json& reader = j["readers"][ReaderRules[r].key];
+        EXPECT_EQ(reader["count"].number, 51) << ReaderRules[r].key;
+        EXPECT_EQ(reader["fullest"].number, 56) << ReaderRules[r].key;
+        ASSERT_EQ(reader["fullest_center"].items.size(), 2u) << ReaderRules[r].key;
+        EXPECT_GT(reader["fullest_center"].items[0].number, 2800);
+        EXPECT_LT(reader["center"].items[0].number, 2000);
+    }
+    // Where the first crowded screen is the fullest, the report names it once.
+    for (int32_t k = 52; k <= 107; ++k)
+        CurrentMap().PlanetTable[k] = Planet{0, 0, 0};
+    PutFile(dir / "one.dat", TableFile());
+    const ProgramRun one = RunMap({"check", "one.dat"}, dir.path);
+    EXPECT_NE(one.out.find("C++ suite: 51 planets in the screen centred at"), std::string::npos) << one.out;
+    EXPECT_EQ(one.out.find("the first crowded"), std::string::npos) << one.out;
+}
+
 TEST(CheckCommand, WhatAReloadIntoTheEditorWouldMisread) {
-    // The editor counts 499 planets (entry 2 is on x = 0) and its start-up shift moves the entries
-    // 1..499 by 3 each: planet 1 lands on x = 4000, and entry 2 leaves x = 0.
-    CurrentMap().PlanetTable[1] = Planet{3997, 2000, 0};
+    // The editor counts 499 planets (entry 2 is on x = 0) and its start-up shift moves the 498 others
+    // of the entries 1..499 (a parked entry never moves) by 3 each and the first four by 4: planet 1
+    // lands on x = 4000, and entry 2 stays on x = 0.
+    CurrentMap().PlanetTable[1] = Planet{3996, 2000, 0};
     CurrentMap().PlanetTable[2] = Planet{0, 2000, 0};
     for (int32_t k = 3; k <= PlanetCount; ++k)
         CurrentMap().PlanetTable[k] = Planet{static_cast<int16_t>(k < 3 + 175 ? 1995 : 1994), 2000, 0};
@@ -214,16 +248,14 @@ TEST(CheckCommand, WhatAReloadIntoTheEditorWouldMisread) {
     const ProgramRun run = RunMap({"check", "shift.dat", "--json"}, dir.path);
     EXPECT_EQ(run.status, 1);
     const Json j = ParseJson(run.out);
-    EXPECT_EQ(j["sums"]["x"].number, 998681 - 3 * 499);
+    EXPECT_EQ(j["sums"]["x"].number, 998681 - 1498);
     EXPECT_EQ(Numbers(j["editor_reload"]["taken_for_unused"]), (std::vector<int32_t>{1}));
-    EXPECT_EQ(Numbers(j["editor_reload"]["taken_for_planets"]), (std::vector<int32_t>{2}));
+    EXPECT_EQ(Numbers(j["editor_reload"]["taken_for_planets"]), (std::vector<int32_t>{}));
     const ProgramRun text = RunMap({"check", "shift.dat"}, dir.path);
     EXPECT_NE(text.out.find("its shift moves planets 1 to x = 0 or 4000: taken for unused"),
               std::string::npos)
         << text.out;
-    EXPECT_NE(text.out.find("its shift moves parked entries 2 off x = 0 and 4000: taken for planets"),
-              std::string::npos)
-        << text.out;
+    EXPECT_EQ(text.out.find("taken for planets"), std::string::npos) << text.out;
 }
 
 TEST(CheckCommand, AWrapAroundGameKeepsPlanetsWithinItsRectangleOnly) {
@@ -326,7 +358,9 @@ TEST(CheckCommand, FilesItCannotTakeAndTheJsonOfAnyName) {
     PutFile(dir / "short.dat", std::string(2999, '\0'));
     const ProgramRun s = RunMap({"check", "short.dat"}, dir.path);
     EXPECT_EQ(s.status, 1);
-    EXPECT_NE(s.err.find("short.dat: 2999 bytes"), std::string::npos) << s.err;
+    EXPECT_NE(s.err.find("short.dat: not a planet file (2,999 bytes; a planet file has 3000)"),
+              std::string::npos)
+        << s.err;
     EXPECT_EQ(RunMap({"check", "none.dat"}, dir.path).status, 1);
     EXPECT_EQ(RunMap({"check"}, dir.path).status, 2);
     EXPECT_EQ(RunMap({"check", "a.dat", "b.dat"}, dir.path).status, 2);
@@ -352,7 +386,7 @@ TEST(CheckCommand, FilesItCannotTakeAndTheJsonOfAnyName) {
     EXPECT_EQ(FileBytes(dir / "map.txt"), table) << "hide leaves it alone";
     ASSERT_EQ(RunMap({"import", "map.txt", "-o", "back.dat"}, dir.path).status, 0);
     EXPECT_EQ(RunMap({"check", "back.dat"}, dir.path).status, 1) << "a planet file again: parked entries";
-    // A longer file is read to 3000 bytes, as the game reads it, with a note.
+    // A longer file is read to 3000 bytes, as the game reads it, and is not fit: it is no planet file.
     ElevenStarFile();
     HideUnusedPlanets();
     // The name as typed, with the editor's backslash between directory and file, comes back in the JSON.
@@ -360,12 +394,14 @@ TEST(CheckCommand, FilesItCannotTakeAndTheJsonOfAnyName) {
     ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
     PutFile(dir / "sub/we\"ird n\xc3\xa4me.dat", TableFile() + "tail");
     const ProgramRun r = RunMap({"check", "--json", name}, dir.path);
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("not fit for the game: a file of 3,004 bytes, not 3000"), std::string::npos)
+        << r.err;
     const Json j = ParseJson(r.out);
     EXPECT_EQ(j["file"].text, name);
     EXPECT_EQ(j["bytes"].number, 3004);
-    EXPECT_EQ(j["warnings"].items.size(), 1u);
-    EXPECT_TRUE(j["fit"].boolean);
+    EXPECT_EQ(j["problems"].items.size(), 1u);
+    EXPECT_FALSE(j["fit"].boolean);
     // A name that is no UTF-8 still gives valid JSON.
     PutFile(dir / "bad\xff\x01.dat", TableFile());
     const ProgramRun b = RunMap({"check", "--json", "bad\xff\x01.dat"}, dir.path);

@@ -37,8 +37,8 @@ TEST_F(ConvertTest, ExportWritesWhatTheEditorsKeyEWrites) {
 }
 
 TEST_F(ConvertTest, ImportWritesWhatTheEditorsKeysIAndF3Write) {
-    // IDs in any order, blanks and tabs between the numbers, a coordinate off the field, then 0.
-    PutFile(dir / "game/in.txt", "ID X Y\r\n  7 1000 1200\r\n3\t2500  900 rest\r\n 9 -50 4100\r\n 0\r\n");
+    // No header, blanks and tabs between the numbers, a coordinate off the field, then 0.
+    PutFile(dir / "game/in.txt", "  1 1000 1200\r\n2\t2500  900 rest\r\n 3 -50 4100\r\n 0\r\n");
     ASSERT_EQ(RunEditor("iin.txt<enter><F3>out.dat<enter>q", dir.path).status, 0);
     const ProgramRun run = RunMap({"import", dir / "game/in.txt", "-o", dir / "map.dat"}, dir.path);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -54,6 +54,7 @@ TEST_F(ConvertTest, ImportWritesWhatTheEditorsKeysIAndF3Write) {
 TEST_F(ConvertTest, TheEditorsMessagesOnStderrAndNothingWritten) {
     PutFile(dir / "bad.txt", "ID   X    Y\r\n  1 1000 1000\r\n  2 abc 1000\r\n  0\r\n");
     PutFile(dir / "table.txt", "ID   X    Y\r\n  1 1000 1000\r\n  0\r\n");
+    PutFile(dir / "swapped.txt", "ID   X    Y\r\n  1 1000 1000\r\n  3 1100 1000\r\n  2 1200 1000\r\n");
     mkdir((dir / "folder").c_str(), 0755);
     struct Case {
         std::vector<std::string> args;
@@ -65,6 +66,9 @@ TEST_F(ConvertTest, TheEditorsMessagesOnStderrAndNothingWritten) {
         {{"import", dir / "bad.txt", "-o", dir / "out.dat"},
          1,
          "BAD TEXT TABLE! line 3: 'abc' is not a number"},
+        {{"import", dir / "swapped.txt", "-o", dir / "out.dat"},
+         1,
+         "BAD TEXT TABLE! line 3: ID 3 where 2 was expected"},
         {{"import", dir / "table.txt", "-o", dir / "none/out.dat"}, 1, "NOT SAVED: "},
         {{"import", dir / "table.txt"}, 2, "-o FILE names the file to write"},
         {{"import", dir / "table.txt", "-o", dir / "game/map.dat"}, 1, "map.dat: FILE ALREADY EXISTS!"},

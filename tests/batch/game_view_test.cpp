@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -298,6 +300,58 @@ TEST(ReaderScreens, AWrapAroundGameSeesAcrossTheRectanglesEdges) {
     EXPECT_EQ(CheckReaderScreens(Reader::CppSuite, nullptr).planets, 54);
 }
 
+// Places count planets in a column at x from y on (a planet a unit apart), from table entry first on.
+void PutColumn(int32_t first, int32_t count, int32_t x, int32_t y) {
+    for (int32_t i = 0; i < count; ++i)
+        CurrentMap().PlanetTable[first + i] =
+            Planet{static_cast<int16_t>(x + i % 2), static_cast<int16_t>(y + i / 2), 0};
+}
+
+TEST(ReaderScreens, AWrapAroundGameSeesTheCrowdAcrossTheRectanglesCorner) {
+    // 13 planets by each corner of the rectangle 1000,1000,3000,3000: the ship screen over the corner
+    // holds all 52, a quarter from each corner; no screen within the rectangle holds more than 13.
+    ClearTable();
+    PutColumn(1, 13, 1000, 1000);  // low x, low y
+    PutColumn(14, 13, 2998, 1000); // high x, low y
+    PutColumn(27, 13, 1000, 2993); // low x, high y
+    PutColumn(40, 13, 2998, 2993); // high x, high y
+    const WrapRectangle wrap{1000, 1000, 3000, 3000};
+    for (Reader reader : {Reader::CppSuite, Reader::HostKit}) {
+        const ScreenVerdict v = CheckReaderScreens(reader, &wrap);
+        EXPECT_TRUE(v.crowded);
+        EXPECT_EQ(v.count, 52);
+        EXPECT_EQ(v.planets, 52);
+    }
+    EXPECT_FALSE(CheckReaderScreens(Reader::CppSuite, nullptr).crowded);
+}
+
+TEST(ReaderScreens, AWrapAroundGameSeesAcrossAnEdgeAsFarAsAShipScreenReaches) {
+    // 26 planets on the rectangle's last column (or row) and 26 whose copies across the edge lie
+    // distance units beyond them: one ship screen (330 by 290) holds both up to 329 (289) units.
+    const struct {
+        bool acrossX;
+        int32_t distance;
+        bool crowded;
+    } cases[] = {
+        {true, 328, true},  {true, 329, true},  {true, 330, false},
+        {false, 288, true}, {false, 289, true}, {false, 290, false},
+    };
+    const WrapRectangle wrap{1000, 1000, 3000, 3000};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.acrossX ? "across x, " : "across y, ") + std::to_string(c.distance));
+        ClearTable();
+        for (int32_t i = 0; i < 26; ++i) {
+            // The last column 2999 (row 2999), and the copies of 1000 + distance - 1 at 2999 + distance.
+            const int16_t along = static_cast<int16_t>(2000 + i);
+            const int16_t last = 2999, near = static_cast<int16_t>(1000 + c.distance - 1);
+            CurrentMap().PlanetTable[1 + i] = c.acrossX ? Planet{last, along, 0} : Planet{along, last, 0};
+            CurrentMap().PlanetTable[27 + i] = c.acrossX ? Planet{near, along, 0} : Planet{along, near, 0};
+        }
+        EXPECT_EQ(CheckReaderScreens(Reader::CppSuite, &wrap).crowded, c.crowded);
+        EXPECT_EQ(CheckReaderScreens(Reader::HostKit, &wrap).crowded, c.crowded);
+    }
+}
+
 // The fewest carriers for what the sums of the planets in use miss, counted apart from the code.
 int32_t FewestCarriersFor(int32_t restX, int32_t restY) {
     if (restX == 0 && restY == 0) return 0;
@@ -393,6 +447,72 @@ TEST(HideUnusedPlanets, ShiftsThePlanetsInUseWhereCarriersCannotMakeTheSums) {
     EXPECT_EQ(plan.shiftY, 250);
     EXPECT_EQ(plan.moved, 250);
     EXPECT_EQ(plan.carriers, 0);
+}
+
+// n planets in use (n odd) whose sums leave restX and restY for the unused entries, all at the origin:
+// equal shares a little apart, so that no two are on one position.
+void PlanetsLeaving(int32_t n, int32_t restX, int32_t restY) {
+    ClearTable();
+    const int32_t sumX = TargetSumX - restX, sumY = TargetSumY - restY;
+    auto share = [n](int32_t sum, int32_t k) {
+        const int32_t low = static_cast<int32_t>(std::floor(static_cast<double>(sum) / n));
+        return low + (k - 1 < sum - low * n ? 1 : 0) + 2 * (k - (n + 1) / 2);
+    };
+    for (int32_t k = 1; k <= n; ++k)
+        CurrentMap().PlanetTable[k] =
+            Planet{static_cast<int16_t>(share(sumX, k)), static_cast<int16_t>(share(sumY, k)), 0};
+    int32_t inUse = 0;
+    for (int32_t k = 1; k <= PlanetCount; ++k)
+        inUse += IsPlanetInUse(CurrentMap().PlanetTable[k]) ? 1 : 0;
+    ASSERT_EQ(inUse, n);
+    ASSERT_EQ(SumDeviationX(), -restX);
+    ASSERT_EQ(SumDeviationY(), -restY);
+}
+
+TEST(HideUnusedPlanets, TheFewestCarriersEachIn9001To32767AndNeverMoreThanAShipScreenHolds) {
+    // What the sums of the planets in use leave, and the carriers that make it up: a carrier carries
+    // 9001..32767 on each axis, and at most 50 are laid out (a ship screen of them is stable); where
+    // the carriers cannot make the rests, the planets in use move by the fewest units that let them.
+    const struct {
+        int32_t planets, restX, restY;
+        int32_t carriers, shiftX, shiftY;
+    } cases[] = {
+        {221, 0, 0, 0, 0, 0},
+        {221, 9001, 9001, 1, 0, 0},
+        {221, 32767, 9001, 1, 0, 0},
+        {221, 32768, 18002, 2, 0, 0},
+        {221, 18002, 32768, 2, 0, 0},
+        {221, 32768, 9001, 1, 1, 0}, // two would carry at least 18002 on y: the planets take one unit
+        {221, 9000, 9001, 1, -1, 0}, // 9000 is no carrier's: the planets take one unit more
+        {221, 9001, 9000, 1, 0, -1},
+        {11, 30 * 32767, 950000, 30, 0, 0},
+        {11, 30 * 32767 + 1, 950000, 31, 0, 0},
+        {11, 950000, 30 * 32767 + 1, 31, 0, 0},
+        {41, 50 * 32767, 1000000, 50, 0, 0},
+        {41, 50 * 32767 + 1, 1000000, 50, 1, 0}, // 51 would do, but more than 50 are never taken
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.planets) + " planets leaving " + std::to_string(c.restX) + ", " +
+                     std::to_string(c.restY));
+        PlanetsLeaving(c.planets, c.restX, c.restY);
+        Planet before[PlanetCount + 1];
+        std::copy(CurrentMap().PlanetTable, CurrentMap().PlanetTable + PlanetCount + 1, before);
+        const HidePlan plan = HideUnusedPlanets();
+        ASSERT_TRUE(plan.ok);
+        EXPECT_EQ(plan.carriers, c.carriers);
+        EXPECT_EQ(plan.shiftX, c.shiftX);
+        EXPECT_EQ(plan.shiftY, c.shiftY);
+        int32_t carriers = 0;
+        for (int32_t k = c.planets + 1; k <= PlanetCount; ++k) {
+            const Planet& p = CurrentMap().PlanetTable[k];
+            if (p.x == 0 && p.y == 0) continue;
+            ++carriers;
+            EXPECT_TRUE(p.x >= 9001 && p.x <= 32767 && p.y >= 9001 && p.y <= 32767) << p.x << "," << p.y;
+        }
+        EXPECT_EQ(carriers, c.carriers);
+        EXPECT_EQ(SumDeviationX(), 0);
+        EXPECT_EQ(SumDeviationY(), 0);
+    }
 }
 
 TEST(HideUnusedPlanets, RefusesWhatCannotBeDoneAndLeavesTheTable) {

@@ -11,6 +11,7 @@
 #include "program.h"
 #include "screen/editor_state.h"
 #include "screen/headless.h"
+#include "support/json_read.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -333,6 +334,33 @@ TEST(GenerateUntilStable, TriesTheNextSeedsUntilTheGameSeesNoCrowdedShipScreen) 
     EXPECT_FALSE(FileSeenStable(dir / "before.dat"));
 }
 
+TEST(GenerateUntilStable, AFailedSearchNamesTheSeedThatCameNearestAndItsFullestScreen) {
+    TempDir dir;
+    // Each seed's map, and the most planets one reader shows in one ship screen of it, as check sees it.
+    int32_t nearest = 0, fewest = 1000;
+    for (int32_t seed = 5; seed < 5 + 20; ++seed) {
+        ASSERT_EQ(
+            RunMap({"generate", "ball", "--seed", std::to_string(seed), "-o", "m.dat", "--force"}, dir.path)
+                .status,
+            0);
+        const Json j = ParseJson(RunMap({"check", "m.dat", "--json"}, dir.path).out);
+        int32_t fullest = 0;
+        for (int32_t r = 0; r < ReaderCount; ++r)
+            fullest =
+                std::max(fullest, static_cast<int32_t>(j["readers"][ReaderRules[r].key]["fullest"].number));
+        if (fullest < fewest) fewest = fullest, nearest = seed;
+    }
+    std::remove((dir / "m.dat").c_str());
+    const ProgramRun run = RunMap(
+        {"generate", "ball", "--seed", "5", "--until-stable", "--tries", "20", "-o", "m.dat"}, dir.path);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("the nearest: seed " + std::to_string(nearest) + ", with " +
+                           std::to_string(fewest) + " planets in its fullest ship screen"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(PathExists(dir / "m.dat"));
+}
+
 TEST(GenerateUntilStable, ASmallMapNeedsItsUnusedEntriesHidden) {
     TempDir dir;
     // The 489 unused entries of an 11-star map stand at x = 0 and 4000, where the game shows them.
@@ -345,8 +373,12 @@ TEST(GenerateUntilStable, ASmallMapNeedsItsUnusedEntriesHidden) {
         << parked.err;
     EXPECT_NE(parked.err.find("the 489 unused entries stand at x = 0 and x = 4000"), std::string::npos)
         << parked.err;
-    // The last map's crowded ship screen: the parked column at x = 4000 as the C++ suite reads it.
-    EXPECT_NE(parked.err.find("seed 6: 244 planets in the ship screen at "), std::string::npos) << parked.err;
+    // The nearest seed's fullest ship screen: its parked column at x = 0 as the host kit reads it.
+    EXPECT_NE(
+        parked.err.find("the nearest: seed 4, with 245 planets in its fullest ship screen (at 165,151 for "
+                        "the host kit; the game takes 50)"),
+        std::string::npos)
+        << parked.err;
     EXPECT_FALSE(PathExists(dir / "a.dat"));
     const ProgramRun once = RunMap({"generate", "circle", "--stars", "11", "--seed", "4", "--until-stable",
                                     "--tries", "1", "-o", dir / "a.dat"},

@@ -162,7 +162,9 @@ TEST(HideCommand, WhatItCannotHideIsLeftAsItWas) {
     PutFile(dir / "short.dat", std::string(100, '\0'));
     const ProgramRun s = RunMap({"hide", "short.dat"}, dir.path);
     EXPECT_EQ(s.status, 1);
-    EXPECT_NE(s.err.find("short.dat: 100 bytes; a planet file has 3000"), std::string::npos) << s.err;
+    EXPECT_NE(s.err.find("short.dat: not a planet file (100 bytes; a planet file has 3000)"),
+              std::string::npos)
+        << s.err;
     EXPECT_EQ(RunMap({"hide", "none.dat"}, dir.path).status, 1);
     EXPECT_EQ(RunMap({"hide"}, dir.path).status, 2);
     EXPECT_EQ(RunMap({"hide", "stuck.dat", "-o"}, dir.path).status, 2);
@@ -261,6 +263,7 @@ TEST(HideCommand, TheEditorTakesTheHiddenFileLikeAnyOther) {
             << "normalised and saved by 'x': the same bytes";
 
         PutFile(dir / "game/other.dat", hidden);
+        std::remove((dir / "game/copy.dat").c_str());
         ASSERT_EQ(RunEditor("<f2>other.dat<enter><f3>copy.dat<enter>q", dir.path).status, 0);
         EXPECT_EQ(FileBytes(dir / "game/copy.dat"), hidden);
     }

@@ -180,7 +180,9 @@ TEST(HomeworldsSearch, ReportsItsProgressAndStopsWhenAsked) {
         EXPECT_EQ(seen.of, 2 * StartsPerEffort);
         ASSERT_FALSE(seen.done.empty());
         EXPECT_TRUE(std::is_sorted(seen.done.begin(), seen.done.end())) << jobs << " jobs";
-        if (jobs == 1) EXPECT_EQ(seen.done.back(), 2 * StartsPerEffort);
+        if (jobs == 1) {
+            EXPECT_EQ(seen.done.back(), 2 * StartsPerEffort);
+        }
         // Stopped: no placement.
         seen = Seen{};
         seen.stopAt = 3;

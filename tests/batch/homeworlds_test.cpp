@@ -295,10 +295,10 @@ TEST(HomeworldsCommand, RefusesTooFewPlanetsAndADistanceThatCannotBeKept) {
     PutFile(dir / "short.dat", std::string(2999, '\0'));
     const ProgramRun shorter = RunMap({"homeworlds", "short.dat"}, dir.path);
     EXPECT_EQ(shorter.status, 1);
-    EXPECT_NE(shorter.err.find("2999 bytes"), std::string::npos) << shorter.err;
+    EXPECT_NE(shorter.err.find("(2,999 bytes; a planet file has 3000)"), std::string::npos) << shorter.err;
     const ProgramRun missing = RunMap({"homeworlds", "none.dat"}, dir.path);
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("No such file"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("none.dat: FILE NOT FOUND"), std::string::npos) << missing.err;
 }
 
 TEST(HomeworldsCommand, UsageErrors) {

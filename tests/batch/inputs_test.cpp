@@ -67,6 +67,7 @@ TEST_F(InputsTest, FifoWithNothingWritingIsRefusedAtOnceForEveryInput) {
         {"render", fifo, "-o", dir / "out.dat", "--force"},
         {"export", fifo, "-o", dir / "out.dat", "--force"},
         {"import", fifo, "-o", dir / "out.dat", "--force"},
+        {"generate", "picture", "--image", fifo, "-o", dir / "out.dat", "--force"},
     };
     for (const auto& args : commands) {
         // A reader that waited for a writer would pass the deadline, which ends the run with status -2.
@@ -111,8 +112,9 @@ TEST_F(InputsTest, FifoWithAWriterIsReadAsAStream) {
     // check reads the stream to its end to know its length, as it knows a plain file's.
     const auto writer = FeedFifo(fifo, map + "tail");
     const ProgramRun run = RunProgram(KOSMIQ_MAP_BIN, {"check", fifo}, dir.path, "", 10);
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, 1) << "no planet file of 3000 bytes";
     EXPECT_NE(run.out.find("pipe: 3004 bytes, 500 records"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("a file of 3,004 bytes, not 3000"), std::string::npos) << run.err;
 
     // A key script from a FIFO: 'x' saves the placeholder map.
     const auto keys = FeedFifo(fifo, "x");
@@ -130,14 +132,17 @@ TEST_F(InputsTest, DevicesAreStreamsSocketsAreRefusedAndOutputsStayPlainFiles) {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{"check", "/dev/null"}, "/dev/null: 0 bytes; a planet file has 3000"},
+        {{"check", "/dev/null"}, "/dev/null: not a planet file (0 bytes; a planet file has 3000)"},
         {{"import", "/dev/null", "-o", dir / "out.dat", "--force"}, "line 1: no planet line in the table"},
-        {{"export", "/dev/zero", "-o", dir / "out.dat", "--force"}, "WRONG FORMAT! Use I!"},
-        {{"check", sock}, "sock: a socket, not a file to read"},
+        {{"export", "/dev/zero", "-o", dir / "out.dat", "--force"},
+         "/dev/zero: not a planet file (more than 1,048,576 bytes; a planet file has 3000)"},
+        {{"check", sock}, "sock: CANNOT READ FILE! a socket, not a file to read"},
         {{"import", sock, "-o", dir / "out.dat", "--force"},
          "sock: CANNOT READ FILE! a socket, not a file to read"},
         {{"render", sock, "-o", dir / "out.dat", "--force"},
          "sock: CANNOT READ FILE! a socket, not a file to read"},
+        {{"generate", "picture", "--image", sock, "-o", dir / "out.dat", "--force"},
+         "sock: cannot read the picture: a socket, not a file to read"},
         // outputs: a FIFO, a device or a socket is never opened, let alone replaced; '-o -' is for them
         {{"generate", "circle", "--seed", "1", "-o", fifo}, fifo + ": a pipe, not a file"},
         {{"hide", dir / "map.dat", "-o", sock, "--force"}, "sock: a socket, not a file"},

@@ -63,11 +63,14 @@ TEST(GenerateJobs, ManyThreadsWriteWhatOneWrites) {
          {"m.dat"},
          0,
          "seed 4\n"},
-        // None stable: the same failure, the last seed's crowding, nothing written.
+        // None stable: the same failure, the same nearest seed (the fewest planets in one screen, the
+        // lowest of equal seeds, whichever thread counts it first), nothing written.
         {{"ball", "--seed", "5", "--until-stable", "--tries", "30", "-o", "m.dat", "--png", "m.png"},
          {"m.dat", "m.png"},
          1,
-         "no stable map in 30 tries (seeds 5 to 34); nothing written\nkosmiq-map generate: seed 34: "},
+         "no stable map in 30 tries (seeds 5 to 34); nothing written\nkosmiq-map generate: the nearest: seed "
+         "12, "
+         "with 68 planets in its fullest ship screen (at "},
         {{"ball", "--seed", "5", "--until-stable", "--tries", "12", "-v", "-o", "m.dat"},
          {"m.dat"},
          1,
@@ -157,7 +160,9 @@ TEST(GenerateJobs, EveryProcessorItMayRunOnWithoutJobs) {
     // the first thread it sees started).
     auto threads = [&](const char* jobs) {
         RunningProgram program("taskset", LongSearch(dir.path, pair, jobs), setup);
-        EXPECT_TRUE(program.WaitForOutput("try 40 of 1000000")) << program.Err();
+        // The threads are started one after another while the first ones already try seeds: on a loaded
+        // machine the last may come some tries later, and none ends before the signal.
+        EXPECT_TRUE(program.WaitForOutput("try 1000 of 1000000")) << program.Err();
         const int32_t n = ThreadsOf(program.Pid());
         program.Signal(SIGTERM);
         program.Wait();
@@ -184,6 +189,12 @@ TEST(GenerateJobs, ASignalEndsTheThreadsWithTheProgramAndLeavesNoFile) {
         EXPECT_EQ(run.status, -1) << "ended by the signal, as one thread is";
         EXPECT_EQ(run.signal, sig);
         EXPECT_TRUE(DirectoryNames(dir.path).empty());
+        // What the search found, said before the signal ends it: the nearest seed, as a failed search says.
+        EXPECT_NE(
+            run.err.find(std::string("kosmiq-map generate: stopped by SIG") + sigabbrev_np(sig) + " after "),
+            std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("kosmiq-map generate: the nearest: seed "), std::string::npos) << run.err;
     }
 }
 

@@ -111,7 +111,7 @@ inline void SweepPiece(const std::vector<Spot>& all, int32_t limX, int32_t limY,
 
 inline ScreenVerdict LiteralCheckSpots(const std::vector<Spot>& spots, int32_t planets) {
     const int32_t n = static_cast<int32_t>(spots.size());
-    ScreenVerdict verdict{planets, false, 0, 0, 0};
+    ScreenVerdict verdict{planets, false, 0, 0, 0, 0, 0, 0};
     if (n == 0) return verdict;
 
     // The planets of one window are pairwise closer than a window's size, so they all lie in one group

@@ -256,6 +256,27 @@ TEST_F(OutputsTest, ATerminalTakesTextAndTheProgressLineButNoBinaryFile) {
             }
         }
     }
+    // On a narrow terminal whole parts are left out, never one cut: "try 104437 of 20000" never stands
+    // for 200000.
+    for (const int columns : {7, 13, 24}) {
+        const ProgramRun tries = RunOnTerminal({"generate", "ball", "--until-stable", "--tries", "300",
+                                                "--seed", "5", "--jobs", "1", "-o", "b.dat"},
+                                               dir.path, 2, columns);
+        const std::vector<std::string> drawn = Drawn(tries.err.substr(0, tries.err.find("kosmiq-map")));
+        ASSERT_FALSE(drawn.empty()) << columns;
+        for (const std::string& line : drawn) {
+            if (line.find_first_not_of(' ') == std::string::npos) continue;
+            EXPECT_LT(line.size(), static_cast<size_t>(columns)) << line;
+            const bool whole =
+                line.rfind("try ", 0) == 0 &&
+                line.find_first_not_of("0123456789", 4) ==
+                    (line.find(" of ") == std::string::npos ? std::string::npos : line.find(" of "));
+            EXPECT_TRUE(whole) << columns << ": \"" << line << "\"";
+            if (line.find(" of ") != std::string::npos) {
+                EXPECT_EQ(line.substr(line.find(" of ")), " of 300") << line;
+            }
+        }
+    }
     // --verbose: a line for every try, --quiet: none, and nothing but the errors.
     const ProgramRun verbose = RunOnTerminal(
         {"generate", "ball", "--until-stable", "--tries", "3", "--seed", "5", "-o", "b.dat", "-v"}, dir.path,

@@ -8,9 +8,12 @@
 
 #include <dirent.h>
 #include <filesystem>
+#include <poll.h>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <vector>
 
 // A temporary directory for one test, removed with everything in it at the end.
@@ -30,6 +33,39 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
     std::string operator/(const std::string& name) const { return path + "/" + name; }
     std::string path;
+};
+
+// The files made in a folder from now on, as they come (inotify): made before the program is started,
+// so that none is missed.
+class FolderWatch {
+  public:
+    explicit FolderWatch(const std::string& folder) : fd(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+        if (fd < 0 || inotify_add_watch(fd, folder.c_str(), IN_CREATE) < 0)
+            ADD_FAILURE() << "no watch on " << folder;
+    }
+    ~FolderWatch() {
+        if (fd >= 0) close(fd);
+    }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+    // Waits until a file whose name wanted(name) takes is made there, or the program ends: whether one came.
+    template <typename Wanted> bool WaitForNew(RunningProgram& program, Wanted wanted) {
+        while (fd >= 0 && !program.HasEnded()) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 5) <= 0) continue;
+            alignas(inotify_event) char buffer[4096];
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && wanted(event->name)) return true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return false;
+    }
+
+  private:
+    int fd;
 };
 
 // The names in a directory, "." and ".." left out.

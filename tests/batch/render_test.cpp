@@ -215,6 +215,73 @@ TEST_F(RenderTest, AxesFrameTheSquareAsItIsDrawn) {
     EXPECT_EQ(twice.height, 2 * axes.height);
 }
 
+// FNV-1a over the picture as decoded: its size, bit depth, palette and every pixel.
+uint64_t PictureHash(const PngPicture& p) {
+    uint64_t h = 14695981039346656037ull;
+    auto take = [&h](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            h = (h ^ ((v >> (8 * i)) & 0xFF)) * 1099511628211ull;
+    };
+    take(p.width), take(p.height), take(static_cast<uint32_t>(p.bitDepth));
+    for (uint8_t b : p.palette)
+        take(b);
+    for (uint8_t b : p.indices)
+        take(b);
+    return h;
+}
+
+// The pictures of a fixed table (the field's planets, fixed marks among them, far ones off every
+// view, parked entries), as render drew them when it drew on the device's framebuffer: every change
+// to how it draws must leave each of them as it was.
+TEST_F(RenderTest, PicturesStayAsTheyWere) {
+    for (int32_t k = 1; k <= PlanetCount; ++k) {
+        Planet& p = CurrentMap().PlanetTable[k];
+        if (k <= 380)
+            p = Planet{static_cast<int16_t>(1000 + (k * 37) % 2000),
+                       static_cast<int16_t>(1000 + (k * 91) % 2000),
+                       static_cast<int16_t>(k % 23 == 0 ? 1 : 0)};
+        else if (k <= 400)
+            p = Planet{static_cast<int16_t>(-20000 + 1700 * (k - 380)),
+                       static_cast<int16_t>(26000 - 2300 * (k - 380)), static_cast<int16_t>(k % 2)};
+        else
+            p = Planet{static_cast<int16_t>(k % 2 == 0 ? 0 : 4000), static_cast<int16_t>(k), 0};
+    }
+    PutFile(dir / "fixed.dat", TableFile());
+    const struct {
+        std::vector<std::string> options;
+        uint64_t hash;
+    } cases[] = {
+        {{}, 16773091777461916838u},
+        {{"--zoom", "1"}, 7773732918040430750u},
+        {{"--zoom", "3"}, 14091882485268412021u},
+        {{"--zoom", "5", "--center", "1500,2500", "--ids"}, 16059164829028607057u},
+        {{"--zoom", "7", "--center", "1185,1091", "--no-ids"}, 12203950333992770737u},
+        {{"--zoom", "-4"}, 15408678924769681886u},
+        {{"--zoom", "11", "--center", "1370,1910"}, 12297358008180959153u},
+        {{"--zoom", "2", "--grid", "5"}, 6340840229083018102u},
+        {{"--zoom", "0", "--no-grid"}, 2866949384982795750u},
+        {{"--axes"}, 753364323135334266u},
+        {{"--axes", "--zoom", "4", "--center", "2100,1900"}, 15464207950288526033u},
+        {{"--scale", "3", "--zoom", "3"}, 13253682046969983565u},
+        {{"--scale", "2", "--axes", "--zoom", "6", "--center", "2600,1400"}, 7028887455247035974u},
+        {{"--driver", "cga"}, 1047592825156100541u},
+        {{"--driver", "ega", "--zoom", "3", "--axes"}, 5236202062682073813u},
+        {{"--driver", "vga", "--zoom", "4", "--center", "2000,2100"}, 3676595909211744026u},
+        {{"--driver", "herc", "--zoom", "5", "--ids", "--grid", "3"}, 16788747158675299386u},
+        {{"--driver", "att", "--zoom", "-1", "--axes", "--scale", "2"}, 12362360100655297129u},
+        {{"--driver", "pc3270", "--zoom", "3", "--center", "1700,2300"}, 13899743380194963954u},
+        {{"--driver", "cga", "--zoom", "6", "--center", "1185,1091", "--ids", "--axes"},
+         11297604367801818029u},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& o : c.options)
+            shown += " " + o;
+        const PngPicture picture = Render(dir, "fixed.dat", c.options);
+        EXPECT_EQ(PictureHash(picture), c.hash) << "render" << shown;
+    }
+}
+
 TEST_F(RenderTest, RefusalsAndFailuresAreNamed) {
     PutFile(dir / "table.txt", "ID   X    Y\r\n  1 1000 1000\r\n  0\r\n");
     struct Case {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "batch/game_view.h"
-#include "batch/hide_plan.h"
 #include "batch/generate.h"
+#include "batch/hide_plan.h"
 #include "batch/literal_screens.h"
 #include "batch/ship_screens.h"
 #include "mapcheck/sweep_maps.h"
@@ -37,6 +37,14 @@ std::string Compare(const std::vector<Spot>& spots) {
         return "CheckSpots " + Describe(fast) + ", literal " + Describe(literal);
     if (SpotsCrowded(spots) != literal.crowded)
         return "SpotsCrowded differs from literal " + Describe(literal);
+    // The fullest window holds what it says, and no less than the window named.
+    int32_t held = 0;
+    for (const Spot& s : spots)
+        held += s.x >= fast.fullestX - ScreenWidth / 2 && s.x < fast.fullestX + ScreenWidth / 2 &&
+                s.y >= fast.fullestY - ScreenHeight / 2 && s.y < fast.fullestY + ScreenHeight / 2;
+    if (held != fast.fullest || fast.fullest < fast.count || (!fast.crowded && fast.fullest != fast.count))
+        return "the fullest window " + std::to_string(fast.fullest) + " at " + std::to_string(fast.fullestX) +
+               "," + std::to_string(fast.fullestY) + " holds " + std::to_string(held) + "; " + Describe(fast);
     return "";
 }
 
@@ -223,6 +231,8 @@ std::string CompareFullest(const std::vector<Spot>& spots) {
     const int32_t literal = LiteralFullest(spots);
     std::ostringstream why;
     if (FullestScreen(spots) != literal) why << "FullestScreen " << FullestScreen(spots) << ", ";
+    if (CheckSpots(spots, 0).fullest != literal)
+        why << "CheckSpots' fullest " << CheckSpots(spots, 0).fullest << ", ";
     // Below the fullest the count is found; at it or above, that number comes back.
     for (const int32_t atLeast : {literal - 1, literal, literal + 3})
         if (atLeast >= 0 && FullestScreen(spots, atLeast) != std::max(literal, atLeast))

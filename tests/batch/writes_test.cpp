@@ -111,25 +111,9 @@ TEST(MapWrites, TheFilesOfOneGenerateAreWrittenAllOrNone) {
 // in folder (its temporary file). The signal that ended it, or 0 when it ended by itself.
 int SignalWhileWriting(const std::vector<std::string>& args, const std::string& folder,
                        const std::string& target, int signal) {
-    const int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) return -1;
+    FolderWatch watch(folder);
     RunningProgram program(KOSMIQ_MAP_BIN, args);
-    bool sent = false;
-    while (!sent && !program.HasEnded()) {
-        pollfd p{watch, POLLIN, 0};
-        if (poll(&p, 1, 10) <= 0) continue;
-        alignas(inotify_event) char buffer[4096];
-        const ssize_t n = read(watch, buffer, sizeof buffer);
-        for (ssize_t at = 0; at < n && !sent;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            if (event->len > 0 && target != event->name) {
-                program.Signal(signal);
-                sent = true;
-            }
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        }
-    }
-    close(watch);
+    if (watch.WaitForNew(program, [&](const char* name) { return target != name; })) program.Signal(signal);
     return program.Wait().signal;
 }
 

@@ -4,6 +4,7 @@
 #include "fixture.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
+#include "screenshot.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_F(EndToEnd, ExitNormalisesAndSavesXyplan) {
 }
 
 TEST_F(EndToEnd, ImportReplacesTheMap) {
-    PutFile(Game("few.txt"), "ID   X    Y\r\n  7 1234 2345\r\n  3  100  200\r\n  9 3000 3100\r\n  0\r\n");
+    PutFile(Game("few.txt"), "ID   X    Y\r\n  1 1234 2345\r\n  2  100  200\r\n  3 3000 3100\r\n  0\r\n");
     ASSERT_EQ(Run("ifew.txt<enter><f3>out.dat<enter>q"), 0) << Output();
     // the same import done here on the same start map
     TableFromBytes(startMap);
@@ -89,6 +90,23 @@ TEST_F(EndToEnd, ExportAsksAndRefuses) {
     TableFromBytes(startMap);
     EXPECT_EQ(Bytes(Game("new.txt")), ExpectedTextTable());
     EXPECT_FALSE(PathExists(Game("maps/maps")));
+}
+
+TEST_F(EndToEnd, SaveAsAsksBeforeReplacingAFileThatIsNotTheMaps) {
+    PutFile(Game("other.dat"), "keep me");
+    PutFile(Game("theirs.dat"), "replace me");
+    const std::string shot = dir + "/ask.png";
+    // 'n' keeps other.dat; 'y' replaces theirs.dat; xyplan.dat, the map's own file, and theirs.dat,
+    // now the file last saved to, are written without a question.
+    ASSERT_EQ(Run("<f3>other.dat<enter><shot:" + shot +
+                  ">Yxn<f3>theirs.dat<enter>yv<f3>THEIRS.DAT<enter>"
+                  "<f3>xyplan.dat<enter>q"),
+              0)
+        << Output();
+    ExpectMessage(shot, "vga", "FILE ALREADY EXISTS!", " replace? [y/n]");
+    EXPECT_EQ(Bytes(Game("other.dat")), "keep me");
+    EXPECT_EQ(Bytes(Game("theirs.dat")), startMap);
+    EXPECT_EQ(Bytes(Game("xyplan.dat")), startMap);
 }
 
 TEST_F(EndToEnd, FailedSavesLetTheEditorGoOn) {

@@ -92,6 +92,7 @@ TEST_F(FileCommands, LoadFillsTheTableAndCountsTheAbsent) {
 TEST_F(FileCommands, ImportShowsWhyNothingWasImported) {
     PutFile("planets.dat", std::string(3000, '\0'));
     PutFile("bad.txt", "ID   X    Y\r\n  1 1234 2345\r\n  2 12x4 2345\r\n  0\r\n");
+    PutFile("swapped.txt", "ID   X    Y\r\n  1 1234 2345\r\n  3  100  200\r\n  2 3000 3100\r\n  0\r\n");
     struct Case {
         const char* keys;
         const char* lineA;
@@ -102,6 +103,7 @@ TEST_F(FileCommands, ImportShowsWhyNothingWasImported) {
         {"missing.txt<enter><up>7", "FILE NOT FOUND", ""},
         {"<enter><up>7", "FILE NOT FOUND", ""},
         {"bad.txt<enter><up>7", "BAD TEXT TABLE!", "line 3: not a number"},
+        {"swapped.txt<enter><up>7", "BAD TEXT TABLE!", "line 3: wants ID 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -120,8 +122,9 @@ TEST_F(FileCommands, ImportShowsWhyNothingWasImported) {
     }
 }
 
-TEST_F(FileCommands, ImportTakesTheLinesInFileOrder) {
-    PutFile("few.txt", "ID   X    Y\r\n  7 1234 2345\r\n  3  100  200\r\n  9 3000 3100\r\n  0\r\n");
+TEST_F(FileCommands, ImportTakesEachLineForThePlanetItsIdNames) {
+    // No header: the first line is a planet line, and planet 1.
+    PutFile("few.txt", "  1 1234 2345\r\n  2  100  200\r\n  3 3000 3100\r\n  0\r\n");
     Keys("few.txt<enter>7");
     TableGuard guard;
     RunImportCommand(guard);
@@ -135,6 +138,25 @@ TEST_F(FileCommands, ImportTakesTheLinesInFileOrder) {
     ASSERT_EQ(ImportTextTable("few.txt").status, FileStatus::Ok);
     EXPECT_EQ(imported, TableBytes());
     EXPECT_NE(imported, before);
+    // Each planet its line's, shifted alike by the sums (a unit more for the lowest).
+    const Planet* t = CurrentMap().PlanetTable;
+    EXPECT_NEAR(t[1].x - t[2].x, 1234 - 100, 1);
+    EXPECT_NEAR(t[3].y - t[2].y, 3100 - 200, 1);
+}
+
+TEST_F(FileCommands, ImportReadsATableOfExactlyAPlanetFilesSize) {
+    // 3000 bytes of text are a text table, which the import reads: the kosmiq-map commands call it one.
+    std::string table = "ID   X    Y\r\n";
+    for (int k = 1; table.size() < 2960; ++k)
+        table += std::to_string(k) + " " + std::to_string(1000 + k) + " " + std::to_string(2000 + k) + "\r\n";
+    table.resize(3000, '\x1a');
+    PutFile("exact.txt", table);
+    Keys("exact.txt<enter>7");
+    TableGuard guard;
+    RunImportCommand(guard);
+    EXPECT_EQ(ReadKey(), '7');
+    ExpectLine(LineA(), "");
+    EXPECT_GT(CurrentMap().StarCount, 100);
 }
 
 TEST_F(FileCommands, ExportAsksBeforeReplacing) {
@@ -222,7 +244,7 @@ TEST_F(FileCommands, SaveOverTheFileSizeLimitNamesTheFileAndTheLimit) {
     rlimit small = old;
     small.rlim_cur = 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    Keys("xyplan.dat<enter><f2>7");
+    Keys("xyplan.dat<enter>y<f2>7"); // not the map's file: asked about, and replaced
     RunSaveCommand();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);

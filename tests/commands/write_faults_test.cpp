@@ -284,7 +284,7 @@ TEST_F(WriteFaults, LinkIsWrittenThroughWithOwnerAndModeKept) {
     PutFile(real + "/locked.dat", "locked");
     ASSERT_EQ(chmod((real + "/locked.dat").c_str(), 0444), 0);
 
-    ASSERT_EQ(Run("<f3>locked.dat<enter>" + ShotKey("locked") + "kx"), 0) << Output();
+    ASSERT_EQ(Run("<f3>locked.dat<enter>y" + ShotKey("locked") + "kx"), 0) << Output();
     EXPECT_TRUE(S_ISLNK(Mode(Game("xyplan.dat"))));
     EXPECT_TRUE(S_ISLNK(Mode(Game("locked.dat"))));
     EXPECT_EQ(Names(game), "locked.dat xyplan.dat");
@@ -307,8 +307,9 @@ TEST_F(WriteFaults, LinkIsWrittenThroughWithOwnerAndModeKept) {
 TEST_F(WriteFaults, WrongSizedXyplanIsKeptAsBakBeforeTheFirstSave) {
     const std::string notMap = "this was never a planet file\n";
     PutFile(Game("xyplan.dat"), notMap);
-    // F3 twice over it and 'x': the .bak is made once, before the first, and never written again
-    ASSERT_EQ(Run("<f3>xyplan.dat<enter>t3<enter>n<f3>XYPLAN.DAT<enter>x"), 0) << Output();
+    // F3 twice over it and 'x': the .bak is made once, before the first, and never written again. The
+    // first asks (the file is not the map's), the second not (the map was last saved to it).
+    ASSERT_EQ(Run("<f3>xyplan.dat<enter>yt3<enter>n<f3>XYPLAN.DAT<enter>x"), 0) << Output();
     EXPECT_NE(
         Output().find("No xyplan.dat found! Map new defined.\nxyplan.dat has 29 bytes, not 3000: the first "
                       "save keeps it as xyplan.dat.bak.\n\n\nHit <return> to continue!\n"),

@@ -264,13 +264,16 @@ TEST_F(PlanetFile, RecoveryFileKeepsMarksAndName) {
     CurrentMap().PlanetTable[5].fixed = 1;
     std::snprintf(CurrentMap().files.CurrentFileName, sizeof CurrentMap().files.CurrentFileName,
                   "before.dat");
-    ASSERT_EQ(WriteRecoveryFile("rescue.dat").status, FileStatus::Ok);
+    ASSERT_EQ(WriteRecoveryFile("rescue.dat", false).status, FileStatus::Ok);
     EXPECT_EQ(CurrentMap().PlanetTable[5].fixed, 1);
     EXPECT_STREQ(CurrentMap().files.CurrentFileName, "before.dat");
     std::string bytes = ReadFile("rescue.dat");
     ASSERT_EQ(bytes.size(), 3000u);
     EXPECT_EQ(bytes.substr(24, 6), Record(105, 10, 0));
-    EXPECT_EQ(WriteRecoveryFile("nowhere/rescue.dat").status, FileStatus::Failed);
+    EXPECT_EQ(WriteRecoveryFile("nowhere/rescue.dat", false).status, FileStatus::Failed);
+    // A file that is there is replaced only when asked to (with all ten recovery files there).
+    EXPECT_EQ(WriteRecoveryFile("rescue.dat", false).error, EEXIST);
+    EXPECT_EQ(WriteRecoveryFile("rescue.dat", true).status, FileStatus::Ok);
 }
 
 } // namespace

@@ -118,8 +118,8 @@ TEST_F(TextTable, ImportFollowsTheTokenRules) {
         std::string text;
         std::vector<Position> planets;
     } cases[] = {
-        {"ids 7 3 9 0",
-         "ID   X    Y\r\n  7  10  20\r\n  3  30  40\r\n  9  50  60\r\n  0\r\n  4  70  80\r\n",
+        {"ids 1 2 3 0, then lines not read",
+         "ID   X    Y\r\n  1  10  20\r\n  2  30  40\r\n  3  50  60\r\n  0\r\n  4  70  80\r\n",
          {{10, 20}, {30, 40}, {50, 60}}},
         {"no closing line, no last line end", "ID X Y\r\n1 10 20\r\n2 30 40", {{10, 20}, {30, 40}}},
         {"rest of a line skipped", "ID X Y\r\n1 10 20 99 98\r\n2 30 40 junk\r\n", {{10, 20}, {30, 40}}},
@@ -129,8 +129,12 @@ TEST_F(TextTable, ImportFollowsTheTokenRules) {
         {"CR only", "ID X Y\r1 10 20\r2 30 40\r  0\r", {{10, 20}, {30, 40}}},
         {"CR, LF and CR LF mixed", "ID X Y\r\n1 10 20\r2 30 40\n3 50 60\r\n", {{10, 20}, {30, 40}, {50, 60}}},
         {"more than 500 lines", many, first500},
-        {"short planet line taken for the header", "  1  100  200\r\n  2  300  400\r\n", {{300, 400}}},
-        {"long header: the rest is read", "ID   X    Y    12 5 6\r\n13 7 8\r\n", {{5, 6}, {7, 8}}},
+        {"no header: the first line is a planet's",
+         "  1  100  200\r\n  2  300  400\r\n",
+         {{100, 200}, {300, 400}}},
+        {"a header that begins with numbers", "2024 map of Bob\r\n1 7 8\r\n", {{7, 8}}},
+        {"a long header is passed over whole", "ID   X    Y    12 5 6\r\n1 7 8\r\n", {{7, 8}}},
+        {"a first line of one planet and no line end", "1 7 8", {{7, 8}}},
         {"negative id ends", "ID   X    Y\r\n  1  10  20\r\n -1  30  40\r\n", {{10, 20}}},
         {"a final ctrl-z ends the table", "ID X Y\r\n1 10 20\r\n\x1a", {{10, 20}}},
         {"ctrl-z padding", "ID X Y\r\n1 10 20\x1a\x1a\x1a", {{10, 20}}},
@@ -152,7 +156,13 @@ TEST_F(TextTable, BadTokensAreReportedWithTheirLineAndChangeNothing) {
         const char* reason;
         const char* shortReason; // the editor's few words on the prompt line
     } cases[] = {
-        {"ID   X    Y    abc\r\n1 2 3\r\n", 1, "line 1: 'abc' is not a number", "line 1: not a number"},
+        {"ID X Y\r\n  7  10  20\r\n  3  30  40\r\n", 2, "line 2: ID 7 where 1 was expected",
+         "line 2: wants ID 1"},
+        {"ID X Y\r\n1 10 20\r\n3 30 40\r\n2 50 60\r\n", 3, "line 3: ID 3 where 2 was expected",
+         "line 3: wants ID 2"},
+        {"1 10 20\r\n1 30 40\r\n", 2, "line 2: ID 1 where 2 was expected", "line 2: wants ID 2"},
+        {"1 10 2x0\r\n2 30 40\r\n", 2, "line 2: ID 2 where 1 was expected", "line 2: wants ID 1"},
+        {"1 10 40000\r\n", 1, "line 1: '40000' is outside -32768..32767", "line 1: over 32767"},
         {"ID X Y\r\n1 10 20\r\n2 3x 4\r\n", 3, "line 3: '3x' is not a number", "line 3: not a number"},
         {"ID X Y\r\n1 10 40000\r\n", 2, "line 2: '40000' is outside -32768..32767", "line 2: over 32767"},
         {"ID X Y\r\n1 -32769 0\r\n", 2, "line 2: '-32769' is outside -32768..32767", "line 2: under -32768"},

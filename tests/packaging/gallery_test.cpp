@@ -24,7 +24,7 @@ TEST_F(GalleryShape, IsTheEditorsMapSquareForEveryType) {
         EditorState state;
         const CommandsEnd end = RunCommands(state); // till the script runs out, the screen as it stands then
         EXPECT_TRUE(end.onRequest);
-        EXPECT_EQ(end.request.status, QuitScriptEnded);
+        EXPECT_EQ(end.request.status, ExitScriptEnded);
         const std::vector<int> editor = Pixels(0, 0, s, s);
 
         DrawShapeView(ShapeAtDefaults(type), 1);

@@ -1,8 +1,13 @@
-// Checksum normalisation: the shifts, the extra unit for the lowest entries, the 16-bit wrap.
+// Checksum normalisation: the shifts, the extra unit for the lowest entries, the 16-bit wrap; the
+// parked entries that a later normalisation never moves, and the carriers of a hidden map that take
+// its shift first.
 #include <gtest/gtest.h>
 
 #include "planets/checksum.h"
+
 #include "planets/map_context.h"
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -116,6 +121,103 @@ TEST(NormaliseChecksum, NoPlanetsInUseOnlyClearsMarks) {
             EXPECT_EQ(CurrentMap().PlanetTable[k].x, k);
             EXPECT_EQ(CurrentMap().PlanetTable[k].y, 2 * k);
             EXPECT_EQ(CurrentMap().PlanetTable[k].fixed, 0);
+        }
+    }
+}
+
+// A shuffled map of 300 stars: parked entries stand among entries 1..300.
+void ShuffledSmallMap() {
+    MapContext& map = CurrentMap();
+    for (int k = 1; k <= PlanetCount; ++k)
+        map.PlanetTable[k] = {int16_t(1000 + 3 * k), int16_t(1200 + 5 * k), 0};
+    for (int k : {2, 7, 150, 299})
+        map.PlanetTable[k] = {0, int16_t(k), 0};
+    for (int k : {3, 200, 300})
+        map.PlanetTable[k] = {4000, int16_t(k), 0};
+    map.StarCount = 300;
+}
+
+TEST(NormaliseChecksum, ParkedEntriesAmongThePlanetsStayOnTheirLines) {
+    ShuffledSmallMap();
+    MapContext& map = CurrentMap();
+    Planet before[PlanetCount + 1];
+    std::copy(map.PlanetTable, map.PlanetTable + PlanetCount + 1, before);
+    const int32_t dx = -SumDeviationX(), dy = -SumDeviationY();
+    NormaliseChecksum();
+    for (int k : {2, 7, 150, 299, 3, 200, 300}) {
+        EXPECT_EQ(map.PlanetTable[k].x, before[k].x) << k;
+        EXPECT_EQ(map.PlanetTable[k].y, k) << k;
+    }
+    EXPECT_EQ(SumX(), 998681);
+    EXPECT_EQ(SumY(), 1002633);
+    // The shift is spread over the 293 others of 1..300 in entry order: entry 4 is the second of them.
+    EXPECT_EQ(map.PlanetTable[1].x, before[1].x + ShareOfShift(dx, 293, 1));
+    EXPECT_EQ(map.PlanetTable[4].y, before[4].y + ShareOfShift(dy, 293, 2));
+    EXPECT_EQ(map.PlanetTable[298].x, before[298].x + ShareOfShift(dx, 293, 293 - 3));
+    EXPECT_EQ(map.PlanetTable[301].x, before[301].x); // above the star count, as ever
+    EXPECT_EQ(map.PlanetTable[301].y, before[301].y);
+}
+
+TEST(NormaliseChecksum, TheGeneratedMapsShiftMovesEveryEntryUpToTheStarCount) {
+    // Shapes built around (0, 0) have planets on x = 0 before their shift: it moves them all.
+    ShuffledSmallMap();
+    const int32_t dx = -SumDeviationX();
+    ShiftGeneratedMapToSums();
+    for (int k : {2, 7, 150, 299})
+        EXPECT_EQ(CurrentMap().PlanetTable[k].x, ShareOfShift(dx, 300, k)) << k;
+    EXPECT_EQ(SumX(), 998681);
+    EXPECT_EQ(SumY(), 1002633);
+}
+
+// A hidden map of 11 planets as hide leaves it: the planets at even entries 2..22, 30 carriers of
+// nearly equal values at entries 30..59, (0, 0) elsewhere; loaded by the editor, whose star count
+// takes the carriers for planets.
+void HiddenMap() {
+    MapContext& map = CurrentMap();
+    for (int k = 1; k <= PlanetCount; ++k)
+        map.PlanetTable[k] = {0, 0, 0};
+    int32_t restX = 998681, restY = 1002633;
+    for (int k = 1; k <= 11; ++k) {
+        map.PlanetTable[2 * k] = {int16_t(1800 + 20 * k), int16_t(1900 + 10 * k), 0};
+        restX -= 1800 + 20 * k;
+        restY -= 1900 + 10 * k;
+    }
+    for (int k = 30; k < 60; ++k)
+        map.PlanetTable[k] = {int16_t(restX / 30 + (k - 30 < restX % 30)),
+                              int16_t(restY / 30 + (k - 30 < restY % 30)), 0};
+    map.StarCount = 11 + 30;
+}
+
+TEST(NormaliseChecksum, TheCarriersOfAHiddenMapTakeTheShiftAndThePlanetsStay) {
+    const struct {
+        int16_t dx, dy; // the host's move of planet 2
+        bool othersStay;
+    } cases[] = {
+        {12, -369, true},   // the carriers take -12 in x and +369 in y
+        {-1000, 900, true}, // +1000 in x: the carriers have room up to 32767
+        {-9000, 0, false},  // more than they have room for: the rest goes to the planets
+    };
+    for (const auto& c : cases) {
+        HiddenMap();
+        MapContext& map = CurrentMap();
+        map.PlanetTable[2].x = int16_t(map.PlanetTable[2].x + c.dx);
+        map.PlanetTable[2].y = int16_t(map.PlanetTable[2].y + c.dy);
+        Planet before[PlanetCount + 1];
+        std::copy(map.PlanetTable, map.PlanetTable + PlanetCount + 1, before);
+        NormaliseChecksum();
+        EXPECT_EQ(SumDeviationX(), 0) << c.dx;
+        EXPECT_EQ(SumDeviationY(), 0) << c.dy;
+        bool stayed = true;
+        for (int k = 1; k <= 11; ++k)
+            stayed = stayed && map.PlanetTable[2 * k].x == before[2 * k].x &&
+                     map.PlanetTable[2 * k].y == before[2 * k].y;
+        EXPECT_EQ(stayed, c.othersStay) << c.dx << "," << c.dy;
+        for (int k = 30; k < 60; ++k)
+            EXPECT_TRUE(IsCarrier(map.PlanetTable[k])) << k << " left the carriers' range";
+        for (int k = 1; k <= PlanetCount; ++k) {
+            if (before[k].x == 0) {
+                EXPECT_EQ(map.PlanetTable[k].y, 0) << k << " at (0, 0) moved";
+            }
         }
     }
 }

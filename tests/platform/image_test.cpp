@@ -92,6 +92,36 @@ TEST(ImageReader, ColourIsLuminanceAndTransparencyIsMultipliedIn) {
     ExpectDensities(ReadPngOf(keyed), 4, 1, {0, 8 / 255.0, 1, 0});
 }
 
+TEST(ImageReader, TheLuminanceWeighsRedGreenAndBlueByTheirRec709Shares) {
+    // Each primary alone gives its weight, written out here; white and every grey give their value,
+    // so the weights add up to one. 8 and 16 bits, RGB and RGBA (opaque) alike.
+    const struct {
+        uint16_t r, g, b;
+        double density;
+    } colours[] = {
+        {1, 0, 0, 0.2126}, {0, 1, 0, 0.7152}, {0, 0, 1, 0.0722}, {1, 1, 1, 1.0}, {1, 1, 0, 0.9278},
+    };
+    for (int depth : {8, 16})
+        for (int type : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA}) {
+            SCOPED_TRACE("depth " + std::to_string(depth) + (type == PNG_COLOR_TYPE_RGB ? " RGB" : " RGBA"));
+            const uint16_t top = static_cast<uint16_t>((1 << depth) - 1),
+                           grey = static_cast<uint16_t>(top / 5);
+            PngRecipe recipe = Recipe(6, 1, type, depth);
+            std::vector<double> want;
+            for (const auto& c : colours) {
+                for (uint16_t v : {c.r, c.g, c.b})
+                    recipe.samples.push_back(static_cast<uint16_t>(v * top));
+                if (type == PNG_COLOR_TYPE_RGB_ALPHA) recipe.samples.push_back(top);
+                want.push_back(c.density);
+            }
+            for (int i = 0; i < 3; ++i)
+                recipe.samples.push_back(grey);
+            if (type == PNG_COLOR_TYPE_RGB_ALPHA) recipe.samples.push_back(top);
+            want.push_back(static_cast<double>(grey) / top);
+            ExpectDensities(ReadPngOf(recipe), 6, 1, want);
+        }
+}
+
 TEST(ImageReader, InterlacedPngGivesTheSamePicture) {
     PngRecipe recipe = Recipe(9, 7, PNG_COLOR_TYPE_GRAY, 8);
     for (int i = 0; i < 9 * 7; ++i)

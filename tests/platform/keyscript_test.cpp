@@ -84,7 +84,7 @@ TEST_F(Scripts, EndOfScriptIsAQuitRequestAndNoKeyIsEverWaiting) {
         ReadKey();
         ADD_FAILURE() << "the script had no key left";
     } catch (const QuitRequest& q) {
-        EXPECT_EQ(q.status, QuitScriptEnded);
+        EXPECT_EQ(q.status, ExitScriptEnded);
         EXPECT_STREQ(q.why, "key script ended");
     }
     // A second script starts over.
@@ -99,7 +99,7 @@ TEST_F(Scripts, HeadlessWithoutScriptHasNoKeyboard) {
         ReadKey();
         ADD_FAILURE() << "no key can come";
     } catch (const QuitRequest& q) {
-        EXPECT_EQ(q.status, QuitNoKeyboard);
+        EXPECT_EQ(q.status, ExitNoKeyboard);
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(Scripts, SignalsAreQuitRequestsAtTheNextKeyCheck) {
             KeyPressed();
             ADD_FAILURE() << "signal " << sig << " not reported";
         } catch (const QuitRequest& q) {
-            EXPECT_EQ(q.status, QuitByUser);
+            EXPECT_EQ(q.status, ExitQuitByUser);
         }
         EXPECT_FALSE(KeyPressed()); // reported once
     }
@@ -147,10 +147,12 @@ TEST_F(Scripts, ShotsAreTakenWhenTheReaderGetsThereFromTheStartDirectory) {
     ASSERT_EQ(chdir(dir.c_str()), 0);
     RememberStartDirectory();
     ASSERT_EQ(chdir(sub.c_str()), 0); // as the editor does
+    // An absolute name is taken as it is: a folder of its own, apart from the start directory.
+    char elsewhere[] = "/tmp/kosmiq_abs_shotXXXXXX";
+    ASSERT_NE(mkdtemp(elsewhere), nullptr);
+    const std::string absolute = std::string(elsewhere) + "/shot.png";
     char error[200];
-    ASSERT_TRUE(UseKeyScriptText("a<shot:one.png>b<SHOT:"
-                                 "/tmp/kosmiq_abs_shot.png>",
-                                 error, sizeof error));
+    ASSERT_TRUE(UseKeyScriptText(("a<shot:one.png>b<SHOT:" + absolute + ">").c_str(), error, sizeof error));
     std::string one = dir + "/one.png";
     EXPECT_EQ(ReadKey(), 'a');
     EXPECT_NE(access(one.c_str(), F_OK), 0); // not yet reached
@@ -158,8 +160,9 @@ TEST_F(Scripts, ShotsAreTakenWhenTheReaderGetsThereFromTheStartDirectory) {
     EXPECT_EQ(access(one.c_str(), F_OK), 0);
     EXPECT_NE(access((sub + "/one.png").c_str(), F_OK), 0);
     EXPECT_THROW(ReadKey(), QuitRequest); // the last shot is taken, then the script has ended
-    EXPECT_EQ(access("/tmp/kosmiq_abs_shot.png", F_OK), 0);
-    std::remove("/tmp/kosmiq_abs_shot.png");
+    EXPECT_EQ(access(absolute.c_str(), F_OK), 0);
+    std::remove(absolute.c_str());
+    rmdir(elsewhere);
     std::remove(one.c_str());
     rmdir(sub.c_str());
     rmdir(dir.c_str());

@@ -49,6 +49,7 @@ TEST(Screenshot, IsACompressedIndexedPngOfTheFramebufferInThePaletteColours) {
     std::remove(path.c_str());
     EXPECT_FALSE(WriteScreenshot("/nonexistent-dir/shot.png"));
     CloseGraph();
+    SetDetectedDriver(0, 0); // detection would find the EGA again
 }
 
 TEST(IndexedPng, WritesAnyPaletteAtTheSmallestDepthThroughATemporaryFile) {

@@ -61,7 +61,7 @@ TEST_F(Window, RunsAKeyScriptAndTakesAShot) {
         ReadKey();
         ADD_FAILURE() << "the script has ended";
     } catch (const QuitRequest& q) {
-        EXPECT_EQ(q.status, QuitScriptEnded);
+        EXPECT_EQ(q.status, ExitScriptEnded);
     }
     EXPECT_EQ(access(shot.c_str(), F_OK), 0);
     std::remove(shot.c_str());
@@ -96,7 +96,7 @@ TEST_F(Window, ClosingTheWindowIsAQuitRequest) {
         ReadKey();
         ADD_FAILURE() << "the close was not reported";
     } catch (const QuitRequest& q) {
-        EXPECT_EQ(q.status, QuitByUser);
+        EXPECT_EQ(q.status, ExitQuitByUser);
         EXPECT_STREQ(q.why, "window closed");
     }
 }

@@ -8,6 +8,7 @@
 
 #include "generators/shapes.h"
 #include "planets/map_context.h"
+#include "screen/editor_keys.h"
 #include "screen/headless.h"
 #include "shell/command_loop.h"
 
@@ -93,7 +94,7 @@ TEST_F(CommandLoop, KeysActOnlyWhereTheirConditionHolds) {
         EditorState s;
         const CommandsEnd end = RunCommands(s); // till the script runs out, the screen as it stands then
         EXPECT_TRUE(end.onRequest);
-        EXPECT_EQ(end.request.status, QuitScriptEnded);
+        EXPECT_EQ(end.request.status, ExitScriptEnded);
         EXPECT_EQ(Prompting(), c.prompting);
         EXPECT_EQ(TableChanged(), c.generated);
         if (c.typeName[0] != '\0') {
@@ -110,9 +111,10 @@ TEST_F(CommandLoop, ParameterKeysPromptForTheValuesTheShapeIsMadeOf) {
         if (shape.menuNumber == 0) continue;
         for (int32_t p = 0; p < ParameterCount; ++p) {
             const Parameter parameter = static_cast<Parameter>(p);
-            SCOPED_TRACE(std::string(shape.name) + ", key " + Parameters[p].key);
+            SCOPED_TRACE(std::string(shape.name) + ", key " + ParameterKey(static_cast<Parameter>(p)));
             FillTable();
-            const std::string keys = "t" + std::to_string(shape.menuNumber) + "<enter>" + Parameters[p].key;
+            const std::string keys =
+                "t" + std::to_string(shape.menuNumber) + "<enter>" + ParameterKey(static_cast<Parameter>(p));
             Keys(keys.c_str());
             EditorState s;
             EXPECT_TRUE(RunCommands(s).onRequest);

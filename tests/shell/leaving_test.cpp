@@ -5,6 +5,10 @@
 // scale below it. Each wait is for something the editor shows, bounded by a deadline.
 #include <gtest/gtest.h>
 
+#include "files/safe_write.h"
+#include "planets/map_context.h"
+#include "platform/file_calls.h"
+#include "platform/safe_file.h"
 #include "support/file_bytes.h"
 #include "support/program.h"
 
@@ -267,16 +271,16 @@ TEST_F(LeavingTest, SignalAfterAGenerationKeepsTheGeneratedMap) {
 }
 
 TEST_F(LeavingTest, FailedExitSaveThenASignalKeepsTheMap) {
-    const std::string placeholder = Saved("", "x"); // the placeholder map, normalised
+    const std::string shuffled = Saved("", "ux"); // the placeholder map, normalised and shuffled
     const std::string game = Game("game", "");
     mkdir((game + "/xyplan.dat").c_str(), 0755); // the exit save cannot replace a directory
-    Editor e(dir, {"--video=headless", Keys("x <hold>"), "game"});
+    Editor e(dir, {"--video=headless", "--seed=1", Keys("ux <hold>"), "game"});
     ASSERT_TRUE(e.WaitForOutput("Hit <return> to continue!")) << e.err;
     e.Input("\n");
     ASSERT_TRUE(e.WaitForOutput(HoldLine)) << e.err;
     e.Signal(SIGTERM);
     EXPECT_EQ(e.Wait(), 0) << e.err;
-    EXPECT_EQ(FileBytes(game + "/recover.dat"), placeholder);
+    EXPECT_EQ(FileBytes(game + "/recover.dat"), shuffled);
 }
 
 TEST_F(LeavingTest, QuitSignalInTheFirstMomentsEndsWithZeroNotByTheSignal) {
@@ -350,6 +354,96 @@ TEST_F(LeavingTest, RecoveryFilesNeverReplaceAnEarlierOneWhileFewerThanTenAreThe
         Editor e(dir, {"--video=headless", Keys(keys + "x"), "game"});
         EXPECT_EQ(e.Wait(), 0) << e.err;
         EXPECT_EQ(FileBytes(game + "/xyplan.dat"), FileBytes(game + "/" + name));
+    }
+}
+
+TEST_F(LeavingTest, TwoEditorsLeavingAtOnceKeepBothMaps) {
+    for (int pair = 0; pair < 30; ++pair) {
+        SCOPED_TRACE(pair);
+        const std::string game = Game("game", SomeMap());
+        // Two maps, shuffled by different seeds, and both editors told to leave at the same moment.
+        Editor a(dir, {"--video=headless", "--seed=1", Keys("u<hold>"), "game"});
+        Editor b(dir, {"--video=headless", "--seed=2", Keys("u<hold>"), "game"});
+        ASSERT_TRUE(a.WaitForOutput(HoldLine)) << a.err;
+        ASSERT_TRUE(b.WaitForOutput(HoldLine)) << b.err;
+        a.Signal(SIGTERM);
+        b.Signal(SIGTERM);
+        EXPECT_EQ(a.Wait(), 0) << a.err;
+        EXPECT_EQ(b.Wait(), 0) << b.err;
+        const std::set<std::string> kept = {FileBytes(game + "/recover.dat"),
+                                            FileBytes(game + "/recover1.dat")};
+        ASSERT_EQ(kept.size(), 2u) << "one map was lost:\n" << a.err << b.err;
+        for (const std::string& map : kept)
+            EXPECT_EQ(map.size(), 3000u);
+    }
+}
+
+TEST_F(LeavingTest, TheStartupNoticeLeavesOutARecoveryFileWhoseMapWasSaved) {
+    // The map in xyplan.dat as the editor saves it: a start that changes nothing writes no recovery.
+    const std::string game = Game("game", Saved(SomeMap(), "x"));
+    std::string first = SomeMap(), second = SomeMap();
+    first[6] = 7;   // planet 2 moved
+    second[12] = 9; // planet 3 moved
+    PutFile(game + "/recover.dat", first);
+    PutFile(game + "/saved.dat", first); // loaded with F2 and saved since
+    PutFile(game + "/recover1.dat", second);
+    Editor e(dir, {"--video=headless", Keys(""), "game"});
+    EXPECT_EQ(e.Wait(), 3) << e.err;
+    EXPECT_NE(e.err.find("kosmiq: recover1.dat holds the unsaved map of an earlier run"), std::string::npos)
+        << e.err;
+    EXPECT_EQ(e.err.find("recover.dat holds"), std::string::npos) << e.err;
+    // Once the second is saved too, there is nothing to announce.
+    PutFile(game + "/kept.dat", second);
+    Editor again(dir, {"--video=headless", Keys(""), "game"});
+    EXPECT_EQ(again.Wait(), 3) << again.err;
+    EXPECT_EQ(again.err.find("unsaved map"), std::string::npos) << again.err;
+}
+
+int renames = 0;
+int KillAtTheSecondRename(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+    if (++renames == 2) raise(SIGKILL);
+    return SystemFileCalls().renameat2(fromDir, from, toDir, to, flags);
+}
+
+// The editor at start puts right what a run killed outright left in the game directory: its set of
+// files half renamed, with the journal that lists it; the map it loads is the one from before.
+TEST_F(LeavingTest, TheEditorRollsBackASetWhoseWriterWasKilledBeforeItLoadsTheMap) {
+    const std::string normalised = Saved(SomeMap(), "x");
+    const std::string game = Game("game", SomeMap());
+    PutFile(game + "/map.txt", "the old table");
+    std::string other = SomeMap();
+    other[0] = 5;
+    const std::string table = "a new table";
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(game.c_str()) != 0) _exit(2);
+        FileCalls calls = SystemFileCalls();
+        calls.renameat2 = KillAtTheSecondRename;
+        UseFileCalls(&calls);
+        SetCurrentMap(CreateMapContext());
+        const FileToWrite files[] = {{"xyplan.dat", other.data(), 3000},
+                                     {"map.txt", table.data(), static_cast<int32_t>(table.size())}};
+        int32_t failed = 0;
+        WriteFilesSafely(files, 2, failed);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_EQ(FileBytes(game + "/xyplan.dat"), other) << "killed between the renames";
+    ASSERT_EQ(FileBytes(game + "/map.txt"), "the old table");
+
+    Editor e(dir, {"--video=headless", Keys(""), "game"});
+    EXPECT_EQ(e.Wait(), 3) << e.err;
+    EXPECT_EQ(FileBytes(game + "/xyplan.dat"), SomeMap());
+    EXPECT_EQ(FileBytes(game + "/map.txt"), "the old table");
+    // It loaded the map put back: its start-up normalisation changed it, and that is what it kept.
+    EXPECT_EQ(FileBytes(game + "/recover.dat"), normalised);
+    for (const auto& entry : std::filesystem::directory_iterator(game)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(!IsTemporaryFileName(name.c_str()) && !IsKeptOriginalName(name.c_str()) &&
+                    !IsWriteSetName(name.c_str()))
+            << name << " was left";
     }
 }
 
@@ -457,6 +551,18 @@ class XServer {
         return 0;
     }
 
+    // Asks the window to close, as a window manager does when its close button is pressed.
+    void AskToClose(Window w) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = w;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, w, False, NoEventMask, &event);
+    }
+
     ::Display* display = nullptr;
     std::string name;
 
@@ -561,18 +667,9 @@ TEST_F(WindowLeavingTest, LostWindowOrDisplayKeepsTheChangedMap) {
         case DestroyWindow:
             XDestroyWindow(server.display, w);
             break;
-        case CloseWindow: {
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = w;
-            event.xclient.message_type = XInternAtom(server.display, "WM_PROTOCOLS", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] =
-                static_cast<long>(XInternAtom(server.display, "WM_DELETE_WINDOW", False));
-            event.xclient.data.l[1] = CurrentTime;
-            XSendEvent(server.display, w, False, NoEventMask, &event);
+        case CloseWindow:
+            server.AskToClose(w);
             break;
-        }
         case ServerEnds:
             server.Stop();
             break;
@@ -584,23 +681,32 @@ TEST_F(WindowLeavingTest, LostWindowOrDisplayKeepsTheChangedMap) {
     }
 }
 
-TEST_F(WindowLeavingTest, WindowClosedDuringAGenerationKeepsTheMapBeforeIt) {
+TEST_F(WindowLeavingTest, WindowClosedOrLostDuringAGenerationKeepsTheMapBeforeIt) {
+    // The X server's end is met inside the generation (where it looks for a key, the window is served),
+    // deep in the display library: its exit handler returns, and the quit request puts the map back in
+    // the editor's own frames.
     const std::string before = Saved(SomeMap(), "x");
-    const std::string game = Game("game", SomeMap());
-    Editor e(dir, {"--video=window", "--seed=1", Keys("t1<enter>l100<enter>n<hold>"), "game"}, OnServer());
-    ASSERT_TRUE(e.WaitForOutput(HoldLine)) << e.err;
-    const Window w = server.EditorWindow();
-    ASSERT_NE(w, 0u);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = w;
-    event.xclient.message_type = XInternAtom(server.display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(server.display, "WM_DELETE_WINDOW", False));
-    XSendEvent(server.display, w, False, NoEventMask, &event);
-    XSync(server.display, False);
-    EXPECT_EQ(e.Wait(), 0) << e.err;
-    EXPECT_EQ(FileBytes(game + "/recover.dat"), before);
+    for (const bool serverEnds : {false, true}) {
+        SCOPED_TRACE(serverEnds ? "the X server ended" : "the window closed");
+        ASSERT_TRUE(StartServer());
+        const std::string game = Game("game", SomeMap());
+        Editor e(dir, {"--video=window", "--seed=1", Keys("t1<enter>l100<enter>n<hold>"), "game"},
+                 OnServer());
+        ASSERT_TRUE(e.WaitForOutput(HoldLine)) << e.err;
+        const Window w = server.EditorWindow();
+        ASSERT_NE(w, 0u);
+        if (serverEnds) {
+            server.Stop();
+        } else {
+            server.AskToClose(w);
+            XSync(server.display, False);
+        }
+        EXPECT_EQ(e.Wait(), serverEnds ? 6 : 0) << e.err;
+        EXPECT_EQ(FileBytes(game + "/recover.dat"), before);
+        EXPECT_NE(e.err.find("the generation was cut off; the map before it is kept"), std::string::npos)
+            << e.err;
+        std::remove((game + "/recover.dat").c_str());
+    }
 }
 
 TEST_F(WindowLeavingTest, WindowNoSmallerThanThePictureAndSmoothBelowIt) {
@@ -651,7 +757,9 @@ TEST_F(WindowLeavingTest, WindowNoSmallerThanThePictureAndSmoothBelowIt) {
 
 TEST_F(WindowLeavingTest, TheWindowTitleNamesTheNewestRecoveryFile) {
     const std::string game = Game("game", SomeMap());
-    PutFile(game + "/recover.dat", SomeMap());
+    std::string unsaved = SomeMap();
+    unsaved[6] = 7; // planet 2 moved: a map that no planet file here holds
+    PutFile(game + "/recover.dat", unsaved);
     Editor e(dir, {"--video=window", Keys("<hold>"), "game"}, OnServer());
     ASSERT_TRUE(e.WaitForOutput(HoldLine)) << e.err;
     const Window w = server.EditorWindow();

@@ -219,8 +219,9 @@ TEST_F(StartupTest, ExhaustedScriptWithoutChangesWritesNoRecovery) {
 TEST_F(StartupTest, FailedExitSaveStaysInTheEditor) {
     mkdir((dir + "/game").c_str(), 0755);
     mkdir((dir + "/game/xyplan.dat").c_str(), 0755); // a directory where the map file must go
-    // After the failure message takes one key the loop must go on and then run out of keys.
-    const RunResult r = Run({"--video=headless", Keys("x "), "game"}, "\n");
+    // After the failure message takes one key the loop must go on and then run out of keys; the map,
+    // shuffled, is kept.
+    const RunResult r = Run({"--video=headless", Keys("ux "), "game"}, "\n");
     EXPECT_EQ(r.status, 3) << r.err;
     struct stat st;
     ASSERT_EQ(stat((dir + "/game/xyplan.dat").c_str(), &st), 0);
@@ -228,11 +229,12 @@ TEST_F(StartupTest, FailedExitSaveStaysInTheEditor) {
     EXPECT_EQ(FileBytes(dir + "/game/recover.dat").size(), 3000u);
 }
 
-TEST_F(StartupTest, SigtermWhileWaitingForAKeyWritesRecovery) {
+TEST_F(StartupTest, SigtermWhileWaitingForAKeyKeepsNoPlaceholderThatNobodyChanged) {
     const RunResult r = Run({"--video=window", "game"}, "\n", 200, "offscreen");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("recover.dat"), std::string::npos) << r.err;
-    EXPECT_EQ(FileBytes(dir + "/game/recover.dat").size(), 3000u);
+    EXPECT_NE(r.err.find("leaving without saving"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("recover.dat"), std::string::npos) << r.err;
+    EXPECT_FALSE(PathExists(dir + "/game/recover.dat")) << "a recovery file of the placeholder map";
     EXPECT_FALSE(PathExists(dir + "/game/xyplan.dat"));
 }
 
