@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "batch/homeworlds_search.h"
+#include "rules/homeworlds_search.h"
 
 // The planets in use (IsPlanetInUse) that every reader of the game shows as a planet, in the order of
 // their numbers, into sites (room for MaxSites); with wrap on, as the readers that know wrap mode

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "batch/config_file.h"
-#include "batch/homeworlds_search.h"
+#include "rules/homeworlds_search.h"
 
 constexpr int32_t Races = 11; // the game's races, each with its slot in the master programs' lists
 
