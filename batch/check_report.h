@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/check_findings.h"
+#include "rules/check_findings.h"
 
 // The report on standard output, for the file shown as file.
 void PrintCheckReport(const char* file, const Findings& f);

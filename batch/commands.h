@@ -24,3 +24,11 @@ void PrintHideHelp(std::FILE* out);
 
 int RunHomeworlds(int argc, char** argv);
 void PrintHomeworldsHelp(std::FILE* out);
+
+// A quit signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) that comes while generate --until-stable searches stops
+// the search at the next try instead of the program, so that the command can say what it found before
+// the signal ends the program: the signal's handler asks TakeQuitSignal first, which holds the signal
+// (true) while a search runs. HeldQuitSignal is the signal held, which the program's entry ends the
+// program by; 0 for none.
+bool TakeQuitSignal(int signal);
+int HeldQuitSignal();

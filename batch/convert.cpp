@@ -3,12 +3,12 @@
 #include "batch/convert.h"
 
 #include "batch/commands.h"
-#include "batch/game_view.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
 #include "files/file_message.h"
 #include "files/planet_file.h"
 #include "files/text_table.h"
+#include "rules/readers.h"
 #include "planets/map_context.h"
 #include "platform/input_file.h"
 

@@ -5,16 +5,17 @@
 
 #include "batch/commands.h"
 #include "batch/convert.h"
-#include "batch/game_view.h"
 #include "batch/generate_picture.h"
-#include "batch/hide_plan.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
 #include "batch/render.h"
-#include "batch/stable_search.h"
 #include "batch/try_progress.h"
 #include "files/planet_file.h"
 #include "files/text_table.h"
+#include "rules/hide_plan.h"
+#include "rules/map_recipe.h"
+#include "rules/readers.h"
+#include "rules/stable_search.h"
 #include "generators/generate.h"
 #include "generators/shapes.h"
 #include "planets/checksum.h"
@@ -183,6 +184,9 @@ bool WriteMapOutputs(const char* command, CommandFiles& files) {
     return WriteOutputs(command, files);
 }
 
+// The stop that a quit signal asks of the search (TakeQuitSignal, from the signal's handler).
+SearchStop quitStop;
+
 uint64_t FreshSeed() {
     std::random_device device;
     return (static_cast<uint64_t>(device()) << 16 ^ device()) & 0xFFFFFFFFFFull;
@@ -190,36 +194,12 @@ uint64_t FreshSeed() {
 
 } // namespace
 
-MapRecipe RecipeOf(const EditorState& state, int32_t stars) {
-    MapRecipe recipe;
-    recipe.shape = ShapeOfType(state.galaxyType);
-    recipe.values = ShapeValuesOf(state);
-    recipe.stars = stars;
-    return recipe;
+bool TakeQuitSignal(int signal) {
+    return AskSearchToStop(quitStop, signal);
 }
 
-bool MakeRecipeMap(const MapRecipe& recipe, uint64_t seed, int32_t& placed) {
-    MapContext& map = CurrentMap();
-    const int16_t before = map.StarCount;
-    map.StarCount = static_cast<int16_t>(recipe.stars);
-    SetRunSeed(seed);
-    placed = recipe.stars;
-    if (recipe.picture != nullptr) {
-        double density = 0;
-        if (GeneratePictureMap(*recipe.picture, placed, density) != PictureError::None) {
-            map.StarCount = before;
-            return false;
-        }
-    } else if (recipe.shape != nullptr) {
-        GenerateShapeMap(*recipe.shape, recipe.values);
-    }
-    NormaliseChecksum(); // 'x' normalises again before it saves
-    return true;
-}
-
-void MakeMap(const EditorState& shape, int32_t stars, uint64_t seed) {
-    int32_t placed = 0;
-    MakeRecipeMap(RecipeOf(shape, stars), seed, placed);
+int HeldQuitSignal() {
+    return quitStop.asked.load();
 }
 
 std::string CommandLineWord(const ShapeRow& shape) {
@@ -474,7 +454,7 @@ int RunGenerate(int argc, char** argv) {
             return MapExitFinding;
         }
     } else if (!MakeStableMap(recipe, o.hide, first, o.tries, o.haveJobs ? o.jobs : ProcessorsToRunOn(),
-                              &reporter, seed, &hidden, &found)) {
+                              &reporter, seed, &hidden, &found, &quitStop)) {
         EndTryDisplay(display);
         if (found.stoppedBy != 0) {
             // Stopped by a quit signal, which ends the program once this is said (batch/main.cpp).

@@ -7,11 +7,11 @@
 
 #include "batch/commands.h"
 #include "batch/convert.h"
-#include "batch/game_view.h"
-#include "batch/hide_plan.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
 #include "files/planet_file.h"
+#include "rules/hide_plan.h"
+#include "rules/readers.h"
 #include "planets/map_context.h"
 #include "platform/input_file.h"
 

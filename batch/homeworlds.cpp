@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "batch/commands.h"
-#include "batch/config_file.h"
 #include "batch/convert.h"
-#include "batch/game_view.h"
 #include "batch/homeworlds_report.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
-#include "batch/stable_search.h"
 #include "files/planet_file.h"
+#include "rules/config_file.h"
+#include "rules/readers.h"
+#include "rules/stable_search.h"
 #include "planets/map_context.h"
 #include "platform/input_file.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/config_file.h"
+#include "rules/config_file.h"
 #include "rules/homeworlds_search.h"
 
 constexpr int32_t Races = 11; // the game's races, each with its slot in the master programs' lists

@@ -3,7 +3,6 @@
 #include "batch/commands.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
-#include "batch/stable_search.h"
 #include "planets/map_context.h"
 #include "platform/safe_file.h"
 

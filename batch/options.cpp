@@ -12,7 +12,7 @@
 #include <random>
 #include <strings.h>
 
-#include "batch/game_view.h"
+#include "rules/readers.h"
 #include "mapcheck/sweep.h"
 #include "platform/command_line.h"
 
@@ -35,16 +35,6 @@ bool WholeNumber(const char* text, long long& value) {
 
 const char* Plural(int64_t n, const char* one, const char* many) {
     return n == 1 ? one : many;
-}
-
-std::string Grouped(int64_t n) {
-    const std::string digits = std::to_string(n);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && digits[i - 1] != '-' && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
 }
 
 std::string Printable(const char* text) {

@@ -15,9 +15,6 @@ struct WrapRectangle;
 // one where n is 1, else many: "1 record", "2 records" in a message.
 const char* Plural(int64_t n, const char* one, const char* many);
 
-// A count with its thousands apart, as a person reads it: "75,123".
-std::string Grouped(int64_t n);
-
 // The text with its control bytes (but line ends and tabs) as \x1b and the like, so that a crafted
 // file name cannot drive the terminal that a message or report shows it on.
 std::string Printable(const char* text);

@@ -4,9 +4,9 @@
 
 #include "batch/commands.h"
 #include "batch/convert.h"
-#include "batch/game_view.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
+#include "rules/readers.h"
 #include "planets/arith.h"
 #include "planets/map_context.h"
 #include "planets/planets.h"

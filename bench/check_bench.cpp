@@ -1,11 +1,11 @@
 // Speed of kosmiq-map check: one whole check of a full map (read, every reader's count and ship-screen
 // sweep, the report), and the game's stability test alone, as generate --until-stable calls it.
 #include "batch/commands.h"
-#include "batch/game_view.h"
-#include "batch/generate.h"
-#include "batch/hide_plan.h"
 #include "files/planet_file.h"
 #include "files/safe_write.h"
+#include "rules/hide_plan.h"
+#include "rules/map_recipe.h"
+#include "rules/readers.h"
 #include "planets/map_context.h"
 #include "screen/editor_state.h"
 

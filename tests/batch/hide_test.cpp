@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/game_view.h"
 #include "files/planet_file.h"
+#include "rules/readers.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
 #include "program.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/game_view.h"
-#include "batch/generate.h"
-#include "batch/hide_plan.h"
+#include "rules/hide_plan.h"
+#include "rules/map_recipe.h"
+#include "rules/readers.h"
 #include "planets/map_context.h"
 #include "program.h"
 #include "screen/editor_state.h"

@@ -1,13 +1,13 @@
 // generate --until-stable's search on several threads: the lowest stable seed and its map as one thread
 // finds them, also where a higher stable seed is found first; every lower seed tried; and the fewest
 // planets in one screen that the tries report, against every window of every try counted.
-#include "batch/game_view.h"
-#include "batch/generate.h"
-#include "batch/hide_plan.h"
-#include "batch/literal_screens.h"
-#include "batch/stable_search.h"
 #include "batch/try_progress.h"
 #include "files/planet_file.h"
+#include "rules/hide_plan.h"
+#include "rules/literal_screens.h"
+#include "rules/map_recipe.h"
+#include "rules/readers.h"
+#include "rules/stable_search.h"
 #include "planets/map_context.h"
 #include "screen/editor_state.h"
 

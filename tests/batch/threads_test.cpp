@@ -3,13 +3,13 @@
 // the shuffle; the until-stable path of kosmiq-map generate (a map, its unused entries hidden, the
 // game's stability test, the next seed); and check's findings, whose editor reload takes a context of
 // its own.
-#include "batch/check_findings.h"
 #include "batch/check_report.h"
-#include "batch/game_view.h"
-#include "batch/generate.h"
-#include "batch/hide_plan.h"
-#include "batch/stable_search.h"
 #include "files/planet_file.h"
+#include "rules/check_findings.h"
+#include "rules/hide_plan.h"
+#include "rules/map_recipe.h"
+#include "rules/readers.h"
+#include "rules/stable_search.h"
 #include "generators/shapes.h"
 #include "planets/map_context.h"
 #include "screen/editor_state.h"

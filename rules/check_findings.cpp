@@ -1,15 +1,15 @@
 // The findings of kosmiq-map check: every count and list over the current map's table, the ship screens
 // of each reader, the hiding plan and an editor reload on a copy; no output.
-#include "batch/check_findings.h"
+#include "rules/check_findings.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "batch/hide_plan.h"
-#include "batch/options.h"
 #include "files/planet_file.h"
+#include "rules/hide_plan.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
+#include "platform/command_line.h"
 
 const WrapRectangle* WrapOf(const Findings& f) {
     return f.wrapOn ? &f.wrap : nullptr;

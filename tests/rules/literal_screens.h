@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "batch/game_view.h"
+#include "rules/readers.h"
 #include "mapcheck/sweep.h"
 
 namespace literal_screens {

@@ -11,11 +11,11 @@
 #include <tuple>
 #include <vector>
 
-#include "batch/game_view.h"
-#include "batch/generate.h"
-#include "batch/hide_plan.h"
-#include "batch/literal_screens.h"
-#include "batch/ship_screens.h"
+#include "rules/hide_plan.h"
+#include "rules/literal_screens.h"
+#include "rules/map_recipe.h"
+#include "rules/readers.h"
+#include "rules/ship_screens.h"
 #include "mapcheck/sweep_maps.h"
 #include "planets/planets.h"
 #include "screen/editor_state.h"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "batch/game_view.h"
-#include "batch/hide_plan.h"
+#include "rules/hide_plan.h"
+#include "rules/readers.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
 

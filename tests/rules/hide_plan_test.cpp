@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "batch/check_findings.h"
-#include "batch/game_view.h"
-#include "batch/generate.h"
-#include "batch/hide_plan.h"
 #include "files/planet_file.h"
+#include "rules/check_findings.h"
+#include "rules/hide_plan.h"
+#include "rules/map_recipe.h"
+#include "rules/readers.h"
 #include "generators/shapes.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"

@@ -1,13 +1,13 @@
 // The game's eye on the planet table: the readers' rules and the ship-screen check of the planets
 // each of them shows.
-#include "batch/game_view.h"
+#include "rules/readers.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "batch/ship_screens.h"
+#include "rules/ship_screens.h"
 #include "mapcheck/sweep.h"
 #include "planets/map_context.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/game_view.h"
+#include "rules/readers.h"
 
 // A planet in use that some reader drops.
 struct Dropped {

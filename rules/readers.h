@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "batch/ship_screens.h"
+#include "rules/ship_screens.h"
 #include "planets/planets.h"
 
 // The readers of a planet file that the game comes with. Their rules are the rows of ReaderRules;
