@@ -40,8 +40,7 @@ int RunCheck(int argc, char** argv) {
     const char* png = nullptr;
     CommandFiles files{};
     int32_t players = DefaultPlayers;
-    bool wrapOn = false;
-    WrapRectangle wrap = GameWrap;
+    Wrap wrap = NoWrap;
     ResetOptionParsing();
     for (int c; (c = NextOption(Command, argc, argv, ":fh", Options)) != -1;) {
         switch (c) {
@@ -52,7 +51,6 @@ int RunCheck(int argc, char** argv) {
             png = optarg;
             break;
         case 'w':
-            wrapOn = true;
             wrap = GameWrap;
             if (optarg != nullptr && !ParseWrap(Command, optarg, wrap)) return MapExitUsage;
             break;
@@ -78,7 +76,7 @@ int RunCheck(int argc, char** argv) {
     const int64_t size = ReadMapInput(Command, files.inputs[0], LongerFile::ReadAsTheGameReadsIt);
     if (size < 0) return MapExitFinding;
     const char* shown = ShownName(files.inputs[0]);
-    const Findings f = GatherFindings(size, players, wrapOn ? &wrap : nullptr);
+    const Findings f = GatherFindings(size, players, wrap);
     if (json)
         std::fputs(CheckJson(file, f).c_str(), stdout);
     else

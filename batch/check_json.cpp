@@ -99,9 +99,9 @@ void Duplicates(JsonText& j, const Findings& f) {
     JsonCloseArray(j);
 }
 
-void Wrap(JsonText& j, const Findings& f) {
+void WrapAround(JsonText& j, const Findings& f) {
     JsonKey(j, "wrap");
-    if (!f.wrapOn) {
+    if (!f.wrap.on) {
         JsonNull(j);
         return;
     }
@@ -169,7 +169,7 @@ std::string CheckJson(const char* file, const Findings& f) {
     Field(j, "taken_for_unused", f.reloadUnused);
     Field(j, "taken_for_planets", f.reloadInUse);
     JsonCloseObject(j);
-    Wrap(j, f);
+    WrapAround(j, f);
     Sums(j, f);
     OwnerWords(j, f);
     bool stable = true;

@@ -86,13 +86,13 @@ bool DrawCheckPicture(std::vector<uint8_t>& png, const char* file, const Finding
     // Each reader's planets near the picture, where it puts them; in a wrap-around game also their
     // copies across each edge of the rectangle, so that a count beside an edge takes in what lies
     // across it. Readers that see the same there are counted once.
-    const WrapRectangle* wrap = WrapOf(f);
+    const Wrap& wrap = f.wrap;
     std::vector<std::vector<MapPoint>> views;
     std::vector<MapPoint> dots;
     int32_t offPicture = 0;
     for (int32_t r = 0; r < ReaderCount; ++r) {
         const Reader reader = static_cast<Reader>(r);
-        const int32_t copies = wrap != nullptr && ReaderRules[r].wraps ? 1 : 0;
+        const int32_t copies = wrap.on && ReaderRules[r].wraps ? 1 : 0;
         std::vector<MapPoint> view;
         for (int32_t k = 1; k <= PlanetCount; ++k) {
             const Planet& p = map.PlanetTable[k];
@@ -100,8 +100,8 @@ bool DrawCheckPicture(std::vector<uint8_t>& png, const char* file, const Finding
             const Spot s = ReaderPosition(reader, p);
             for (int32_t i = -copies; i <= copies; ++i) {
                 for (int32_t j = -copies; j <= copies; ++j) {
-                    const Spot c{s.x + (copies != 0 ? i * (wrap->x2 - wrap->x1) : 0),
-                                 s.y + (copies != 0 ? j * (wrap->y2 - wrap->y1) : 0)};
+                    const Spot c{s.x + (copies != 0 ? i * (wrap.x2 - wrap.x1) : 0),
+                                 s.y + (copies != 0 ? j * (wrap.y2 - wrap.y1) : 0)};
                     if (OnPicture(c, ScreenWidth, ScreenHeight))
                         view.push_back({static_cast<int16_t>(c.x), static_cast<int16_t>(c.y)});
                 }
@@ -145,7 +145,7 @@ bool DrawCheckPicture(std::vector<uint8_t>& png, const char* file, const Finding
     const int32_t named = NamedReader(f);
     // The field's edges, the wrap rectangle, the planets, and the window the report names.
     OutlineBox(image, PixelX(0), PixelY(4000), PixelX(4000), PixelY(0), Edge, 3, DashFrom::Edges);
-    if (f.wrapOn)
+    if (f.wrap.on)
         OutlineBox(image, PixelX(f.wrap.x1), PixelY(f.wrap.y2 - 1), PixelX(f.wrap.x2 - 1), PixelY(f.wrap.y1),
                    WrapLine, 5, DashFrom::Edges);
     // Two by two pixels, so that a lone planet shows; only the planets on the picture.
@@ -203,7 +203,7 @@ bool DrawCheckPicture(std::vector<uint8_t>& png, const char* file, const Finding
     y += 20;
     OutlineBox(image, lx, y, lx + 20, y + 10, Edge, 3, DashFrom::Edges);
     WriteBitmapText(image, lx + 30, y + 2, "field 0..4000", Text);
-    if (f.wrapOn) {
+    if (f.wrap.on) {
         y += 20;
         OutlineBox(image, lx, y, lx + 20, y + 10, WrapLine, 5, DashFrom::Edges);
         WriteBitmapText(image, lx + 30, y + 2, "wrap rectangle", Text);

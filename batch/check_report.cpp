@@ -126,7 +126,7 @@ void PrintCheckReport(const char* file, const Findings& f) {
     if (!f.reloadInUse.empty())
         std::printf("%sits shift moves parked entries %s off x = 0 and 4000: taken for planets\n",
                     f.reloadUnused.empty() ? "" : Indent, NumberList(f.reloadInUse).c_str());
-    if (f.wrapOn) {
+    if (f.wrap.on) {
         bool wraps[ReaderCount];
         for (int32_t r = 0; r < ReaderCount; ++r)
             wraps[r] = ReaderRules[r].wraps;

@@ -141,7 +141,7 @@ void ComplainNearest(const char* command, const MapRecipe& recipe, bool hide, co
     ScreenVerdict fullest{};
     int32_t reader = 0;
     for (int32_t r = 0; r < ReaderCount; ++r) {
-        const ScreenVerdict v = CheckReaderScreens(static_cast<Reader>(r), nullptr);
+        const ScreenVerdict v = CheckReaderScreens(static_cast<Reader>(r), NoWrap);
         if (v.fullest > fullest.fullest) fullest = v, reader = r;
     }
     Complain(command,

@@ -84,11 +84,12 @@ int RunHide(int argc, char** argv) {
                  "normalisation shifts them (%d of them moved), as the unused entries alone cannot make "
                  "the sums",
                  out, static_cast<int>(h.shiftX), static_cast<int>(h.shiftY), static_cast<int>(h.moved));
-    std::printf("%s: %d unused %s: %d at (0, 0), %d carr%s of the sums; the planets in use %s; x sum 998681, "
-                "y sum 1002633\n",
+    std::printf("%s: %d unused %s: %d at (0, 0), %d carr%s of the sums; the planets in use %s; x sum %d, "
+                "y sum %d\n",
                 out, static_cast<int>(h.unused), Plural(h.unused, "entry", "entries"),
                 static_cast<int>(h.unused - h.carriers), static_cast<int>(h.carriers),
-                Plural(h.carriers, "ier", "iers"), h.moved > 0 ? "shifted" : "unmoved");
+                Plural(h.carriers, "ier", "iers"), h.moved > 0 ? "shifted" : "unmoved",
+                static_cast<int>(TargetSumX), static_cast<int>(TargetSumY));
     if (owners > 0) std::printf("%s: %d owner word%s set to 0\n", out, owners, Plural(owners, "", "s"));
     if (!GameSeesStableMap())
         std::printf("%s: the planets in use still crowd a ship screen ('kosmiq-map check' shows where)\n",

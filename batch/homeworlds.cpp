@@ -28,7 +28,6 @@
 // The one place that says which records are the planets in use for the homeworlds.
 int32_t PlanetsInUse(const Wrap& wrap, Site* sites) {
     MapContext& map = CurrentMap();
-    const WrapRectangle rectangle = {wrap.x1, wrap.y1, wrap.x2, wrap.y2};
     int32_t n = 0;
     for (int32_t k = 1; k <= PlanetCount; ++k) {
         const Planet& p = map.PlanetTable[k];
@@ -36,8 +35,7 @@ int32_t PlanetsInUse(const Wrap& wrap, Site* sites) {
         // A homeworld must be a planet to every reader, in the game's wrap mode where it has one.
         bool everyReader = true;
         for (int32_t r = 0; r < ReaderCount; ++r)
-            everyReader =
-                everyReader && ReaderShowsPlanet(static_cast<Reader>(r), p, wrap.on ? &rectangle : nullptr);
+            everyReader = everyReader && ReaderShowsPlanet(static_cast<Reader>(r), p, wrap);
         if (everyReader) sites[n++] = {k, p.x, p.y};
     }
     return n;
@@ -194,9 +192,8 @@ int ParseHomeworlds(int argc, char** argv, Options& o) {
             o.haveSeed = true;
             break;
         case OptWrap: {
-            WrapRectangle w = GameWrap;
-            if (optarg != nullptr && !ParseWrap(Command, optarg, w)) return MapExitUsage;
-            o.wrap = {true, w.x1, w.y1, w.x2, w.y2};
+            o.wrap = GameWrap;
+            if (optarg != nullptr && !ParseWrap(Command, optarg, o.wrap)) return MapExitUsage;
             break;
         }
         case OptMinDistance:
@@ -442,7 +439,7 @@ int RunHomeworlds(int argc, char** argv) {
     f.count = PlanetsInUse(f.wrap, f.sites);
     if (f.wrap.on) {
         Site onField[MaxSites];
-        f.outsideWrap = PlanetsInUse(Wrap{}, onField) - f.count;
+        f.outsideWrap = PlanetsInUse(NoWrap, onField) - f.count;
     }
     if (f.count < f.players) {
         Complain(Command, "%s: %d planet%s in use%s, fewer than the %d homeworlds of %d players", f.file,

@@ -316,7 +316,7 @@ bool FourNumbers(const char* text, long long low, long long high, long long* v) 
 
 } // namespace
 
-bool ParseWrap(const char* command, const char* text, WrapRectangle& wrap) {
+bool ParseWrap(const char* command, const char* text, Wrap& wrap) {
     long long v[4] = {};
     if (!FourNumbers(text, -32768, 65535, v) || v[2] - v[0] < ScreenWidth || v[3] - v[1] < ScreenHeight) {
         UsageError(command,
@@ -326,7 +326,7 @@ bool ParseWrap(const char* command, const char* text, WrapRectangle& wrap) {
                    static_cast<int>(ScreenWidth), static_cast<int>(ScreenHeight));
         return false;
     }
-    wrap = {static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]), static_cast<int32_t>(v[2]),
+    wrap = {true, static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]), static_cast<int32_t>(v[2]),
             static_cast<int32_t>(v[3])};
     return true;
 }

@@ -10,7 +10,7 @@
 #include "platform/exit_status.h"
 
 struct option;
-struct WrapRectangle;
+struct Wrap;
 
 // one where n is 1, else many: "1 record", "2 records" in a message.
 const char* Plural(int64_t n, const char* one, const char* many);
@@ -79,7 +79,7 @@ bool ParsePositive(const char* command, const char* option, const char* text, do
 // Returns nullptr after writing the message.
 const char* OneOperand(const char* command, const char* what, int argc, char** argv);
 
-// The rectangle of --wrap=X1,Y1,X2,Y2 (check, homeworlds): four whole numbers within -32768..65535, at
-// least a ship screen (330 by 290) wide and high, since a smaller one would show a planet more than
-// once in one screen. Otherwise the usage message, the same for every command, and false.
-bool ParseWrap(const char* command, const char* text, WrapRectangle& wrap);
+// The rectangle of --wrap=X1,Y1,X2,Y2 (check, homeworlds; wrap.on set): four whole numbers within
+// -32768..65535, at least a ship screen (330 by 290) wide and high, since a smaller one would show a planet
+// more than once in one screen. Otherwise the usage message, the same for every command, and false.
+bool ParseWrap(const char* command, const char* text, Wrap& wrap);

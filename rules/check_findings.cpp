@@ -11,17 +11,12 @@
 #include "planets/map_context.h"
 #include "platform/command_line.h"
 
-const WrapRectangle* WrapOf(const Findings& f) {
-    return f.wrapOn ? &f.wrap : nullptr;
-}
-
-Findings GatherFindings(int64_t size, int32_t players, const WrapRectangle* wrap) {
+Findings GatherFindings(int64_t size, int32_t players, const Wrap& wrap) {
     const MapContext& map = CurrentMap();
     Findings f{};
     f.size = size;
     f.players = players;
-    f.wrapOn = wrap != nullptr;
-    if (wrap != nullptr) f.wrap = *wrap;
+    f.wrap = wrap;
     for (int32_t r = 0; r < ReaderCount; ++r) {
         f.readers[r] = ReaderFindings{};
         f.parkedSeen[0][r] = f.parkedSeen[1][r] = 0;
@@ -51,12 +46,12 @@ Findings GatherFindings(int64_t size, int32_t players, const WrapRectangle* wrap
         if (any) ++f.shown;
         if (inUse) {
             if (!all) f.dropped.push_back(d);
-            if (wrap != nullptr) {
+            if (wrap.on) {
                 // Kept by a reader that wraps without the rectangle, dropped with it: outside.
                 bool outside = false;
                 for (int32_t r = 0; r < ReaderCount; ++r)
                     outside = outside || (ReaderRules[r].wraps && !d.shown[r] &&
-                                          ReaderShowsPlanet(static_cast<Reader>(r), p, nullptr));
+                                          ReaderShowsPlanet(static_cast<Reader>(r), p, NoWrap));
                 if (outside) f.outsideWrap.push_back(k);
             }
         } else if (p.x == 0 && p.y == 0) {

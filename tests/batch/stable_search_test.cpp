@@ -101,7 +101,7 @@ int32_t FullestOf(const MapRecipe& recipe, bool hide, uint64_t seed) {
     int32_t fullest = 0;
     for (int32_t r = 0; r < ReaderCount; ++r) {
         int32_t planets = 0;
-        fullest = std::max(fullest, LiteralFullest(ReaderSpots(static_cast<Reader>(r), nullptr, planets)));
+        fullest = std::max(fullest, LiteralFullest(ReaderSpots(static_cast<Reader>(r), NoWrap, planets)));
     }
     // The game's verdict with the fullest screen below a number, on the same map.
     for (const int32_t below : {INT32_MAX, fullest + 1, fullest, MaxPerScreen + 1}) {

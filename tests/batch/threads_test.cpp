@@ -52,7 +52,7 @@ Made Make(const Job& job) {
     unsigned char bytes[3000];
     EncodePlanetRecords(bytes);
     made.bytes.assign(reinterpret_cast<const char*>(bytes), sizeof bytes);
-    made.findings = CheckJson("map", GatherFindings(3000, 11, nullptr));
+    made.findings = CheckJson("map", GatherFindings(3000, 11, NoWrap));
     return made;
 }
 
