@@ -76,7 +76,7 @@ int RunCheck(int argc, char** argv) {
     const int64_t size = ReadMapInput(Command, files.inputs[0], LongerFile::ReadAsTheGameReadsIt);
     if (size < 0) return MapExitFinding;
     const char* shown = ShownName(files.inputs[0]);
-    const Findings f = GatherFindings(size, players, wrap);
+    const CheckFindings f = GatherFindings(size, players, wrap);
     if (json)
         std::fputs(CheckJson(file, f).c_str(), stdout);
     else

@@ -1,7 +1,7 @@
 // kosmiq-map homeworlds: the players' homeworlds placed as fairly as the map allows, or a host's own
 // list or the master program's circle measured; as the master program's block of configuration (put
 // into the host's file with --config) with a table of what each player gets, as JSON, and as a picture.
-#include "batch/homeworlds.h"
+#include "rules/homeworlds.h"
 
 #include <cerrno>
 #include <cmath>
@@ -19,27 +19,11 @@
 #include "batch/options.h"
 #include "batch/outputs.h"
 #include "files/planet_file.h"
+#include "planets/map_context.h"
+#include "platform/input_file.h"
 #include "rules/config_file.h"
 #include "rules/readers.h"
 #include "rules/stable_search.h"
-#include "planets/map_context.h"
-#include "platform/input_file.h"
-
-// The one place that says which records are the planets in use for the homeworlds.
-int32_t PlanetsInUse(const Wrap& wrap, Site* sites) {
-    MapContext& map = CurrentMap();
-    int32_t n = 0;
-    for (int32_t k = 1; k <= PlanetCount; ++k) {
-        const Planet& p = map.PlanetTable[k];
-        if (!IsPlanetInUse(p)) continue;
-        // A homeworld must be a planet to every reader, in the game's wrap mode where it has one.
-        bool everyReader = true;
-        for (int32_t r = 0; r < ReaderCount; ++r)
-            everyReader = everyReader && ReaderShowsPlanet(static_cast<Reader>(r), p, wrap);
-        if (everyReader) sites[n++] = {k, p.x, p.y};
-    }
-    return n;
-}
 
 namespace {
 
@@ -281,19 +265,6 @@ bool ReadConfiguration(const CommandFile& file, std::string& bytes) {
     return true;
 }
 
-// Whether the file is the host's configuration file (its lines before any header are PHOST's), else a
-// master program's own file: by its name, pconfig.src in any letter case, or a "% PHOST" header in it.
-bool IsHostFile(const CommandFile& file, const std::string& bytes) {
-    const char* slash = std::strrchr(file.path, '/');
-    return strcasecmp(slash == nullptr ? file.path : slash + 1, "pconfig.src") == 0 ||
-           HoldsSection(bytes, "PHOST");
-}
-
-// The edit of the configuration file that puts the block into its section.
-ConfigEdit EditOf(const MasterBlock& block, bool host) {
-    return {block.section, host ? "PHOST" : block.section, block.header, block.equals, block.settings};
-}
-
 // A line of the section that the master program refuses, named; false then.
 bool Accepted(const CommandFile& file, const ConfigEditResult& r, const MasterBlock& block) {
     if (r.ok) return true;
@@ -306,9 +277,9 @@ bool Accepted(const CommandFile& file, const ConfigEditResult& r, const MasterBl
 
 // The block put into the configuration file's bytes: the edited bytes for the output, and a line on
 // stderr saying where each key went. False after the message (the file left as it was).
-bool EditConfigurationFile(const Findings& f, const CommandFile& file, bool exists, const std::string& bytes,
-                           bool dryRun, std::string& edited) {
-    const bool host = IsHostFile(file, bytes);
+bool EditConfigurationFile(const HomeworldsFindings& f, const CommandFile& file, bool exists,
+                           const std::string& bytes, bool dryRun, std::string& edited) {
+    const bool host = IsHostFile(file.path, bytes);
     const MasterBlock block = BlockOf(f);
     const ConfigEdit edit = EditOf(block, host);
     const ConfigEditResult r = EditConfiguration(bytes, edit);
@@ -327,57 +298,30 @@ bool EditConfigurationFile(const Findings& f, const CommandFile& file, bool exis
     return true;
 }
 
-// The placement: the search's, the host's own list, or the master program's circle; -1 to go on, else
-// the exit status.
-int Place(const Options& o, Findings& f) {
-    int32_t chosen[MaxPlayers];
-    switch (f.source) {
-    case Source::Search: {
-        f.askedByOption = o.minDistance > 0;
-        f.asked = f.askedByOption ? o.minDistance : DefaultMinDistance(f.sites, f.count, f.players);
-        f.effort = o.effort > 0 ? o.effort : DefaultEffort;
-        SearchRequest request{f.sites, f.count, f.players, SquaredThreshold(f.asked), f.wrap, f.seed};
-        request.effort = f.effort;
-        request.jobs = o.jobs > 0 ? o.jobs : ProcessorsToRunOn();
-        const SearchResult result = SearchHomeworlds(request);
-        f.kept = result.kept;
-        f.greatest2 = result.greatest2;
-        f.starts = result.starts;
-        f.equallyFair = result.equallyFair;
-        if (!f.kept && f.askedByOption) {
-            Complain(Command,
-                     "%s: %d homeworlds cannot stand every two %d ly apart; the greatest distance found is "
-                     "%.1f ly",
-                     f.file, f.players, o.minDistance, std::sqrt(static_cast<double>(f.greatest2)));
-            return MapExitFinding;
-        }
-        if (!f.kept)
-            Complain(Command,
-                     "%s: note: the default distance %.1f ly cannot be kept; the homeworlds stand at least "
-                     "%.1f ly apart, the greatest distance found",
-                     f.file, f.asked, std::sqrt(static_cast<double>(f.greatest2)));
-        f.placement = result.placement;
+// The placement: the search's, the host's own list, or the master program's circle, with what the host is
+// told of it; -1 to go on, else the exit status.
+int Place(const Options& o, HomeworldsFindings& f) {
+    int32_t missing = 0;
+    switch (PlaceHomeworlds({o.minDistance, o.effort, o.jobs, o.assigned}, f, missing)) {
+    case PlacementOutcome::DistanceNotKept:
+        Complain(
+            Command,
+            "%s: %d homeworlds cannot stand every two %d ly apart; the greatest distance found is %.1f ly",
+            f.file, f.players, o.minDistance, std::sqrt(static_cast<double>(f.greatest2)));
+        return MapExitFinding;
+    case PlacementOutcome::NotInUse:
+        Complain(Command, "%s: planet %d is not a planet in use%s", f.file, missing,
+                 f.wrap.on ? " inside the wrap rectangle" : "");
+        return MapExitFinding;
+    case PlacementOutcome::Placed:
         break;
     }
-    case Source::Assign:
-        for (int32_t k = 0; k < f.players; ++k) {
-            chosen[k] = -1;
-            for (int32_t s = 0; s < f.count; ++s)
-                if (f.sites[s].planet == o.assigned[k]) chosen[k] = s;
-            if (chosen[k] < 0) {
-                Complain(Command, "%s: planet %d is not a planet in use%s", f.file, o.assigned[k],
-                         f.wrap.on ? " inside the wrap rectangle" : "");
-                return MapExitFinding;
-            }
-        }
-        f.placement = MeasurePlacement(f.sites, f.count, f.wrap, chosen, f.players);
-        break;
-    case Source::Circle:
-        f.startAngle = CircleStartAngle(f.seed);
-        PlaceOnCircle(f.sites, f.count, f.players, f.radius, f.startAngle, chosen);
-        f.placement = MeasurePlacement(f.sites, f.count, f.wrap, chosen, f.players);
-        break;
-    }
+    if (f.source == Source::Search && !f.kept)
+        Complain(
+            Command,
+            "%s: note: the default distance %.1f ly cannot be kept; the homeworlds stand at least %.1f ly "
+            "apart, the greatest distance found",
+            f.file, f.asked, std::sqrt(static_cast<double>(f.greatest2)));
     if (f.placement.samePosition > 0)
         Complain(Command,
                  "%s: note: %d homeworlds stand on a position another homeworld shares (least distance 0): "
@@ -392,7 +336,7 @@ int RunHomeworlds(int argc, char** argv) {
     Options o;
     const int parsed = ParseHomeworlds(argc, argv, o);
     if (parsed >= 0) return parsed;
-    Findings f{};
+    HomeworldsFindings f{};
     f.source = o.source;
     f.wrap = o.wrap;
     f.radius = o.radius;
@@ -454,7 +398,8 @@ int RunHomeworlds(int argc, char** argv) {
         if (!ReadConfiguration(*config, configBytes)) return MapExitFinding;
         const MasterBlock block = BlockOf(f);
         if (!Accepted(*config,
-                      EditConfiguration(configBytes, EditOf(block, IsHostFile(*config, configBytes))), block))
+                      EditConfiguration(configBytes, EditOf(block, IsHostFile(config->path, configBytes))),
+                      block))
             return MapExitFinding;
     }
     // The seed the host keeps: drawn at random unless given, and said, so that the run can be repeated.
@@ -469,14 +414,14 @@ int RunHomeworlds(int argc, char** argv) {
     if (config != nullptr && !EditConfigurationFile(f, *config, configExists, configBytes, o.dryRun, edited))
         return MapExitFinding;
     if (o.json)
-        PrintJson(f);
+        PrintHomeworldsJson(f);
     else
-        PrintReport(f);
+        PrintHomeworldsReport(f);
     std::fflush(stdout);
     if (o.dryRun) return MapExitOk;
     std::vector<uint8_t> png;
     if (picture != nullptr) {
-        if (!DrawHomeworldsPicture(png, f.file, f.sites, f.count, f.wrap, f.placement, f.races)) {
+        if (!DrawHomeworldsPicture(png, f)) {
             Complain(Command, "%s: cannot write the picture: %s", ShownName(*picture), std::strerror(errno));
             return MapExitFinding;
         }

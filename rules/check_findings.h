@@ -31,7 +31,7 @@ struct ReaderFindings {
     ScreenVerdict screens;
 };
 
-struct Findings {
+struct CheckFindings {
     int64_t size;    // the file's bytes
     int32_t players; // the players of the game
     Wrap wrap;       // the game's wrap-around (wrap.on) and its rectangle
@@ -57,4 +57,4 @@ struct Findings {
 
 // The findings of the current map, read from a file of size bytes, for a game of players players,
 // wrapping around the rectangle wrap where wrap.on. The map stays as it is.
-Findings GatherFindings(int64_t size, int32_t players, const Wrap& wrap);
+CheckFindings GatherFindings(int64_t size, int32_t players, const Wrap& wrap);

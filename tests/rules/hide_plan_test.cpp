@@ -122,7 +122,7 @@ bool ScanForShift(const Table& t, int32_t units, int32_t& foundX, int32_t& found
 
 // What check finds wrong with the current map, as names.
 std::set<std::string> Problems() {
-    const Findings f = GatherFindings(PlanetFileSize, 11, NoWrap);
+    const CheckFindings f = GatherFindings(PlanetFileSize, 11, NoWrap);
     return {f.problems.begin(), f.problems.end()};
 }
 
