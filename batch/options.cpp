@@ -12,9 +12,10 @@
 #include <random>
 #include <strings.h>
 
-#include "rules/readers.h"
 #include "mapcheck/sweep.h"
 #include "platform/command_line.h"
+#include "rules/homeworlds_search.h"
+#include "rules/readers.h"
 
 namespace {
 
@@ -353,6 +354,41 @@ bool ParsePositive(const char* command, const char* option, const char* text, do
         return false;
     }
     value = v;
+    return true;
+}
+
+bool ParsePlayerList(const char* command, const char* option, const char* what, const char* text, int32_t low,
+                     int32_t high, int32_t* values, int32_t& count) {
+    count = 0;
+    const char* s = text;
+    for (;;) {
+        char* end = nullptr;
+        errno = 0;
+        const long v = std::strtol(s, &end, 10);
+        while (end != s && (*end == ' ' || *end == '\t'))
+            ++end;
+        if (end == s || errno != 0 || v < low || v > high || (*end != ',' && *end != '\0')) {
+            UsageError(command, "%s takes %s %d..%d separated by commas", option, what, low, high);
+            return false;
+        }
+        if (count == MaxPlayers) {
+            UsageError(command, "%s takes at most %d %s, one for each player", option, MaxPlayers, what);
+            return false;
+        }
+        for (int32_t k = 0; k < count; ++k) {
+            if (values[k] == v) {
+                UsageError(command, "%s names %ld twice", option, v);
+                return false;
+            }
+        }
+        values[count++] = static_cast<int32_t>(v);
+        if (*end == '\0') break;
+        s = end + 1;
+    }
+    if (count < MinPlayers) {
+        UsageError(command, "%s takes at least %d %s, one for each player", option, MinPlayers, what);
+        return false;
+    }
     return true;
 }
 

@@ -75,6 +75,12 @@ bool ParseRectangle(const char* command, const char* option, const char* text, i
 // A decimal number above 0 (as strtod takes it, finite, nothing after).
 bool ParsePositive(const char* command, const char* option, const char* text, double& value);
 
+// "N1,N2,...": one whole number low..high for each player, blanks around them allowed, MinPlayers to
+// MaxPlayers of them, none twice; what names them in the messages ("race numbers", "planet numbers").
+// Otherwise the usage message, and false.
+bool ParsePlayerList(const char* command, const char* option, const char* what, const char* text, int32_t low,
+                     int32_t high, int32_t* values, int32_t& count);
+
 // The one operand after the options (a file name): a usage error when it is missing or when more follow.
 // Returns nullptr after writing the message.
 const char* OneOperand(const char* command, const char* what, int argc, char** argv);

@@ -1,6 +1,6 @@
 // Speed of kosmiq-map: maps per second of generate --until-stable on a shape that the game often sees
 // crowded, and one render of a full map to a PNG.
-#include "batch/render.h"
+#include "batch/map_picture.h"
 #include "batch/try_progress.h"
 #include "files/safe_write.h"
 #include "rules/map_recipe.h"

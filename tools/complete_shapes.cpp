@@ -1,7 +1,7 @@
 // The bash completion of kosmiq-map with the words of the shape table in it: the type menu's numbers
 // and every shape's name as the command line takes it, in place of @SHAPE_WORDS@ in the template.
 //   complete_shapes TEMPLATE OUT
-#include "batch/generate.h"
+#include "batch/shape_words.h"
 #include "generators/shapes.h"
 
 #include <cstdio>

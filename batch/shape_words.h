@@ -1,9 +1,8 @@
-// kosmiq-map generate's own pieces that the completion's maker and the tests use: the shape from a word
-// of the command line, and the word of a shape.
+// The shapes' words on kosmiq-map's command line: the shape from a word, and the word of a shape (the
+// completion's maker and the tests use them too).
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "generators/shapes.h"
