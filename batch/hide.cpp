@@ -20,9 +20,8 @@ const char* const Name = "hide";
 enum Option : int32_t { Output, Force, Help };
 constexpr OptionRow Options[] = {
     {Output, "output", 'o', ValueKind::File, 0, 0, "OUT",
-     "write the result to OUT instead of rewriting FILE; OUT '-' is standard output (the summary then goes "
-     "to "
-     "stderr); OUT is never FILE"},
+     "write the result to OUT instead of rewriting FILE; OUT '-' is standard output (the summary then "
+     "goes to stderr); OUT is never FILE"},
     {Force, "force", 'f', ValueKind::None, 0, 0, "", "replace OUT where it exists", Usage::Within},
     {Help, "help", 'h', ValueKind::Help, 0, 0, "", "this help", Usage::Hidden},
 };
