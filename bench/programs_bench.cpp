@@ -6,9 +6,9 @@
 #include "bench/programs/run_program.h"
 #include "files/planet_file.h"
 #include "files/safe_write.h"
+#include "planets/map_context.h"
 #include "rules/map_recipe.h"
 #include "rules/stable_search.h"
-#include "planets/map_context.h"
 #include "screen/editor_state.h"
 
 #include <benchmark/benchmark.h>

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "files/planet_file.h"
-#include "rules/hide_plan.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
 #include "platform/command_line.h"
+#include "rules/hide_plan.h"
 
 namespace {
 

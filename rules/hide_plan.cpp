@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "rules/readers.h"
 #include "mapcheck/sweep.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
+#include "rules/readers.h"
 
 namespace {
 

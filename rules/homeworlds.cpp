@@ -7,9 +7,9 @@
 #include <cstring>
 #include <strings.h>
 
+#include "planets/map_context.h"
 #include "rules/readers.h"
 #include "rules/stable_search.h"
-#include "planets/map_context.h"
 
 // The one place that says which records are the planets in use for the homeworlds.
 int32_t PlanetsInUse(const Wrap& wrap, Site* sites) {
@@ -121,7 +121,8 @@ MasterBlock BlockOf(const HomeworldsFindings& f) {
                 "=",
                 {{"RaceIsPlaying", races}, {"Homeworlds", homeworlds}, {"HomeworldsRadius", "0"}}};
     // The least distance between the homeworlds, rounded down: the list keeps it.
-    const int64_t least = static_cast<int64_t>(std::floor(std::sqrt(static_cast<double>(f.placement.least2))));
+    const int64_t least =
+        static_cast<int64_t>(std::floor(std::sqrt(static_cast<double>(f.placement.least2))));
     return {"AMASTER",
             "%AMASTER",
             " = ",
@@ -142,7 +143,8 @@ std::vector<std::string> BlockLines(const MasterBlock& block) {
 
 bool IsHostFile(const char* path, const std::string& bytes) {
     const char* slash = std::strrchr(path, '/');
-    return strcasecmp(slash == nullptr ? path : slash + 1, "pconfig.src") == 0 || HoldsSection(bytes, "PHOST");
+    return strcasecmp(slash == nullptr ? path : slash + 1, "pconfig.src") == 0 ||
+           HoldsSection(bytes, "PHOST");
 }
 
 ConfigEdit EditOf(const MasterBlock& block, bool host) {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "rules/ship_screens.h"
 #include "mapcheck/sweep.h"
 #include "planets/map_context.h"
+#include "rules/ship_screens.h"
 
 // The rules, as the readers' code has them. The format notes say nothing of the sign of a word: it
 // makes no difference to a range of positive numbers.

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "rules/ship_screens.h"
-#include "rules/wrap.h"
 #include "planets/checksum.h"
 #include "planets/planets.h"
+#include "rules/ship_screens.h"
+#include "rules/wrap.h"
 
 // The readers of a planet file that the game comes with. Their rules are the rows of ReaderRules;
 // every count, report line, JSON field and help line reads them there.

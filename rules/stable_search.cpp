@@ -4,10 +4,10 @@
 // seed is the same as one thread after the other finds it.
 #include "rules/stable_search.h"
 
+#include "planets/map_context.h"
 #include "rules/hide_plan.h"
 #include "rules/map_recipe.h"
 #include "rules/readers.h"
-#include "planets/map_context.h"
 
 #include <algorithm>
 #include <atomic>

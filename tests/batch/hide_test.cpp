@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "files/planet_file.h"
-#include "rules/readers.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
 #include "program.h"
+#include "rules/readers.h"
 #include "support/png_read.h"
 #include "table_file.h"
 

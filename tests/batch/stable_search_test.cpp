@@ -3,12 +3,12 @@
 // planets in one screen that the tries report, against every window of every try counted.
 #include "batch/try_progress.h"
 #include "files/planet_file.h"
+#include "planets/map_context.h"
 #include "rules/hide_plan.h"
 #include "rules/literal_screens.h"
 #include "rules/map_recipe.h"
 #include "rules/readers.h"
 #include "rules/stable_search.h"
-#include "planets/map_context.h"
 #include "screen/editor_state.h"
 
 #include <gtest/gtest.h>

@@ -5,13 +5,13 @@
 // its own.
 #include "batch/check_report.h"
 #include "files/planet_file.h"
+#include "generators/shapes.h"
+#include "planets/map_context.h"
 #include "rules/check_findings.h"
 #include "rules/hide_plan.h"
 #include "rules/map_recipe.h"
 #include "rules/readers.h"
 #include "rules/stable_search.h"
-#include "generators/shapes.h"
-#include "planets/map_context.h"
 #include "screen/editor_state.h"
 
 #include <gtest/gtest.h>

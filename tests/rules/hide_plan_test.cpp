@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "files/planet_file.h"
+#include "generators/shapes.h"
+#include "planets/checksum.h"
+#include "planets/map_context.h"
 #include "rules/check_findings.h"
 #include "rules/hide_plan.h"
 #include "rules/map_recipe.h"
 #include "rules/readers.h"
-#include "generators/shapes.h"
-#include "planets/checksum.h"
-#include "planets/map_context.h"
 #include "screen/editor_state.h"
 
 namespace {

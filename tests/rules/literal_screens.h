@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "rules/readers.h"
 #include "mapcheck/sweep.h"
+#include "rules/readers.h"
 
 namespace literal_screens {
 

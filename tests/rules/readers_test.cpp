@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "rules/hide_plan.h"
-#include "rules/readers.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
+#include "rules/hide_plan.h"
+#include "rules/readers.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // several seeds and star counts, as kosmiq-map generate and the editor's t, n and x make them. A change
 // to the normalisation, the parking or the shuffle that moves one byte of one of them fails here.
 #include "files/planet_file.h"
-#include "rules/map_recipe.h"
 #include "generators/picture.h"
 #include "generators/shapes.h"
 #include "planets/map_context.h"
+#include "rules/map_recipe.h"
 #include "screen/editor_state.h"
 
 #include <gtest/gtest.h>

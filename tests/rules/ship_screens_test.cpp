@@ -11,13 +11,13 @@
 #include <tuple>
 #include <vector>
 
+#include "mapcheck/sweep_maps.h"
+#include "planets/planets.h"
 #include "rules/hide_plan.h"
 #include "rules/literal_screens.h"
 #include "rules/map_recipe.h"
 #include "rules/readers.h"
 #include "rules/ship_screens.h"
-#include "mapcheck/sweep_maps.h"
-#include "planets/planets.h"
 #include "screen/editor_state.h"
 
 namespace {
