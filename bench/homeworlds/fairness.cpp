@@ -9,10 +9,10 @@
 // --longest also runs every map at effort E2 and gives its 162 ly spread beside ours, and on how many
 // maps ours is within 2 of it: the aim is the region spread at its least on nearly all maps and the
 // 162 ly spread within 2 of the longest search's.
-#include "batch/generate.h"
-#include "batch/homeworlds.h"
-#include "batch/stable_search.h"
 #include "planets/map_context.h"
+#include "rules/homeworlds.h"
+#include "rules/map_recipe.h"
+#include "rules/stable_search.h"
 #include "screen/editor_state.h"
 
 #include <chrono>
