@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "batch/game_view.h"
-#include "batch/hide_plan.h"
+#include "rules/readers.h"
+#include "rules/hide_plan.h"
 #include "generators/symmetric.h"
 #include "planets/map_context.h"
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "batch/game_view.h"
-#include "batch/hide_plan.h"
-#include "batch/homeworlds_search.h"
+#include "rules/readers.h"
+#include "rules/hide_plan.h"
+#include "rules/homeworlds_search.h"
 #include "generators/symmetric.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
