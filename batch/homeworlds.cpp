@@ -11,11 +11,11 @@
 #include "batch/commands.h"
 #include "batch/homeworlds_report.h"
 #include "batch/map_input.h"
+#include "batch/master_config.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
 #include "files/planet_file.h"
 #include "planets/map_context.h"
-#include "platform/input_file.h"
 #include "rules/homeworlds.h"
 #include "rules/readers.h"
 #include "rules/stable_search.h"
@@ -27,8 +27,6 @@ const char* const Name = "homeworlds";
 constexpr int32_t DefaultPlayers = MaxPlayers;
 constexpr int32_t GreatestMinDistance = 6000; // beyond the field's diagonal
 constexpr int32_t GreatestCircle = 1000;      // the master program's largest radius
-// A configuration file larger than this is no configuration file.
-constexpr int64_t GreatestConfiguration = 4 << 20;
 
 const char* const MasterWords[] = {"pmaster", "amaster", nullptr}; // in the order of Master
 const char* const RaceNumbers[] = {"race numbers", nullptr};
@@ -166,73 +164,7 @@ int CheckCombination(const Request& o) {
                           o.raceCount > 0 ? "races (--races)" : "players (--players)");
     if (o.dryRun && o.config == nullptr)
         return UsageError(Name, "--dry-run shows what --config would change: give --config FILE");
-    if (o.config != nullptr && IsStandardStream(o.config))
-        return UsageError(Name, "--config edits a file in place: name the file, not '-'");
-    if (o.config != nullptr && o.config[0] == '\0') return UsageError(Name, "--config needs a file name");
-    return -1;
-}
-
-// The configuration file's bytes, "" for one that does not exist yet (exists false). False after the
-// message.
-bool ReadConfiguration(const CommandFile& file, std::string& bytes) {
-    InputFile in = OpenInputFile(file.path);
-    if (in.fd < 0) {
-        Complain(Name, "%s: %s", file.name, InputErrorText(in.error));
-        return false;
-    }
-    char buffer[65536];
-    for (;;) {
-        const int64_t n = ReadInput(in, buffer, sizeof buffer);
-        if (n < 0) {
-            const int error = errno;
-            CloseInputFile(in);
-            Complain(Name, "%s: %s", file.name, std::strerror(error));
-            return false;
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<size_t>(n));
-        if (static_cast<int64_t>(bytes.size()) > GreatestConfiguration) {
-            CloseInputFile(in);
-            Complain(Name, "%s: larger than %lld bytes: not a configuration file", file.name,
-                     static_cast<long long>(GreatestConfiguration));
-            return false;
-        }
-    }
-    CloseInputFile(in);
-    return true;
-}
-
-// A line of the section that the master program refuses, named; false then.
-bool Accepted(const CommandFile& file, const ConfigEditResult& r, const MasterBlock& block) {
-    if (r.ok) return true;
-    Complain(Name,
-             "%s: line %d, in its %s section, has no '=': the master program refuses such a line; the "
-             "file is left as it was",
-             file.name, r.refusedLine, block.header);
-    return false;
-}
-
-// The block put into the configuration file's bytes: the edited bytes for the output, and a line on
-// stderr saying where each key went. False after the message (the file left as it was).
-bool EditConfigurationFile(const HomeworldsFindings& f, const CommandFile& file, bool exists,
-                           const std::string& bytes, bool dryRun, std::string& edited) {
-    const bool host = IsHostFile(file.path, bytes);
-    const MasterBlock block = BlockOf(f);
-    const ConfigEdit edit = EditOf(block, host);
-    const ConfigEditResult r = EditConfiguration(bytes, edit);
-    if (!Accepted(file, r, block)) return false;
-    std::string where;
-    for (const ConfigChange& c : r.changes)
-        where += std::string(where.empty() ? "" : ", ") + edit.settings[static_cast<size_t>(c.setting)].key +
-                 (c.added ? " added at line " : " set at line ") + std::to_string(c.line);
-    Complain(Name, "%s (%s): %s%s: %s%s", file.name,
-             !exists ? "a new file"
-             : host  ? "the host's configuration file"
-                     : "the master program's own file",
-             block.header, r.sectionAdded && exists ? " added at the end" : "", where.c_str(),
-             dryRun ? "; nothing written (--dry-run)" : "");
-    edited = r.bytes;
-    return true;
+    return CheckConfigName(Name, o.config);
 }
 
 // The placement: the search's, the host's own list, or the master program's circle, with what the host is
@@ -272,8 +204,7 @@ int Place(const Request& o, HomeworldsFindings& f) {
 struct RunFiles {
     CommandFiles files{};
     CommandFile* picture = nullptr;
-    CommandFile* config = nullptr;
-    bool configExists = false;
+    ConfigOutput config;
 };
 
 // -1 to go on, else the exit status.
@@ -283,20 +214,12 @@ int TakeFiles(const Request& o, const char* file, RunFiles& run) {
     if (o.json && IsStandardStream(o.png))
         return UsageError(Name, "--json and --png - both write to standard output");
     if (AddInput(Name, files, "FILE", file) == nullptr) return files.refused;
-    if (o.config != nullptr) {
-        char path[CommandPathSize];
-        if (!ResolveName(Name, o.config, path, sizeof path)) return MapExitFinding;
-        run.configExists = FileExists(path);
-        if (run.configExists && AddInput(Name, files, "--config", o.config) == nullptr) return files.refused;
-    }
     if (o.png != nullptr &&
         (run.picture = AddOutput(Name, files, "--png", o.png, OutputKind::Picture)) == nullptr)
         return files.refused;
     if (o.config != nullptr) {
-        // Text, as a text table is: nothing keeps it from a terminal.
-        if ((run.config = AddOutput(Name, files, "--config", o.config, OutputKind::TextTable)) == nullptr)
-            return files.refused;
-        run.config->inPlace = run.configExists;
+        const int config = TakeConfigFile(Name, files, o.config, run.config);
+        if (config >= 0) return config;
     }
     const int checked = CheckOutputs(Name, files);
     if (checked >= 0) return checked;
@@ -334,21 +257,22 @@ int ReadSites(const RunFiles& run, HomeworldsFindings& f) {
     return MapExitFinding;
 }
 
+// The edits of the configuration file: the block into its master's section.
+std::vector<ConfigEdit> EditsOf(const RunFiles& run, const HomeworldsFindings& f) {
+    return HomeworldsEditsFor(BlockOf(f), run.config.file->path, run.config.bytes, false);
+}
+
 // The configuration file read, and its section looked at, before the search (the block's values are not
 // known yet; its section and keys are all that a refusal depends on). False after the message.
-bool ReadConfigurationFirst(const RunFiles& run, const HomeworldsFindings& f, std::string& bytes) {
-    if (run.config == nullptr || !run.configExists) return true;
-    if (!ReadConfiguration(*run.config, bytes)) return false;
-    const MasterBlock block = BlockOf(f);
-    return Accepted(*run.config, EditConfiguration(bytes, EditOf(block, IsHostFile(run.config->path, bytes))),
-                    block);
+bool ReadConfigurationFirst(RunFiles& run, const HomeworldsFindings& f) {
+    if (!ReadConfigFile(Name, run.config)) return false;
+    return run.config.file == nullptr || CheckConfigEdits(Name, run.config, EditsOf(run, f));
 }
 
 // The report or the JSON object, then the picture and the configuration file written as one.
-int Output(const Request& o, RunFiles& run, const HomeworldsFindings& f, const std::string& configBytes) {
+int Output(const Request& o, RunFiles& run, const HomeworldsFindings& f) {
     std::string edited;
-    if (run.config != nullptr &&
-        !EditConfigurationFile(f, *run.config, run.configExists, configBytes, o.dryRun, edited))
+    if (run.config.file != nullptr && !EditConfigFile(Name, run.config, EditsOf(run, f), o.dryRun, edited))
         return MapExitFinding;
     if (o.json)
         PrintHomeworldsJson(f);
@@ -365,9 +289,9 @@ int Output(const Request& o, RunFiles& run, const HomeworldsFindings& f, const s
         run.picture->data = png.data();
         run.picture->size = static_cast<int32_t>(png.size());
     }
-    if (run.config != nullptr) {
-        run.config->data = edited.data();
-        run.config->size = static_cast<int32_t>(edited.size());
+    if (run.config.file != nullptr) {
+        run.config.file->data = edited.data();
+        run.config.file->size = static_cast<int32_t>(edited.size());
     }
     return WriteOutputs(Name, run.files) ? MapExitOk : MapExitFinding;
 }
@@ -388,8 +312,7 @@ int Run(int argc, char** argv) {
     if (taken >= 0) return taken;
     const int sites = ReadSites(run, f);
     if (sites >= 0) return sites;
-    std::string configBytes;
-    if (!ReadConfigurationFirst(run, f, configBytes)) return MapExitFinding;
+    if (!ReadConfigurationFirst(run, f)) return MapExitFinding;
     // The seed the host keeps: drawn at random unless given, and said, so that the run can be repeated.
     f.seed = o.haveSeed ? o.seed : DrawSeed();
     const int placed = Place(o, f);
@@ -397,7 +320,7 @@ int Run(int argc, char** argv) {
     if (!o.haveSeed && f.source != Source::Assign)
         std::fprintf(stderr, "seed %llu\n", static_cast<unsigned long long>(f.seed));
     f.fairest = FindFairestCircle(f.sites, f.count, f.players, f.wrap, f.placement.least2);
-    return Output(o, run, f, configBytes);
+    return Output(o, run, f);
 }
 
 void PrintHelp(std::FILE* out) {

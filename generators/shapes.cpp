@@ -363,6 +363,21 @@ const ShapeRow Shapes[] = {
      {nullptr, nullptr, nullptr, nullptr, nullptr},
      nullptr,
      nullptr},
+    // kosmiq-map's alone: one sector turned around the centre for each player (batch/generate_symmetric,
+    // generators/symmetric).
+    {"symmetric",
+     ShapeSource::Sectors,
+     0,
+     "symmetric",
+     0,
+     0,
+     false,
+     {0, 0, 0, 0, 0},
+     EmptyStart::Keep,
+     {},
+     {nullptr, nullptr, nullptr, nullptr, nullptr},
+     nullptr,
+     nullptr},
 };
 
 } // namespace

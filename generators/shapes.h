@@ -67,9 +67,10 @@ constexpr int32_t MostShapeHelpLines = 9;
 // The empty switch's starting value on the type menu: left as it is, or set.
 enum class EmptyStart : int8_t { Keep, Empty, Filled };
 
-// What a shape's map is made from: the shape's values (the type menu's shapes), or an image (the
-// picture, which kosmiq-map's generate picture makes from one).
-enum class ShapeSource : int8_t { Values, Image };
+// What a shape's map is made from: the shape's values (the type menu's shapes), an image (the
+// picture, which kosmiq-map's generate picture makes from one), or sectors turned around the centre
+// (kosmiq-map's generate symmetric, generators/symmetric.h).
+enum class ShapeSource : int8_t { Values, Image, Sectors };
 
 struct ShapeRow {
     const char* name; // as the type menu spells it: "square (standard)"

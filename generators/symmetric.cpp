@@ -37,6 +37,7 @@
 
 #include "planets/arith.h"
 #include "planets/map_context.h"
+#include "planets/unsort.h"
 
 namespace {
 
@@ -532,5 +533,30 @@ void DescribeSymmetricRefusal(const SymmetricRequest& request, const SymmetricMa
         std::snprintf(out, room, "room for only %d of the %d planets at the least distance %d", map.count,
                       map.allowed, request.minDistance);
         break;
+    }
+}
+
+SymmetricMap GenerateSymmetricMap(const SymmetricRequest& request) {
+    Randomize();
+    SymmetricMap map = BuildSymmetricMap(request);
+    if (map.why != SymmetricRefusal::None) return map;
+    MapContext& context = CurrentMap();
+    context.StarCount = static_cast<int16_t>(map.planets);
+    for (int32_t k = 0; k < map.planets; ++k)
+        PlacePlanet(k + 1, static_cast<int16_t>(map.planet[k].x), static_cast<int16_t>(map.planet[k].y));
+    ParkUnusedPlanets();
+    // Numbered sector by sector, a planet's number would tell whose region it is in and which planet is
+    // its turn; dealt out, the numbers say nothing, as on every other shape's map.
+    UnsortPlanets();
+    return map;
+}
+
+void SymmetricHomeworldEntries(const SymmetricMap& map, int32_t* entries) {
+    const MapContext& context = CurrentMap();
+    for (int32_t j = 0; j < map.players; ++j) {
+        const SymmetricPlanet h = map.planet[map.homeworld[j]];
+        entries[j] = 0;
+        for (int32_t k = 1; k <= PlanetCount && entries[j] == 0; ++k)
+            if (context.PlanetTable[k].x == h.x && context.PlanetTable[k].y == h.y) entries[j] = k;
     }
 }

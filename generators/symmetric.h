@@ -121,3 +121,14 @@ SymmetricMap BuildSymmetricMap(const SymmetricRequest& request);
 // ly of each homeworld at the least distance 40"; "" for none.
 void DescribeSymmetricRefusal(const SymmetricRequest& request, const SymmetricMap& map, char* out,
                               int32_t size);
+
+// The map built into the current map's table as every shape's map is put there: the run's next seed
+// (Randomize) for the construction, its planets in the entries 1..planets (StarCount set to them), the
+// entries above parked, and the planet numbers dealt out at random (UnsortPlanets), as the editor
+// deals every map's; the sums are left to the hiding of the unused entries (the carriers), which moves
+// no planet. A refused request leaves the table as it was. The result is the construction's.
+SymmetricMap GenerateSymmetricMap(const SymmetricRequest& request);
+
+// The entry of the current table that holds each player's homeworld of the map (in player order), after
+// the planet numbers were dealt out; 0 for one that no entry holds.
+void SymmetricHomeworldEntries(const SymmetricMap& map, int32_t* entries);

@@ -4,8 +4,10 @@
 
 #include "generators/generate.h"
 #include "generators/picture.h"
+#include "generators/symmetric.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
+#include "rules/hide_plan.h"
 #include "screen/editor_state.h"
 
 MapRecipe RecipeOf(const EditorState& state, int32_t stars) {
@@ -22,6 +24,18 @@ bool MakeRecipeMap(const MapRecipe& recipe, uint64_t seed, int32_t& placed) {
     map.StarCount = static_cast<int16_t>(recipe.stars);
     SetRunSeed(seed);
     placed = recipe.stars;
+    if (recipe.symmetric != nullptr) {
+        // No normalisation: it would move the planets off their turns. The carriers make the sums.
+        const SymmetricMap made = GenerateSymmetricMap(*recipe.symmetric);
+        const HidePlan plan = made.why == SymmetricRefusal::None ? PlanHiding() : HidePlan{};
+        if (!plan.ok || plan.moved > 0) {
+            map.StarCount = before;
+            placed = 0;
+            return false;
+        }
+        HideUnusedPlanets();
+        return true;
+    }
     if (recipe.picture != nullptr) {
         double density = 0;
         if (GeneratePictureMap(*recipe.picture, placed, density) != PictureError::None) {

@@ -8,6 +8,7 @@
 
 struct EditorState;
 struct PicturePlan;
+struct SymmetricRequest;
 
 // A shape of the table with the values it is made from, or, for the picture, the plan of the picture;
 // and the star count.
@@ -15,7 +16,9 @@ struct MapRecipe {
     const ShapeRow* shape = nullptr;
     ShapeValues values{};
     const PicturePlan* picture = nullptr; // the picture shape's plan, else nullptr
-    int32_t stars = 500;                  // the editor's StarCount after a start without xyplan.dat
+    // The symmetric shape's request (its stars the planets, a multiple of its players), else nullptr.
+    const SymmetricRequest* symmetric = nullptr;
+    int32_t stars = 500; // the editor's StarCount after a start without xyplan.dat
 };
 
 // The recipe of an editor state whose galaxyType is a shape of the type menu.
@@ -24,7 +27,9 @@ MapRecipe RecipeOf(const EditorState& state, int32_t stars);
 // One map from one seed in the current map's table, as the editor's t, parameter keys, s, n and x make
 // it with --seed=seed: generated, parked, normalised, shuffled, normalised again. False, with the table
 // as it was and the number of planets that found room in placed, when a picture has no room for the
-// stars.
+// stars. The symmetric shape's map is built, shuffled and hidden (HideUnusedPlanets: its carriers make
+// the sums, no planet moves); false, with placed 0, when its construction refuses the seed or the
+// request (GenerateSymmetricMap with the seed tells why).
 bool MakeRecipeMap(const MapRecipe& recipe, uint64_t seed, int32_t& placed);
 
 // The same for an editor state of a menu shape.
