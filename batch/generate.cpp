@@ -4,12 +4,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "batch/commands.h"
 #include "batch/generate_picture.h"
+#include "batch/generate_symmetric.h"
 #include "batch/map_picture.h"
+#include "batch/master_config.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
 #include "batch/shape_words.h"
@@ -41,6 +44,15 @@ bool TakesEmptySwitch(const ShapeRow& shape) {
 bool IsPicture(const ShapeRow& shape) {
     return shape.source == ShapeSource::Image;
 }
+bool IsSymmetric(const ShapeRow& shape) {
+    return shape.source == ShapeSource::Sectors;
+}
+bool TakesMinDistance(const ShapeRow& shape) {
+    return IsPicture(shape) || IsSymmetric(shape);
+}
+
+const char* const MasterWords[] = {"pmaster", "amaster", nullptr}; // in the order of Master
+const char* const RaceNumbers[] = {"race numbers", nullptr};
 
 // The option of a shape parameter: its name and range are the parameter table's.
 template <Parameter p> constexpr OptionRow ParameterRow(int32_t id, const char* value, const char* help) {
@@ -84,7 +96,14 @@ enum Option : int32_t {
     Invert,
     Gamma,
     Rect,
-    MinDistance
+    MinDistance,
+    Players,
+    DiscRadius,
+    HomeDistance,
+    Near,
+    RaceList,
+    MasterProgram,
+    Config
 };
 constexpr OptionRow Options[] = {
     {Stars, "stars", 0, ValueKind::Number, StarCountRange.low, StarCountRange.high, "N",
@@ -145,8 +164,35 @@ constexpr OptionRow Options[] = {
      "before the shift to the sums",
      Usage::Optional, nullptr, false, IsPicture},
     {MinDistance, "min-distance", 0, ValueKind::Number, 0, MaxMinDistance, "D",
-     "every two planets at least D apart, {range} (default 0: distinct positions)", Usage::Optional, nullptr,
-     false, IsPicture},
+     "every two planets at least D ly apart, {range}; 0 or 1: distinct positions (default: picture 0; "
+     "symmetric 20, or half the mean spacing of the planets over the disc where less). Planets here; in "
+     "'kosmiq-map homeworlds' the same name is for the homeworlds",
+     Usage::Optional, nullptr, false, TakesMinDistance},
+    {Players, "players", 0, ValueKind::Number, SymmetricLeastPlayers, SymmetricMostPlayers, "N",
+     "the players, {range}: one sector and one homeworld each", Usage::Required, nullptr, false, IsSymmetric},
+    {DiscRadius, "disc-radius", 0, ValueKind::Number, SymmetricLeastDisc, SymmetricMostDisc, "R",
+     "every planet within R ly of the centre (2000, 2000), {range} (default 1000)", Usage::Optional, nullptr,
+     false, IsSymmetric},
+    {HomeDistance, "home-distance", 0, ValueKind::Number, 1, SymmetricMostDisc, "H",
+     "each homeworld H ly from the centre, {range} (default: amid its sector of the disc, 2R sin(a) / 3a for "
+     "a = 180/N degrees: 0.42 R for 2 players, 0.60 R for 4, 0.66 R for 11)",
+     Usage::Optional, nullptr, false, IsSymmetric},
+    {Near, "near", 0, ValueKind::Counts, 0, PlanetCount, "A,B,C",
+     "each homeworld gets exactly A other planets within 81 ly, B within 162 and C within 243 (one, two and "
+     "three turns at warp 9, the bound included, counted as 'kosmiq-map homeworlds' counts them), none "
+     "falling (default 3,10,23: a uniform 500-planet map's averages on the classic 2000 x 2000 field)",
+     Usage::Optional, nullptr, false, IsSymmetric},
+    {RaceList, "races", 0, ValueKind::PlayerList, 1, Races, "LIST",
+     "the races that play, one for each player in player order (default 1..N), as for 'kosmiq-map "
+     "homeworlds'",
+     Usage::Optional, RaceNumbers, false, IsSymmetric},
+    {MasterProgram, "master", 0, ValueKind::Word, 0, 0, "pmaster|amaster",
+     "the homeworlds' block for pmaster (% PMASTER, default) or amaster (%AMASTER)", Usage::Optional,
+     MasterWords, false, IsSymmetric},
+    {Config, "config", 0, ValueKind::File, 0, 0, "CONFIG",
+     "put the homeworlds' block into CONFIG as 'kosmiq-map homeworlds --config' does (the master program's "
+     "own file or the host's; made when not there), written with the map, all or none",
+     Usage::Optional, nullptr, false, IsSymmetric},
 };
 static_assert(RowsInOrder(Options));
 
@@ -200,6 +246,7 @@ struct Request {
     bool force = false;
     bool quiet = false;
     bool verbose = false;
+    SymmetricAsk symmetric;
 };
 
 // The options that the shape refuses or that refuse each other: -1 when there is none, else the usage
@@ -257,18 +304,42 @@ Request RequestOf(const OptionValues& o, const ShapeRow& shape) {
     r.force = o.of[Force].given;
     r.quiet = o.of[Quiet].given;
     r.verbose = o.of[Verbose].given;
+    if (IsSymmetric(shape)) {
+        SymmetricAsk& a = r.symmetric;
+        a.players = o.of[Players].number;
+        if (o.of[Stars].given) a.stars = o.of[Stars].number;
+        if (o.of[DiscRadius].given) a.discRadius = o.of[DiscRadius].number;
+        if (o.of[HomeDistance].given) a.homeDistance = o.of[HomeDistance].number;
+        if (o.of[MinDistance].given) a.minDistance = o.of[MinDistance].number;
+        a.haveNear = o.of[Near].given;
+        std::copy_n(o.of[Near].numbers, NearTurns, a.near);
+        a.raceCount = o.of[RaceList].given ? o.of[RaceList].number : 0;
+        std::copy_n(o.of[RaceList].numbers, a.raceCount, a.races);
+        if (o.of[MasterProgram].given) a.master = static_cast<Master>(o.of[MasterProgram].number);
+        if (o.of[Config].given) a.config = o.of[Config].text;
+        // The map is its hidden map: its carriers make the sums.
+        r.hide = true;
+    }
     return r;
 }
 
 // Every file of the run, looked at before any work is done: -1 to go on, else the exit status.
-int TakeFiles(const Request& r, CommandFiles& files) {
+int TakeFiles(const Request& r, CommandFiles& files, ConfigOutput& config) {
     files.force = r.force;
     if ((IsPicture(*r.shape) && AddInput(Name, files, "--image", r.picture.image) == nullptr) ||
         AddOutput(Name, files, "-o", r.output, OutputKind::PlanetFile) == nullptr ||
         (r.text != nullptr && AddOutput(Name, files, "--text", r.text, OutputKind::TextTable) == nullptr) ||
         (r.png != nullptr && AddOutput(Name, files, "--png", r.png, OutputKind::Picture) == nullptr))
         return files.refused;
-    return CheckOutputs(Name, files);
+    if (r.symmetric.config != nullptr) {
+        const int taken = TakeConfigFile(Name, files, r.symmetric.config, config);
+        if (taken >= 0) return taken;
+    }
+    const int checked = CheckOutputs(Name, files);
+    if (checked >= 0) return checked;
+    // The symmetric map's block is printed: to stderr when an output takes standard output.
+    if (IsSymmetric(*r.shape)) SendReportsToStandardError(files);
+    return -1;
 }
 
 // The seed of the search that came nearest to stable, with the fullest ship screen of its map and the
@@ -293,10 +364,19 @@ void ComplainNearest(const MapRecipe& recipe, bool hide, const SearchFound& foun
              ReaderRules[reader].name);
 }
 
-// The map file, and the text table and the picture when asked for, written as one (WriteOutputs):
-// when one cannot be written, none is replaced, so that no file of this run stands beside files of
-// another. False after naming the failure on stderr.
-bool WriteMapOutputs(CommandFiles& files) {
+// What a symmetric map's run writes besides the map: its homeworlds, for the picture, and the edited
+// configuration file.
+struct SymmetricOutputs {
+    const HomeworldsFindings* findings;
+    const SymmetricRequest* request;
+    const ConfigOutput* config;
+    std::string edited;
+};
+
+// The map file, and the text table and the picture when asked for (and a symmetric map's configuration
+// file), written as one (WriteOutputs): when one cannot be written, none is replaced, so that no file of
+// this run stands beside files of another. False after naming the failure on stderr.
+bool WriteMapOutputs(CommandFiles& files, const SymmetricOutputs* symmetric) {
     unsigned char map[PlanetFileSize];
     EncodePlanetRecords(map);
     std::vector<char> text(TextTableSize);
@@ -313,7 +393,8 @@ bool WriteMapOutputs(CommandFiles& files) {
             f.size = EncodeTextTable(text.data());
             break;
         case OutputKind::Picture:
-            if (!DrawMapPicture(MapPicture{}, png)) {
+            if (symmetric != nullptr ? !DrawSymmetricPicture(*symmetric->findings, *symmetric->request, png)
+                                     : !DrawMapPicture(MapPicture{}, png)) {
                 Complain(Name, "%s: cannot write the picture: %s", ShownName(f), std::strerror(errno));
                 return false;
             }
@@ -321,6 +402,10 @@ bool WriteMapOutputs(CommandFiles& files) {
             f.size = static_cast<int32_t>(png.size());
             break;
         }
+    }
+    if (symmetric != nullptr && symmetric->config->file != nullptr) {
+        symmetric->config->file->data = symmetric->edited.data();
+        symmetric->config->file->size = static_cast<int32_t>(symmetric->edited.size());
     }
     return WriteOutputs(Name, files);
 }
@@ -356,6 +441,10 @@ int ComplainUnstable(const Request& r, const PicturePlan& plan, uint64_t first, 
     // The last try made again to say what failed it: no room, or the crowding of its map.
     const bool isPicture = IsPicture(*r.shape);
     int32_t placed = 0;
+    if (IsSymmetric(*r.shape) && !MakeRecipeMap(r.recipe, seed, placed)) {
+        ComplainSymmetric(Name, *r.recipe.symmetric, seed);
+        return MapExitFinding;
+    }
     if (isPicture && !MakeRecipeMap(r.recipe, seed, placed)) {
         ComplainNoRoom(Name, plan, r.recipe.stars, placed, seed);
         return MapExitFinding;
@@ -386,7 +475,10 @@ int MakeTheMap(const Request& r, const PicturePlan& plan, uint64_t& seed, HidePl
     if (!r.untilStable) {
         int32_t placed = 0;
         if (!MakeRecipeMap(r.recipe, seed, placed)) {
-            ComplainNoRoom(Name, plan, r.recipe.stars, placed, seed);
+            if (r.recipe.symmetric != nullptr)
+                ComplainSymmetric(Name, *r.recipe.symmetric, seed);
+            else
+                ComplainNoRoom(Name, plan, r.recipe.stars, placed, seed);
             return MapExitFinding;
         }
         if (r.hide) hidden = HideUnusedPlanets();
@@ -414,8 +506,13 @@ int Run(int argc, char** argv) {
     const int checked = CheckOptions(o, *shape);
     if (checked >= 0) return checked;
     Request r = RequestOf(o, *shape);
+    if (IsSymmetric(*shape)) {
+        const int asked = CheckSymmetricAsk(Name, r.symmetric);
+        if (asked >= 0) return asked;
+    }
     CommandFiles files{};
-    const int taken = TakeFiles(r, files);
+    ConfigOutput config;
+    const int taken = TakeFiles(r, files, config);
     if (taken >= 0) return taken;
     PicturePlan plan;
     if (IsPicture(*shape)) {
@@ -434,6 +531,20 @@ int Run(int argc, char** argv) {
             static_cast<unsigned long long>(UINT64_MAX),
             static_cast<unsigned long long>(UINT64_MAX - seed) + 1,
             Plural(static_cast<int64_t>(UINT64_MAX - seed) + 1, "try", "tries"));
+    SymmetricRequest symmetric{};
+    const auto findings = std::make_unique<HomeworldsFindings>();
+    if (IsSymmetric(*shape)) {
+        if (!PrepareSymmetric(Name, r.symmetric, seed, r.untilStable, r.quiet, symmetric))
+            return MapExitFinding;
+        r.recipe.symmetric = &symmetric;
+        r.recipe.stars = symmetric.stars;
+        // The configuration file's section is looked at before the map is made.
+        StartSymmetricFindings(r.symmetric, *findings);
+        if (!ReadConfigFile(Name, config) ||
+            (config.file != nullptr &&
+             !CheckConfigEdits(Name, config, SymmetricConfigEdits(*findings, config))))
+            return MapExitFinding;
+    }
     HidePlan hidden{true, 0, 0, 0, 0, 0, HideRefusal::None};
     const int made = MakeTheMap(r, plan, seed, hidden);
     if (made >= 0) return made;
@@ -445,7 +556,15 @@ int Run(int argc, char** argv) {
             "the planets in use shifted by %+d in x and %+d in y in all (%d of them moved), as the hidden "
             "entries alone cannot make the sums",
             static_cast<int>(hidden.shiftX), static_cast<int>(hidden.shiftY), static_cast<int>(hidden.moved));
-    return WriteMapOutputs(files) ? MapExitOk : MapExitFinding;
+    if (!IsSymmetric(*shape)) return WriteMapOutputs(files, nullptr) ? MapExitOk : MapExitFinding;
+    FindSymmetricHomeworlds(symmetric, seed, r.symmetric, ShownName(files.outputs[0]), *findings);
+    SymmetricOutputs outputs{findings.get(), &symmetric, &config, {}};
+    if (config.file != nullptr &&
+        !EditConfigFile(Name, config, SymmetricConfigEdits(*findings, config), false, outputs.edited))
+        return MapExitFinding;
+    if (!WriteMapOutputs(files, &outputs)) return MapExitFinding;
+    PrintSymmetricBlock(Name, *findings, r.quiet);
+    return MapExitOk;
 }
 
 // The types with their options at the values the type menu starts them at, and what each value is for

@@ -30,7 +30,9 @@ enum class ValueKind : uint8_t {
     Rectangle,  // X1,Y1,X2,Y2: whole numbers -32768..32767, X1 < X2 and Y1 < Y2, within low..high
     Wrap,       // an optional =X1,Y1,X2,Y2: a wrap rectangle at least a ship screen; without it the game's
     PlayerList, // N1,N2,...: one whole number low..high for each player (MinPlayers..MaxPlayers), none twice
+    Counts,     // A,B,C: CountsTaken whole numbers low..high
 };
+constexpr int32_t CountsTaken = 3;
 
 // Where an option stands on the command's usage line.
 enum class Usage : uint8_t {
@@ -59,11 +61,13 @@ struct OptionRow {
     bool (*takenBy)(const ShapeRow& shape) = nullptr;
 };
 
+constexpr int32_t MostOptions = 40;
+
 // Whether each row's id is its index, as ReadOptions takes it, and the rows are few enough.
 template <size_t N> constexpr bool RowsInOrder(const OptionRow (&rows)[N]) {
     for (size_t i = 0; i < N; ++i)
         if (rows[i].id != static_cast<int32_t>(i)) return false;
-    return N <= 32;
+    return N <= MostOptions;
 }
 
 // A command of kosmiq-map: its name, its line in the list of commands, what follows its name on the
@@ -86,11 +90,10 @@ struct OptionValue {
     uint64_t seed;               // Seed
     double decimal;              // Decimal
     const char* text;            // the value as given; nullptr for none (a Wrap without one)
-    int32_t numbers[MaxPlayers]; // Pair: X, Y; Rectangle: X1, Y1, X2, Y2; PlayerList: the values
+    int32_t numbers[MaxPlayers]; // Pair: X, Y; Rectangle: X1, Y1, X2, Y2; PlayerList, Counts: the values
     ::Wrap wrap;                 // Wrap: the rectangle (the game's without a value)
 };
 
-constexpr int32_t MostOptions = 32;
 struct OptionValues {
     OptionValue of[MostOptions];
     int32_t read; // the options read
