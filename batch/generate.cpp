@@ -559,8 +559,8 @@ int Run(int argc, char** argv) {
     if (!IsSymmetric(*shape)) return WriteMapOutputs(files, nullptr) ? MapExitOk : MapExitFinding;
     FindSymmetricHomeworlds(symmetric, seed, r.symmetric, ShownName(files.outputs[0]), *findings);
     SymmetricOutputs outputs{findings.get(), &symmetric, &config, {}};
-    if (config.file != nullptr &&
-        !EditConfigFile(Name, config, SymmetricConfigEdits(*findings, config), false, outputs.edited))
+    if (config.file != nullptr && !EditConfigFile(Name, config, SymmetricConfigEdits(*findings, config),
+                                                  false, outputs.edited, r.quiet))
         return MapExitFinding;
     if (!WriteMapOutputs(files, &outputs)) return MapExitFinding;
     PrintSymmetricBlock(Name, *findings, r.quiet);

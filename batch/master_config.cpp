@@ -92,12 +92,16 @@ bool CheckConfigEdits(const char* command, const ConfigOutput& config, const std
 }
 
 bool EditConfigFile(const char* command, const ConfigOutput& config, const std::vector<ConfigEdit>& edits,
-                    bool dryRun, std::string& edited) {
+                    bool dryRun, std::string& edited, bool quiet) {
     const CommandFile& file = *config.file;
     edited = config.bytes;
     for (const ConfigEdit& edit : edits) {
         ConfigEditResult r = EditConfiguration(edited, edit);
         if (!Accepted(command, file, r, edit)) return false;
+        if (quiet) {
+            edited = std::move(r.bytes);
+            continue;
+        }
         std::string where;
         for (const ConfigChange& c : r.changes)
             where += std::string(where.empty() ? "" : ", ") +

@@ -31,6 +31,7 @@ bool ReadConfigFile(const char* command, ConfigOutput& config);
 bool CheckConfigEdits(const char* command, const ConfigOutput& config, const std::vector<ConfigEdit>& edits);
 
 // The edits made one after the other on the bytes read, into edited, with a line on stderr for each
-// saying where its keys went (dryRun: that nothing is written). False after the message.
+// saying where its keys went (dryRun: that nothing is written; none when quiet). False after the
+// message.
 bool EditConfigFile(const char* command, const ConfigOutput& config, const std::vector<ConfigEdit>& edits,
-                    bool dryRun, std::string& edited);
+                    bool dryRun, std::string& edited, bool quiet = false);
