@@ -665,9 +665,14 @@ void PrintHelp(std::FILE* out) {
     PrintOptionList(out, GenerateCommand,
                     [](const OptionRow& row) { return OwnOption(row) && row.takenBy == IsPicture; });
     std::fputs(PictureRefusals, out);
+    std::fputs("\n", out);
+    std::fputs(SymmetricAbout, out);
+    PrintOptionList(out, GenerateCommand,
+                    [](const OptionRow& row) { return OwnOption(row) && row.takenBy == IsSymmetric; });
     std::fputs("\n"
-               "exit status: 0 written; 1 no stable map in K tries, a picture refused, a file\n"
-               "that exists, or a file not written (the reason on stderr); 2 usage.\n",
+               "exit status: 0 written; 1 no stable map in K tries, a picture refused, a\n"
+               "symmetric map that cannot be made as asked, a file that exists, or a file not\n"
+               "written (the reason on stderr); 2 usage.\n",
                out);
 }
 

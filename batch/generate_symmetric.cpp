@@ -189,6 +189,5 @@ const char* const SymmetricAbout =
     "down too, and a larger one is refused with the most that fit. The planet\n"
     "numbers are dealt out at random, as on every map. The master program's block\n"
     "for the homeworlds goes to standard output (to stderr when an output does),\n"
-    "into --config's FILE as 'kosmiq-map homeworlds --config' puts it; --png draws\n"
-    "the homeworlds picture with the sectors' borders.\n"
-    "\n";
+    "and into CONFIG (--config) as 'kosmiq-map homeworlds --config' puts it; --png draws\n"
+    "the homeworlds picture with the sectors' borders.\n";
