@@ -51,9 +51,6 @@ bool TakesMinDistance(const ShapeRow& shape) {
     return IsPicture(shape) || IsSymmetric(shape);
 }
 
-const char* const MasterWords[] = {"pmaster", "amaster", nullptr}; // in the order of Master
-const char* const RaceNumbers[] = {"race numbers", nullptr};
-
 // The option of a shape parameter: its name and range are the parameter table's.
 template <Parameter p> constexpr OptionRow ParameterRow(int32_t id, const char* value, const char* help) {
     const ParameterInfo& info = Parameters[static_cast<int32_t>(p)];

@@ -28,8 +28,6 @@ constexpr int32_t DefaultPlayers = MaxPlayers;
 constexpr int32_t GreatestMinDistance = 6000; // beyond the field's diagonal
 constexpr int32_t GreatestCircle = 1000;      // the master program's largest radius
 
-const char* const MasterWords[] = {"pmaster", "amaster", nullptr}; // in the order of Master
-const char* const RaceNumbers[] = {"race numbers", nullptr};
 const char* const PlanetNumbers[] = {"planet numbers", nullptr};
 
 enum Option : int32_t {

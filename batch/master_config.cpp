@@ -56,6 +56,9 @@ bool Accepted(const char* command, const CommandFile& file, const ConfigEditResu
 
 } // namespace
 
+const char* const MasterWords[] = {"pmaster", "amaster", nullptr};
+const char* const RaceNumbers[] = {"race numbers", nullptr};
+
 int CheckConfigName(const char* command, const char* name) {
     if (name == nullptr) return -1;
     if (IsStandardStream(name))

@@ -10,6 +10,11 @@
 struct CommandFile;
 struct CommandFiles;
 
+// The words of --master, in the order of Master (rules/homeworlds.h), and the noun of --races' values:
+// the same for every command that writes the master program's block.
+extern const char* const MasterWords[];
+extern const char* const RaceNumbers[];
+
 struct ConfigOutput {
     CommandFile* file = nullptr; // the output (nullptr: no --config)
     bool exists = false;         // the file is there: read first, and rewritten in place

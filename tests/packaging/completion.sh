@@ -75,6 +75,8 @@ expect '' kosmiq-map homeworlds xyplan.dat --races 1
 expect 'picture prism' kosmiq-map generate p
 expect 'logo.pgm logo.png' kosmiq-map generate picture --image lo
 expect 'picture prism' kosmiq-map generate --image logo.png p
+expect '--master --min-distance' kosmiq-map generate symmetric --m
+expect 'amaster' kosmiq-map generate symmetric --master a
 
 # Every option of the editor's help is offered after "--".
 if [[ -n $kosmiq ]]; then
