@@ -7,6 +7,7 @@
 #include "program.h"
 #include "rules/readers.h"
 #include "support/json_read.h"
+#include "support/png_read.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -161,6 +162,33 @@ TEST(GenerateSymmetric, TheSameSeedGivesTheSameBytesAndTheBlockGoesWhereTheMapDo
     for (int j = 0; j < 6; ++j)
         EXPECT_EQ(slots[static_cast<size_t>(raceSlots[j] - 1)], own[static_cast<size_t>(j)])
             << "player " << j + 1;
+}
+
+// The pixels of a colour in a picture.
+int Pixels(const std::string& path, int r, int g, int b) {
+    PngPicture png;
+    EXPECT_TRUE(ReadPng(path, png)) << path;
+    int n = 0;
+    for (uint32_t y = 0; y < png.height; ++y)
+        for (uint32_t x = 0; x < png.width; ++x)
+            n += png.Rgb(x, y)[0] == r && png.Rgb(x, y)[1] == g && png.Rgb(x, y)[2] == b ? 1 : 0;
+    return n;
+}
+
+TEST(GenerateSymmetric, ThePictureIsTheHomeworldsPictureWithTheSectorBorders) {
+    TempDir dir;
+    const ProgramRun made = RunMap(
+        {"generate", "symmetric", "--players", "5", "--seed", "3", "-q", "--png", "sym.png"}, dir.path);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const ProgramRun plain = RunMap(
+        {"homeworlds", "xyplan.dat", "--assign", Joined(BlockHomeworlds(made.out, 5)), "--png", "plain.png"},
+        dir.path);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    // The borders' grey is the symmetric picture's alone; the regions' tints are the same in both.
+    EXPECT_GT(Pixels(dir / "sym.png", 200, 200, 200), 5 * 100);
+    EXPECT_EQ(Pixels(dir / "plain.png", 200, 200, 200), 0);
+    EXPECT_GT(Pixels(dir / "plain.png", 230, 25, 75), 0); // player 1's colour
+    EXPECT_EQ(Pixels(dir / "sym.png", 230, 25, 75), Pixels(dir / "plain.png", 230, 25, 75));
 }
 
 TEST(GenerateSymmetric, TheStarsAreRoundedToThePlayersAndTheMostIsTheDefault) {
