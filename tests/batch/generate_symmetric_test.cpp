@@ -238,6 +238,17 @@ TEST(GenerateSymmetric, UntilStableTakesTheFirstSeedWhoseMapIsStable) {
                   .status,
               0);
     EXPECT_EQ(RunMap({"check", "crowded.dat"}, dir.path).status, 1);
+    // A seed whose construction finds no room is a failed try; the last one's refusal is said.
+    TempDir none;
+    const ProgramRun crowded = RunMap({"generate", "symmetric", "--players", "6", "--near", "40,60,80",
+                                       "--seed", "1", "--until-stable", "--tries", "2", "--verbose"},
+                                      none.path);
+    EXPECT_EQ(crowded.status, 1);
+    EXPECT_NE(crowded.err.find("try 2 of 2: seed 2: no room for the planets as asked\n"), std::string::npos)
+        << crowded.err;
+    EXPECT_NE(crowded.err.find("symmetric, 6 players, seed 2: room for only"), std::string::npos)
+        << crowded.err;
+    EXPECT_TRUE(DirectoryNames(none.path).empty());
 }
 
 TEST(GenerateSymmetric, EveryRefusalLeavesNoFile) {
