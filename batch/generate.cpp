@@ -188,7 +188,9 @@ constexpr OptionRow Options[] = {
      MasterWords, false, IsSymmetric},
     {Config, "config", 0, ValueKind::File, 0, 0, "CONFIG",
      "put the homeworlds' block into CONFIG as 'kosmiq-map homeworlds --config' does (the master program's "
-     "own file or the host's; made when not there), written with the map, all or none",
+     "own file or the host's; made when not there), written with the map, all or none; given twice, the "
+     "host's file and the master's own: the block goes to the master's, and to the host's only where that "
+     "holds the master's section",
      Usage::Optional, nullptr, false, IsSymmetric},
 };
 static_assert(RowsInOrder(Options));
@@ -313,7 +315,8 @@ Request RequestOf(const OptionValues& o, const ShapeRow& shape) {
         a.raceCount = o.of[RaceList].given ? o.of[RaceList].number : 0;
         std::copy_n(o.of[RaceList].numbers, a.raceCount, a.races);
         if (o.of[MasterProgram].given) a.master = static_cast<Master>(o.of[MasterProgram].number);
-        if (o.of[Config].given) a.config = o.of[Config].text;
+        a.configCount = std::min(o.of[Config].times, SymmetricConfigs);
+        std::copy_n(o.of[Config].texts, a.configCount, a.configs);
         // The map is its hidden map: its carriers make the sums.
         r.hide = true;
     }
@@ -321,15 +324,15 @@ Request RequestOf(const OptionValues& o, const ShapeRow& shape) {
 }
 
 // Every file of the run, looked at before any work is done: -1 to go on, else the exit status.
-int TakeFiles(const Request& r, CommandFiles& files, ConfigOutput& config) {
+int TakeFiles(const Request& r, CommandFiles& files, ConfigOutput* configs) {
     files.force = r.force;
     if ((IsPicture(*r.shape) && AddInput(Name, files, "--image", r.picture.image) == nullptr) ||
         AddOutput(Name, files, "-o", r.output, OutputKind::PlanetFile) == nullptr ||
         (r.text != nullptr && AddOutput(Name, files, "--text", r.text, OutputKind::TextTable) == nullptr) ||
         (r.png != nullptr && AddOutput(Name, files, "--png", r.png, OutputKind::Picture) == nullptr))
         return files.refused;
-    if (r.symmetric.config != nullptr) {
-        const int taken = TakeConfigFile(Name, files, r.symmetric.config, config);
+    for (int32_t k = 0; k < r.symmetric.configCount; ++k) {
+        const int taken = TakeConfigFile(Name, files, r.symmetric.configs[k], configs[k]);
         if (taken >= 0) return taken;
     }
     const int checked = CheckOutputs(Name, files);
@@ -366,8 +369,9 @@ void ComplainNearest(const MapRecipe& recipe, bool hide, const SearchFound& foun
 struct SymmetricOutputs {
     const HomeworldsFindings* findings;
     const SymmetricRequest* request;
-    const ConfigOutput* config;
-    std::string edited;
+    const ConfigOutput* configs;
+    int32_t configCount;
+    std::string edited[SymmetricConfigs];
 };
 
 // The map file, and the text table and the picture when asked for (and a symmetric map's configuration
@@ -400,9 +404,9 @@ bool WriteMapOutputs(CommandFiles& files, const SymmetricOutputs* symmetric) {
             break;
         }
     }
-    if (symmetric != nullptr && symmetric->config->file != nullptr) {
-        symmetric->config->file->data = symmetric->edited.data();
-        symmetric->config->file->size = static_cast<int32_t>(symmetric->edited.size());
+    for (int32_t k = 0; symmetric != nullptr && k < symmetric->configCount; ++k) {
+        symmetric->configs[k].file->data = symmetric->edited[k].data();
+        symmetric->configs[k].file->size = static_cast<int32_t>(symmetric->edited[k].size());
     }
     return WriteOutputs(Name, files);
 }
@@ -504,12 +508,16 @@ int Run(int argc, char** argv) {
     if (checked >= 0) return checked;
     Request r = RequestOf(o, *shape);
     if (IsSymmetric(*shape)) {
+        if (o.of[Config].times > SymmetricConfigs)
+            return UsageError(Name,
+                              "--config takes at most %d files: the host's and the master program's own",
+                              static_cast<int>(SymmetricConfigs));
         const int asked = CheckSymmetricAsk(Name, r.symmetric);
         if (asked >= 0) return asked;
     }
     CommandFiles files{};
-    ConfigOutput config;
-    const int taken = TakeFiles(r, files, config);
+    ConfigOutput configs[SymmetricConfigs];
+    const int taken = TakeFiles(r, files, configs);
     if (taken >= 0) return taken;
     PicturePlan plan;
     if (IsPicture(*shape)) {
@@ -537,10 +545,12 @@ int Run(int argc, char** argv) {
         r.recipe.stars = symmetric.stars;
         // The configuration file's section is looked at before the map is made.
         StartSymmetricFindings(r.symmetric, *findings);
-        if (!ReadConfigFile(Name, config) ||
-            (config.file != nullptr &&
-             !CheckConfigEdits(Name, config, SymmetricConfigEdits(*findings, config))))
-            return MapExitFinding;
+        const int32_t count = r.symmetric.configCount;
+        for (int32_t k = 0; k < count; ++k)
+            if (!ReadConfigFile(Name, configs[k])) return MapExitFinding;
+        for (int32_t k = 0; k < count; ++k)
+            if (!CheckConfigEdits(Name, configs[k], SymmetricConfigEdits(*findings, configs, count, k)))
+                return MapExitFinding;
     }
     HidePlan hidden{true, 0, 0, 0, 0, 0, HideRefusal::None};
     const int made = MakeTheMap(r, plan, seed, hidden);
@@ -555,10 +565,12 @@ int Run(int argc, char** argv) {
             static_cast<int>(hidden.shiftX), static_cast<int>(hidden.shiftY), static_cast<int>(hidden.moved));
     if (!IsSymmetric(*shape)) return WriteMapOutputs(files, nullptr) ? MapExitOk : MapExitFinding;
     FindSymmetricHomeworlds(symmetric, seed, r.symmetric, ShownName(files.outputs[0]), *findings);
-    SymmetricOutputs outputs{findings.get(), &symmetric, &config, {}};
-    if (config.file != nullptr && !EditConfigFile(Name, config, SymmetricConfigEdits(*findings, config),
-                                                  false, outputs.edited, r.quiet))
-        return MapExitFinding;
+    const int32_t count = r.symmetric.configCount;
+    SymmetricOutputs outputs{findings.get(), &symmetric, configs, count, {}};
+    for (int32_t k = 0; k < count; ++k)
+        if (!EditConfigFile(Name, configs[k], SymmetricConfigEdits(*findings, configs, count, k), false,
+                            outputs.edited[k], r.quiet))
+            return MapExitFinding;
     if (!WriteMapOutputs(files, &outputs)) return MapExitFinding;
     PrintSymmetricBlock(Name, *findings, r.quiet);
     return MapExitOk;

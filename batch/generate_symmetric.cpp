@@ -95,7 +95,11 @@ int CheckSymmetricAsk(const char* command, const SymmetricAsk& ask) {
     if (ask.raceCount > 0 && ask.raceCount != ask.players)
         return UsageError(command, "--races names %d %s for --players %d", ask.raceCount,
                           Plural(ask.raceCount, "race", "races"), ask.players);
-    return CheckConfigName(command, ask.config);
+    for (int32_t k = 0; k < ask.configCount; ++k) {
+        const int checked = CheckConfigName(command, ask.configs[k]);
+        if (checked >= 0) return checked;
+    }
+    return -1;
 }
 
 bool PrepareSymmetric(const char* command, const SymmetricAsk& ask, uint64_t seed, bool untilStable,
@@ -149,8 +153,12 @@ void FindSymmetricHomeworlds(const SymmetricRequest& request, uint64_t seed, con
     PlaceHomeworlds({0, 0, 0, assigned}, f, missing);
 }
 
-std::vector<ConfigEdit> SymmetricConfigEdits(const HomeworldsFindings& f, const ConfigOutput& config) {
-    return HomeworldsEditsFor(BlockOf(f), config.file->path, config.bytes, false);
+std::vector<ConfigEdit> SymmetricConfigEdits(const HomeworldsFindings& f, const ConfigOutput* configs,
+                                             int32_t count, int32_t k) {
+    bool masterFileToo = false;
+    for (int32_t j = 0; j < count; ++j)
+        masterFileToo = masterFileToo || (j != k && !IsHostFile(configs[j].file->path, configs[j].bytes));
+    return HomeworldsEditsFor(BlockOf(f), configs[k].file->path, configs[k].bytes, masterFileToo);
 }
 
 bool DrawSymmetricPicture(const HomeworldsFindings& f, const SymmetricRequest& request,

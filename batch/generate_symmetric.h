@@ -10,6 +10,9 @@
 #include "generators/symmetric.h"
 #include "rules/homeworlds.h"
 
+// The configuration files a run edits: the host's and the master program's own.
+constexpr int32_t SymmetricConfigs = 2;
+
 // What the command line gives the symmetric shape; a value not given is 0 (minDistance -1).
 struct SymmetricAsk {
     int32_t players = 0;
@@ -22,7 +25,9 @@ struct SymmetricAsk {
     int32_t races[MaxPlayers] = {}; // --races: the race of each player, in player order
     int32_t raceCount = 0;
     Master master = Master::PMaster;
-    const char* config = nullptr; // --config FILE
+    // --config: the host's configuration file and the master's own, or one of them.
+    const char* configs[SymmetricConfigs] = {};
+    int32_t configCount = 0;
 };
 
 // What the options ask for together: -1 when it can be done, else the usage error's status.
@@ -48,8 +53,10 @@ void FindSymmetricHomeworlds(const SymmetricRequest& request, uint64_t seed, con
 // block's section and keys, which a configuration file's refusal depends on.
 void StartSymmetricFindings(const SymmetricAsk& ask, HomeworldsFindings& f);
 
-// The edits of the configuration file of --config (read into config.bytes): the homeworlds' block.
-std::vector<ConfigEdit> SymmetricConfigEdits(const HomeworldsFindings& f, const ConfigOutput& config);
+// The edits of the k-th of the count configuration files of the run (each read into its bytes): the
+// homeworlds' block where it belongs (HomeworldsEditsFor), the other file considered.
+std::vector<ConfigEdit> SymmetricConfigEdits(const HomeworldsFindings& f, const ConfigOutput* configs,
+                                             int32_t count, int32_t k);
 
 // The homeworlds picture of the map with its sectors' borders; false with errno set on failure.
 bool DrawSymmetricPicture(const HomeworldsFindings& f, const SymmetricRequest& request,

@@ -167,6 +167,8 @@ int ReadOptions(const Command& command, int argc, char** argv, OptionValues& val
             OptionValue& value = values.of[row.id];
             if (!TakeValue(command.name, row, optarg, value)) return MapExitUsage;
             if (!value.given) value.first = values.read;
+            if (value.times < 2) value.texts[value.times] = optarg;
+            ++value.times;
             value.given = true;
             value.order = values.read++;
         }

@@ -92,6 +92,8 @@ struct OptionValue {
     const char* text;            // the value as given; nullptr for none (a Wrap without one)
     int32_t numbers[MaxPlayers]; // Pair: X, Y; Rectangle: X1, Y1, X2, Y2; PlayerList, Counts: the values
     ::Wrap wrap;                 // Wrap: the rectangle (the game's without a value)
+    int32_t times;               // how many times it was given
+    const char* texts[2];        // the values of its first two givings (an option a command takes twice)
 };
 
 struct OptionValues {

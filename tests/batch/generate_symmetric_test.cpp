@@ -164,6 +164,36 @@ TEST(GenerateSymmetric, TheSameSeedGivesTheSameBytesAndTheBlockGoesWhereTheMapDo
             << "player " << j + 1;
 }
 
+TEST(GenerateSymmetric, TwoConfigurationFilesGetTheBlockWhereTheMasterReadsIt) {
+    const std::string host = "% PHOST\nGameName = x\n",
+                      hostWithSection = host + "% PMASTER\nHomeworlds = 1\n";
+    struct Case {
+        std::string hostBefore;
+        bool masterFile; // the master's own file named too
+        bool hostGetsBlock;
+    };
+    const Case cases[] = {{host, true, false}, {hostWithSection, true, true}, {host, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hostBefore + (c.masterFile ? "with pmaster.cfg" : "alone"));
+        TempDir dir;
+        PutFile(dir / "pconfig.src", c.hostBefore);
+        std::vector<std::string> args{"generate", "symmetric", "--players", "3",          "--seed",
+                                      "2",        "-q",        "--config",  "pconfig.src"};
+        if (c.masterFile) args.insert(args.end(), {"--config", "pmaster.cfg"});
+        const ProgramRun run = RunMap(args, dir.path);
+        ASSERT_EQ(run.status, 0) << run.err;
+        // The list of the block's homeworlds, as the host's file holds it after its key.
+        const size_t at = run.out.find("Homeworlds=") + 11;
+        const std::string list = run.out.substr(at, run.out.find('\n', at) - at);
+        const std::string after = FileBytes(dir / "pconfig.src");
+        EXPECT_EQ(after.rfind(host, 0), 0u) << after; // the host's own lines kept
+        EXPECT_EQ(after.find(list) != std::string::npos, c.hostGetsBlock) << after;
+        if (c.masterFile) {
+            EXPECT_EQ(FileBytes(dir / "pmaster.cfg"), run.out);
+        }
+    }
+}
+
 // The pixels of a colour in a picture.
 int Pixels(const std::string& path, int r, int g, int b) {
     PngPicture png;
