@@ -77,6 +77,8 @@ expect 'logo.pgm logo.png' kosmiq-map generate picture --image lo
 expect 'picture prism' kosmiq-map generate --image logo.png p
 expect '--master --min-distance' kosmiq-map generate symmetric --m
 expect 'amaster' kosmiq-map generate symmetric --master a
+expect '' kosmiq-map generate symmetric --near 3
+expect 'xyplan.dat' kosmiq-map generate symmetric --config xy
 
 # Every option of the editor's help is offered after "--".
 if [[ -n $kosmiq ]]; then
