@@ -564,7 +564,8 @@ int Run(int argc, char** argv) {
             "entries alone cannot make the sums",
             static_cast<int>(hidden.shiftX), static_cast<int>(hidden.shiftY), static_cast<int>(hidden.moved));
     if (!IsSymmetric(*shape)) return WriteMapOutputs(files, nullptr) ? MapExitOk : MapExitFinding;
-    FindSymmetricHomeworlds(symmetric, seed, r.symmetric, ShownName(files.outputs[0]), *findings);
+    if (!FindSymmetricHomeworlds(Name, symmetric, seed, r.symmetric, ShownName(files.outputs[0]), *findings))
+        return MapExitFinding;
     const int32_t count = r.symmetric.configCount;
     SymmetricOutputs outputs{findings.get(), &symmetric, configs, count, {}};
     for (int32_t k = 0; k < count; ++k)

@@ -139,8 +139,8 @@ void StartSymmetricFindings(const SymmetricAsk& ask, HomeworldsFindings& f) {
     f.source = Source::Assign;
 }
 
-void FindSymmetricHomeworlds(const SymmetricRequest& request, uint64_t seed, const SymmetricAsk& ask,
-                             const char* file, HomeworldsFindings& f) {
+bool FindSymmetricHomeworlds(const char* command, const SymmetricRequest& request, uint64_t seed,
+                             const SymmetricAsk& ask, const char* file, HomeworldsFindings& f) {
     StartSymmetricFindings(ask, f);
     f.file = file;
     f.seed = seed;
@@ -150,7 +150,11 @@ void FindSymmetricHomeworlds(const SymmetricRequest& request, uint64_t seed, con
     int32_t assigned[SymmetricMostPlayers];
     SymmetricHomeworldEntries(map, assigned);
     int32_t missing = 0;
-    PlaceHomeworlds({0, 0, 0, assigned}, f, missing);
+    if (PlaceHomeworlds({0, 0, 0, assigned}, f, missing) == PlacementOutcome::Placed) return true;
+    ::Complain(command,
+               "seed %llu: a homeworld of the construction is no planet in use of the map; nothing written",
+               static_cast<unsigned long long>(seed));
+    return false;
 }
 
 std::vector<ConfigEdit> SymmetricConfigEdits(const HomeworldsFindings& f, const ConfigOutput* configs,

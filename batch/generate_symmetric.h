@@ -46,8 +46,10 @@ void ComplainSymmetric(const char* command, const SymmetricRequest& request, uin
 
 // The homeworlds of the map of the seed, which is in the current table: the planets in use as the sites,
 // each player's homeworld assigned and measured (homeworlds --assign), the players' races and master.
-void FindSymmetricHomeworlds(const SymmetricRequest& request, uint64_t seed, const SymmetricAsk& ask,
-                             const char* file, HomeworldsFindings& f);
+// False after the message when a homeworld is no planet in use of the table (a map not made from the
+// seed).
+bool FindSymmetricHomeworlds(const char* command, const SymmetricRequest& request, uint64_t seed,
+                             const SymmetricAsk& ask, const char* file, HomeworldsFindings& f);
 
 // Findings with the players, races and master of the request and no placement yet: enough for the
 // block's section and keys, which a configuration file's refusal depends on.
