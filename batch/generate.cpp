@@ -324,17 +324,15 @@ Request RequestOf(const OptionValues& o, const ShapeRow& shape) {
 }
 
 // Every file of the run, looked at before any work is done: -1 to go on, else the exit status.
-int TakeFiles(const Request& r, CommandFiles& files, ConfigOutput* configs) {
+int TakeFiles(const Request& r, CommandFiles& files, SymmetricRun& symmetric) {
     files.force = r.force;
     if ((IsPicture(*r.shape) && AddInput(Name, files, "--image", r.picture.image) == nullptr) ||
         AddOutput(Name, files, "-o", r.output, OutputKind::PlanetFile) == nullptr ||
         (r.text != nullptr && AddOutput(Name, files, "--text", r.text, OutputKind::TextTable) == nullptr) ||
         (r.png != nullptr && AddOutput(Name, files, "--png", r.png, OutputKind::Picture) == nullptr))
         return files.refused;
-    for (int32_t k = 0; k < r.symmetric.configCount; ++k) {
-        const int taken = TakeConfigFile(Name, files, r.symmetric.configs[k], configs[k]);
-        if (taken >= 0) return taken;
-    }
+    const int taken = TakeSymmetricFiles(Name, r.symmetric, files, symmetric);
+    if (taken >= 0) return taken;
     const int checked = CheckOutputs(Name, files);
     if (checked >= 0) return checked;
     // The symmetric map's block is printed: to stderr when an output takes standard output.
@@ -364,26 +362,17 @@ void ComplainNearest(const MapRecipe& recipe, bool hide, const SearchFound& foun
              ReaderRules[reader].name);
 }
 
-// What a symmetric map's run writes besides the map: its homeworlds, for the picture, and the edited
-// configuration file.
-struct SymmetricOutputs {
-    const HomeworldsFindings* findings;
-    const SymmetricRequest* request;
-    const ConfigOutput* configs;
-    int32_t configCount;
-    std::string edited[SymmetricConfigs];
-};
-
 // The map file, and the text table and the picture when asked for (and a symmetric map's configuration
-// file), written as one (WriteOutputs): when one cannot be written, none is replaced, so that no file of
-// this run stands beside files of another. False after naming the failure on stderr.
-bool WriteMapOutputs(CommandFiles& files, const SymmetricOutputs* symmetric) {
+// files, their bytes ready), written as one (WriteOutputs): when one cannot be written, none is replaced, so
+// that no file of this run stands beside files of another. False after naming the failure on stderr.
+bool WriteMapOutputs(CommandFiles& files, const SymmetricRun* symmetric) {
     unsigned char map[PlanetFileSize];
     EncodePlanetRecords(map);
     std::vector<char> text(TextTableSize);
     std::vector<uint8_t> png;
     for (int32_t i = 0; i < files.outputCount; ++i) {
         CommandFile& f = files.outputs[i];
+        if (f.data != nullptr) continue; // its bytes ready (a configuration file)
         switch (f.kind) {
         case OutputKind::PlanetFile:
             f.data = map;
@@ -394,7 +383,7 @@ bool WriteMapOutputs(CommandFiles& files, const SymmetricOutputs* symmetric) {
             f.size = EncodeTextTable(text.data());
             break;
         case OutputKind::Picture:
-            if (symmetric != nullptr ? !DrawSymmetricPicture(*symmetric->findings, *symmetric->request, png)
+            if (symmetric != nullptr ? !DrawSymmetricPicture(*symmetric, png)
                                      : !DrawMapPicture(MapPicture{}, png)) {
                 Complain(Name, "%s: cannot write the picture: %s", ShownName(f), std::strerror(errno));
                 return false;
@@ -403,10 +392,6 @@ bool WriteMapOutputs(CommandFiles& files, const SymmetricOutputs* symmetric) {
             f.size = static_cast<int32_t>(png.size());
             break;
         }
-    }
-    for (int32_t k = 0; symmetric != nullptr && k < symmetric->configCount; ++k) {
-        symmetric->configs[k].file->data = symmetric->edited[k].data();
-        symmetric->configs[k].file->size = static_cast<int32_t>(symmetric->edited[k].size());
     }
     return WriteOutputs(Name, files);
 }
@@ -508,16 +493,12 @@ int Run(int argc, char** argv) {
     if (checked >= 0) return checked;
     Request r = RequestOf(o, *shape);
     if (IsSymmetric(*shape)) {
-        if (o.of[Config].times > SymmetricConfigs)
-            return UsageError(Name,
-                              "--config takes at most %d files: the host's and the master program's own",
-                              static_cast<int>(SymmetricConfigs));
-        const int asked = CheckSymmetricAsk(Name, r.symmetric);
+        const int asked = CheckSymmetricAsk(Name, r.symmetric, o.of[Config].times);
         if (asked >= 0) return asked;
     }
     CommandFiles files{};
-    ConfigOutput configs[SymmetricConfigs];
-    const int taken = TakeFiles(r, files, configs);
+    const auto symmetric = std::make_unique<SymmetricRun>();
+    const int taken = TakeFiles(r, files, *symmetric);
     if (taken >= 0) return taken;
     PicturePlan plan;
     if (IsPicture(*shape)) {
@@ -536,21 +517,11 @@ int Run(int argc, char** argv) {
             static_cast<unsigned long long>(UINT64_MAX),
             static_cast<unsigned long long>(UINT64_MAX - seed) + 1,
             Plural(static_cast<int64_t>(UINT64_MAX - seed) + 1, "try", "tries"));
-    SymmetricRequest symmetric{};
-    const auto findings = std::make_unique<HomeworldsFindings>();
     if (IsSymmetric(*shape)) {
-        if (!PrepareSymmetric(Name, r.symmetric, seed, r.untilStable, r.quiet, symmetric))
+        if (!PrepareSymmetric(Name, r.symmetric, seed, r.untilStable, r.quiet, *symmetric))
             return MapExitFinding;
-        r.recipe.symmetric = &symmetric;
-        r.recipe.stars = symmetric.stars;
-        // The configuration file's section is looked at before the map is made.
-        StartSymmetricFindings(r.symmetric, *findings);
-        const int32_t count = r.symmetric.configCount;
-        for (int32_t k = 0; k < count; ++k)
-            if (!ReadConfigFile(Name, configs[k])) return MapExitFinding;
-        for (int32_t k = 0; k < count; ++k)
-            if (!CheckConfigEdits(Name, configs[k], SymmetricConfigEdits(*findings, configs, count, k)))
-                return MapExitFinding;
+        r.recipe.symmetric = &symmetric->request;
+        r.recipe.stars = symmetric->request.stars;
     }
     HidePlan hidden{true, 0, 0, 0, 0, 0, HideRefusal::None};
     const int made = MakeTheMap(r, plan, seed, hidden);
@@ -564,16 +535,10 @@ int Run(int argc, char** argv) {
             "entries alone cannot make the sums",
             static_cast<int>(hidden.shiftX), static_cast<int>(hidden.shiftY), static_cast<int>(hidden.moved));
     if (!IsSymmetric(*shape)) return WriteMapOutputs(files, nullptr) ? MapExitOk : MapExitFinding;
-    if (!FindSymmetricHomeworlds(Name, symmetric, seed, r.symmetric, ShownName(files.outputs[0]), *findings))
+    if (!FinishSymmetric(Name, seed, ShownName(files.outputs[0]), r.quiet, *symmetric) ||
+        !WriteMapOutputs(files, symmetric.get()))
         return MapExitFinding;
-    const int32_t count = r.symmetric.configCount;
-    SymmetricOutputs outputs{findings.get(), &symmetric, configs, count, {}};
-    for (int32_t k = 0; k < count; ++k)
-        if (!EditConfigFile(Name, configs[k], SymmetricConfigEdits(*findings, configs, count, k), false,
-                            outputs.edited[k], r.quiet))
-            return MapExitFinding;
-    if (!WriteMapOutputs(files, &outputs)) return MapExitFinding;
-    PrintSymmetricBlock(Name, *findings, r.quiet);
+    PrintSymmetricBlock(Name, symmetric->findings, r.quiet);
     return MapExitOk;
 }
 

@@ -91,7 +91,10 @@ SymmetricMap BuildWithSeed(const SymmetricRequest& request, uint64_t seed) {
 
 } // namespace
 
-int CheckSymmetricAsk(const char* command, const SymmetricAsk& ask) {
+int CheckSymmetricAsk(const char* command, const SymmetricAsk& ask, int32_t configsGiven) {
+    if (configsGiven > SymmetricConfigs)
+        return UsageError(command, "--config takes at most %d files: the host's and the master program's own",
+                          static_cast<int>(SymmetricConfigs));
     if (ask.raceCount > 0 && ask.raceCount != ask.players)
         return UsageError(command, "--races names %d %s for --players %d", ask.raceCount,
                           Plural(ask.raceCount, "race", "races"), ask.players);
@@ -102,8 +105,18 @@ int CheckSymmetricAsk(const char* command, const SymmetricAsk& ask) {
     return -1;
 }
 
+int TakeSymmetricFiles(const char* command, const SymmetricAsk& ask, CommandFiles& files, SymmetricRun& run) {
+    run.configCount = ask.configCount;
+    for (int32_t k = 0; k < ask.configCount; ++k) {
+        const int taken = TakeConfigFile(command, files, ask.configs[k], run.configs[k]);
+        if (taken >= 0) return taken;
+    }
+    return -1;
+}
+
 bool PrepareSymmetric(const char* command, const SymmetricAsk& ask, uint64_t seed, bool untilStable,
-                      bool quiet, SymmetricRequest& request) {
+                      bool quiet, SymmetricRun& run) {
+    SymmetricRequest& request = run.request;
     const int32_t n = ask.players;
     request = DefaultSymmetricRequest(n, GameRoom);
     if (ask.discRadius > 0) request.discRadius = ask.discRadius;
@@ -123,6 +136,21 @@ bool PrepareSymmetric(const char* command, const SymmetricAsk& ask, uint64_t see
         ::Complain(command, "--stars %d rounded down to %d, a multiple of the %d players", request.stars,
                    planets, n);
     request.stars = planets;
+    // The configuration files' sections are looked at before the map is made: the block's section and
+    // keys, all a refusal depends on, are known from the players, races and master.
+    HomeworldsFindings& f = run.findings;
+    f.players = ask.players;
+    for (int32_t j = 0; j < f.players; ++j)
+        f.races[j] = ask.raceCount > 0 ? ask.races[j] : j + 1;
+    f.master = ask.master;
+    f.wrap = NoWrap;
+    f.source = Source::Assign;
+    for (int32_t k = 0; k < run.configCount; ++k)
+        if (!ReadConfigFile(command, run.configs[k])) return false;
+    for (int32_t k = 0; k < run.configCount; ++k)
+        if (!CheckConfigEdits(command, run.configs[k],
+                              SymmetricConfigEdits(f, run.configs, run.configCount, k)))
+            return false;
     return true;
 }
 
@@ -130,31 +158,31 @@ void ComplainSymmetric(const char* command, const SymmetricRequest& request, uin
     Complain(command, request, BuildWithSeed(request, seed), seed);
 }
 
-void StartSymmetricFindings(const SymmetricAsk& ask, HomeworldsFindings& f) {
-    f.players = ask.players;
-    for (int32_t j = 0; j < f.players; ++j)
-        f.races[j] = ask.raceCount > 0 ? ask.races[j] : j + 1;
-    f.master = ask.master;
-    f.wrap = NoWrap;
-    f.source = Source::Assign;
-}
-
-bool FindSymmetricHomeworlds(const char* command, const SymmetricRequest& request, uint64_t seed,
-                             const SymmetricAsk& ask, const char* file, HomeworldsFindings& f) {
-    StartSymmetricFindings(ask, f);
+bool FinishSymmetric(const char* command, uint64_t seed, const char* file, bool quiet, SymmetricRun& run) {
+    HomeworldsFindings& f = run.findings;
     f.file = file;
     f.seed = seed;
     f.count = PlanetsInUse(f.wrap, f.sites);
     // The construction again with the seed, for where its homeworlds stand; the table's numbers of them.
-    const SymmetricMap map = BuildWithSeed(request, seed);
+    const SymmetricMap map = BuildWithSeed(run.request, seed);
     int32_t assigned[SymmetricMostPlayers];
     SymmetricHomeworldEntries(map, assigned);
     int32_t missing = 0;
-    if (PlaceHomeworlds({0, 0, 0, assigned}, f, missing) == PlacementOutcome::Placed) return true;
-    ::Complain(command,
-               "seed %llu: a homeworld of the construction is no planet in use of the map; nothing written",
-               static_cast<unsigned long long>(seed));
-    return false;
+    if (PlaceHomeworlds({0, 0, 0, assigned}, f, missing) != PlacementOutcome::Placed) {
+        ::Complain(
+            command,
+            "seed %llu: a homeworld of the construction is no planet in use of the map; nothing written",
+            static_cast<unsigned long long>(seed));
+        return false;
+    }
+    for (int32_t k = 0; k < run.configCount; ++k) {
+        if (!EditConfigFile(command, run.configs[k], SymmetricConfigEdits(f, run.configs, run.configCount, k),
+                            false, run.edited[k], quiet))
+            return false;
+        run.configs[k].file->data = run.edited[k].data();
+        run.configs[k].file->size = static_cast<int32_t>(run.edited[k].size());
+    }
+    return true;
 }
 
 std::vector<ConfigEdit> SymmetricConfigEdits(const HomeworldsFindings& f, const ConfigOutput* configs,
@@ -165,12 +193,12 @@ std::vector<ConfigEdit> SymmetricConfigEdits(const HomeworldsFindings& f, const 
     return HomeworldsEditsFor(BlockOf(f), configs[k].file->path, configs[k].bytes, masterFileToo);
 }
 
-bool DrawSymmetricPicture(const HomeworldsFindings& f, const SymmetricRequest& request,
-                          std::vector<uint8_t>& png) {
+bool DrawSymmetricPicture(const SymmetricRun& run, std::vector<uint8_t>& png) {
+    const SymmetricRequest& request = run.request;
     // Sector k spans 90 + (2k - 1) 180/N .. 90 + (2k + 1) 180/N degrees: the first border at 90 - 180/N.
     const SectorBorders borders = {request.players, 90.0 - 180.0 / request.players, SymmetricCentre,
                                    SymmetricCentre, request.discRadius};
-    return DrawHomeworldsPicture(png, f, &borders);
+    return DrawHomeworldsPicture(png, run.findings, &borders);
 }
 
 void PrintSymmetricBlock(const char* command, const HomeworldsFindings& f, bool quiet) {

@@ -30,43 +30,52 @@ struct SymmetricAsk {
     int32_t configCount = 0;
 };
 
-// What the options ask for together: -1 when it can be done, else the usage error's status.
-int CheckSymmetricAsk(const char* command, const SymmetricAsk& ask);
+// What the options ask for together (also: the times --config was given): -1 when it can be done, else
+// the usage error's status.
+int CheckSymmetricAsk(const char* command, const SymmetricAsk& ask, int32_t configsGiven);
 
-// The construction's request: the values given, the rest at their defaults (the most stars that fit;
-// the home distance and least distance of the disc and planets), the stars rounded down to a multiple
-// of the players, which is said on stderr unless quiet. Then the construction is tried with the seed:
-// false after its refusal on stderr, unless the refusal is the seed's own (no room found with it) and
-// further seeds are to be tried (untilStable).
+// A symmetric map's run besides the map: the construction's request, the homeworlds, and the
+// configuration files with their edited bytes.
+struct SymmetricRun {
+    SymmetricRequest request{};
+    HomeworldsFindings findings{};
+    ConfigOutput configs[SymmetricConfigs];
+    int32_t configCount = 0;
+    std::string edited[SymmetricConfigs];
+};
+
+// The configuration files among the run's outputs (after the others): -1 to go on, else the exit status.
+int TakeSymmetricFiles(const char* command, const SymmetricAsk& ask, CommandFiles& files, SymmetricRun& run);
+
+// Before the map is made: the construction's request, the values given and the rest at their defaults
+// (the most stars that fit; the home distance and least distance of the disc and planets), the stars
+// rounded down to a multiple of the players, which is said on stderr unless quiet; the construction
+// tried with the seed, refused unless the refusal is the seed's own (no room found with it) and further
+// seeds are to be tried (untilStable); the configuration files read and their sections looked at. False
+// after the message.
 bool PrepareSymmetric(const char* command, const SymmetricAsk& ask, uint64_t seed, bool untilStable,
-                      bool quiet, SymmetricRequest& request);
+                      bool quiet, SymmetricRun& run);
 
 // The refusal of the construction with the seed, on stderr.
 void ComplainSymmetric(const char* command, const SymmetricRequest& request, uint64_t seed);
 
-// The homeworlds of the map of the seed, which is in the current table: the planets in use as the sites,
-// each player's homeworld assigned and measured (homeworlds --assign), the players' races and master.
-// False after the message when a homeworld is no planet in use of the table (a map not made from the
-// seed).
-bool FindSymmetricHomeworlds(const char* command, const SymmetricRequest& request, uint64_t seed,
-                             const SymmetricAsk& ask, const char* file, HomeworldsFindings& f);
+// After the map of the seed is made in the current table: its homeworlds measured as homeworlds
+// --assign measures them (file: the map's name), and each configuration file's new bytes handed to its
+// output. False after the message (a homeworld that is no planet in use of the table, a section the
+// master refuses).
+bool FinishSymmetric(const char* command, uint64_t seed, const char* file, bool quiet, SymmetricRun& run);
 
-// Findings with the players, races and master of the request and no placement yet: enough for the
-// block's section and keys, which a configuration file's refusal depends on.
-void StartSymmetricFindings(const SymmetricAsk& ask, HomeworldsFindings& f);
+// The homeworlds picture of the map with its sectors' borders; false with errno set on failure.
+bool DrawSymmetricPicture(const SymmetricRun& run, std::vector<uint8_t>& png);
 
-// The edits of the k-th of the count configuration files of the run (each read into its bytes): the
+// The edits of the k-th of the count configuration files of a run (each read into its bytes): the
 // homeworlds' block where it belongs (HomeworldsEditsFor), the other file considered.
 std::vector<ConfigEdit> SymmetricConfigEdits(const HomeworldsFindings& f, const ConfigOutput* configs,
                                              int32_t count, int32_t k);
 
-// The homeworlds picture of the map with its sectors' borders; false with errno set on failure.
-bool DrawSymmetricPicture(const HomeworldsFindings& f, const SymmetricRequest& request,
-                          std::vector<uint8_t>& png);
-
-// The help's words on the symmetric shape, after the list of its options.
-extern const char* const SymmetricAbout;
-
 // The master program's block on standard output (standard error when an output of the run goes there),
 // and, unless quiet, what every player gets on stderr.
 void PrintSymmetricBlock(const char* command, const HomeworldsFindings& f, bool quiet);
+
+// The help's words on the symmetric shape, after the list of its options.
+extern const char* const SymmetricAbout;
