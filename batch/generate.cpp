@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/commands.h"
+#include "batch/config_files.h"
 #include "batch/generate_picture.h"
 #include "batch/map_picture.h"
 #include "batch/options.h"
@@ -17,11 +18,13 @@
 #include "files/planet_file.h"
 #include "files/text_table.h"
 #include "generators/shapes.h"
+#include "generators/torus.h"
 #include "planets/map_context.h"
 #include "rules/hide_plan.h"
 #include "rules/map_recipe.h"
 #include "rules/readers.h"
 #include "rules/stable_search.h"
+#include "rules/wrap_config.h"
 
 namespace {
 
@@ -41,6 +44,14 @@ bool TakesEmptySwitch(const ShapeRow& shape) {
 bool IsPicture(const ShapeRow& shape) {
     return shape.source == ShapeSource::Image;
 }
+bool IsTorus(const ShapeRow& shape) {
+    return shape.source == ShapeSource::Torus;
+}
+bool TakesMinDistance(const ShapeRow& shape) {
+    return IsPicture(shape) || IsTorus(shape);
+}
+
+const char* const MasterWords[] = {"pmaster", "amaster", nullptr}; // in the order of Master
 
 // The option of a shape parameter: its name and range are the parameter table's.
 template <Parameter p> constexpr OptionRow ParameterRow(int32_t id, const char* value, const char* help) {
@@ -84,7 +95,11 @@ enum Option : int32_t {
     Invert,
     Gamma,
     Rect,
-    MinDistance
+    MinDistance,
+    WrapAround,
+    Config,
+    MasterProgram,
+    DryRun
 };
 constexpr OptionRow Options[] = {
     {Stars, "stars", 0, ValueKind::Number, StarCountRange.low, StarCountRange.high, "N",
@@ -145,8 +160,33 @@ constexpr OptionRow Options[] = {
      "before the shift to the sums",
      Usage::Optional, nullptr, false, IsPicture},
     {MinDistance, "min-distance", 0, ValueKind::Number, 0, MaxMinDistance, "D",
-     "every two planets at least D apart, {range} (default 0: distinct positions)", Usage::Optional, nullptr,
-     false, IsPicture},
+     "picture and torus: every two planets at least D apart, {range}; the picture's default 0 (distinct "
+     "positions); the torus's measured the way round, across the edges, its default Round(0.7~*~sqrt(area~/~N)) "
+     "of the rectangle and the N stars (63 for 500 on 1000,1000,3000,3000); a D that cannot be kept is "
+     "exit status 1 with the count that fits",
+     Usage::Optional, nullptr, false, TakesMinDistance},
+    {WrapAround, "wrap", 0, ValueKind::Wrap, 0, 0, "X1,Y1,X2,Y2",
+     "a map for a wrap-around game on the rectangle {wrap}. After the shape's own steps the planets in use "
+     "outside it are folded into it and the coordinate sums brought back by a translation within it and "
+     "single units (a fold onto another planet is a failed try of --until-stable, else an error); "
+     "--until-stable tests the ship screens across its edges for the readers that wrap. The torus takes it "
+     "always; the picture is fitted into it unless --rect is given"},
+    {Config, "config", 0, ValueKind::File, 0, 0, "FILE",
+     "put the wrap-around keys into FILE (at most twice: the host's file and a master program's): "
+     "AllowWraparoundMap = Yes and WraparoundRectangle = X1,Y1,X2,Y2 (a flat map: AllowWraparoundMap = No, "
+     "the rectangle left as it is) into the % PHOST section of the host's configuration file (pconfig.src, "
+     "or a file with a % PHOST section: its lines before any header are PHOST's), and into the %AMASTER "
+     "section of a file that holds one or with --master amaster; each line of a key in the section takes "
+     "the new value, a missing key is added at the section's end, a missing section at the file's end, "
+     "every other byte kept; a file not there yet is made; written with the map, all or none. A line of "
+     "the section without '=' is refused before any map is made",
+     Usage::Optional, nullptr, false, nullptr, 2},
+    {MasterProgram, "master", 0, ValueKind::Word, 0, 0, "pmaster|amaster",
+     "the master program of --config's files: amaster reads the two keys in its %AMASTER section, which is "
+     "added where it is missing; pmaster (the default) reads neither",
+     Usage::Within, MasterWords},
+    {DryRun, "dry-run", 0, ValueKind::None, 0, 0, "",
+     "with --config: make the map and say what would change, write nothing", Usage::Within},
 };
 static_assert(RowsInOrder(Options));
 
@@ -200,6 +240,10 @@ struct Request {
     bool force = false;
     bool quiet = false;
     bool verbose = false;
+    const char* configs[MostRepeats] = {}; // --config
+    int32_t configCount = 0;
+    Master master = Master::PMaster;
+    bool dryRun = false;
 };
 
 // The options that the shape refuses or that refuse each other: -1 when there is none, else the usage
@@ -225,6 +269,14 @@ int CheckOptions(const OptionValues& o, const ShapeRow& shape) {
         return UsageError(Name, "--quiet and --verbose exclude each other");
     if (o.of[Filled].given && o.of[Empty].given)
         return UsageError(Name, "--filled and --empty exclude each other");
+    if (o.of[DryRun].given && !o.of[Config].given)
+        return UsageError(Name, "--dry-run shows what --config would change: give --config FILE");
+    if (o.of[MasterProgram].given && !o.of[Config].given)
+        return UsageError(Name, "--master names the master program of --config's file: give --config FILE");
+    for (int32_t i = 0; i < std::min(o.of[Config].count, MostRepeats); ++i) {
+        const int named = CheckConfigName(Name, o.of[Config].texts[i]);
+        if (named >= 0) return named;
+    }
     return -1;
 }
 
@@ -245,6 +297,20 @@ Request RequestOf(const OptionValues& o, const ShapeRow& shape) {
     const int32_t* corners = o.of[Rect].numbers;
     if (o.of[Rect].given) r.picture.rect = PictureRect{corners[0], corners[1], corners[2], corners[3]};
     if (o.of[MinDistance].given) r.picture.minDistance = o.of[MinDistance].number;
+    // The wrap-around game: the torus's always, the game's rectangle unless one is given.
+    if (o.of[WrapAround].given) r.recipe.wrap = o.of[WrapAround].wrap;
+    if (IsTorus(shape) && !r.recipe.wrap.on) r.recipe.wrap = GameWrap;
+    const Wrap& wrap = r.recipe.wrap;
+    if (wrap.on && !o.of[Rect].given) r.picture.rect = PictureRect{wrap.x1, wrap.y1, wrap.x2 - 1, wrap.y2 - 1};
+    r.picture.wrap = wrap; // the picture's distance the way round where the rectangle holds it
+    r.recipe.minDistance = o.of[MinDistance].given ? o.of[MinDistance].number
+                           : IsTorus(shape)        ? DefaultTorusDistance(wrap, r.recipe.stars)
+                                                   : 0;
+    r.recipe.carriers = o.of[HideUnused].given;
+    r.configCount = std::min(o.of[Config].count, MostRepeats);
+    std::copy_n(o.of[Config].texts, r.configCount, r.configs);
+    if (o.of[MasterProgram].given) r.master = static_cast<Master>(o.of[MasterProgram].number);
+    r.dryRun = o.of[DryRun].given;
     if (o.of[Output].given) r.output = o.of[Output].text;
     if (o.of[Text].given) r.text = o.of[Text].text;
     if (o.of[Png].given) r.png = o.of[Png].text;
@@ -260,15 +326,117 @@ Request RequestOf(const OptionValues& o, const ShapeRow& shape) {
     return r;
 }
 
+// A configuration file of --config: the file, whether it is there already, its bytes and what they become.
+struct ConfigFile {
+    CommandFile* output = nullptr;
+    bool exists = false;
+    std::string bytes, edited;
+};
+
 // Every file of the run, looked at before any work is done: -1 to go on, else the exit status.
-int TakeFiles(const Request& r, CommandFiles& files) {
+int TakeFiles(const Request& r, CommandFiles& files, ConfigFile* configs) {
     files.force = r.force;
     if ((IsPicture(*r.shape) && AddInput(Name, files, "--image", r.picture.image) == nullptr) ||
         AddOutput(Name, files, "-o", r.output, OutputKind::PlanetFile) == nullptr ||
         (r.text != nullptr && AddOutput(Name, files, "--text", r.text, OutputKind::TextTable) == nullptr) ||
         (r.png != nullptr && AddOutput(Name, files, "--png", r.png, OutputKind::Picture) == nullptr))
         return files.refused;
+    for (int32_t i = 0; i < r.configCount; ++i) {
+        char path[CommandPathSize];
+        if (!ResolveName(Name, r.configs[i], path, sizeof path)) return MapExitFinding;
+        ConfigFile& c = configs[i];
+        c.exists = FileExists(path);
+        if (c.exists && AddInput(Name, files, "--config", r.configs[i]) == nullptr) return files.refused;
+        // Text, as a text table is: nothing keeps it from a terminal.
+        if ((c.output = AddOutput(Name, files, "--config", r.configs[i], OutputKind::TextTable)) == nullptr)
+            return files.refused;
+        c.output->inPlace = c.exists;
+    }
     return CheckOutputs(Name, files);
+}
+
+// The wrap-around edits of one configuration file. With --master amaster, the %AMASTER section is added
+// to the master's own file, or to the host's file when it is the only one (it may hold the section).
+std::vector<ConfigEdit> WrapEditsOf(const Request& r, const ConfigFile& c) {
+    const bool host = IsHostFile(c.output->path, c.bytes);
+    const bool addAMaster = r.master == Master::AMaster && (!host || r.configCount == 1);
+    return WrapConfigEdits(c.output->path, c.bytes, addAMaster, r.recipe.wrap);
+}
+
+// The wrap-around keys put into each configuration file's bytes, before any map is made (they depend on
+// the rectangle alone): false after the message, for a line its reader refuses or a file that no reader
+// of the keys reads.
+bool EditConfigurations(const Request& r, ConfigFile* configs) {
+    for (int32_t i = 0; i < r.configCount; ++i) {
+        ConfigFile& c = configs[i];
+        if (!ReadConfigurationFile(Name, *c.output, c.exists, c.bytes)) return false;
+        const std::vector<ConfigEdit> edits = WrapEditsOf(r, c);
+        if (edits.empty()) {
+            Complain(Name,
+                     "%s: neither the host's configuration file (pconfig.src, or a file with a %% PHOST section) "
+                     "nor a file with an %%AMASTER section: no program reads the wrap-around keys there "
+                     "(--master amaster adds that section); nothing written",
+                     c.output->name);
+            return false;
+        }
+        if (!ApplyConfigEdits(Name, *c.output, c.exists, c.bytes, edits, false, false, c.edited)) return false;
+    }
+    return true;
+}
+
+// Says where each key of the configuration files goes, once the map is made.
+void SayConfigurations(const Request& r, ConfigFile* configs) {
+    for (int32_t i = 0; i < r.configCount; ++i) {
+        ConfigFile& c = configs[i];
+        std::string edited;
+        ApplyConfigEdits(Name, *c.output, c.exists, c.bytes, WrapEditsOf(r, c), !r.quiet, r.dryRun, edited);
+    }
+}
+
+// Why a map of the seed could not be made for the wrap-around game, said.
+void ComplainNoFit(uint64_t seed, const WrapFit& fit, const Wrap& wrap) {
+    if (fit.outcome == WrapFitOutcome::Doubled) {
+        const Planet& p = CurrentMap().PlanetTable[fit.first];
+        Complain(Name,
+                 "seed %llu: the fold into the wrap rectangle puts planets %d and %d on one position "
+                 "(%d,%d); nothing written: another --seed, or --until-stable, which counts it a failed try",
+                 static_cast<unsigned long long>(seed), static_cast<int>(fit.first), static_cast<int>(fit.second),
+                 static_cast<int>(FoldX(wrap, p.x)), static_cast<int>(FoldY(wrap, p.y)));
+        return;
+    }
+    Complain(Name, "seed %llu: %s; nothing written%s", static_cast<unsigned long long>(seed),
+             DescribeWrapFit(fit.outcome),
+             fit.outcome == WrapFitOutcome::OutOfReach
+                 ? ": the game's sums put the mean of 500 planets at x 1997.36, y 2005.27, so a rectangle round "
+                   "that point holds them; with fewer --stars and --hide-unused the carriers make the sums"
+                 : "");
+}
+
+// A torus without room for its stars at the distance.
+void ComplainTorusNoRoom(const MapRecipe& recipe, int32_t placed, uint64_t seed) {
+    Complain(Name,
+             "room for only %d of the %d planets at --min-distance %d (the way round) with seed %llu; nothing "
+             "written: another seed (--until-stable tries many), fewer --stars or a smaller --min-distance",
+             static_cast<int>(placed), static_cast<int>(recipe.stars), static_cast<int>(recipe.minDistance),
+             static_cast<unsigned long long>(seed));
+}
+
+// What stops the map of one seed, said: -1 when it was made.
+int ComplainNotMade(const Request& r, const PicturePlan& plan, const MadeMap& made, uint64_t seed) {
+    switch (made.outcome) {
+    case RecipeOutcome::Made:
+        return -1;
+    case RecipeOutcome::NoRoom:
+        if (IsTorus(*r.shape))
+            ComplainTorusNoRoom(r.recipe, made.placed, seed);
+        else
+            ComplainNoRoom(Name, plan, r.recipe.stars, made.placed, seed);
+        return MapExitFinding;
+    case RecipeOutcome::NoFit:
+        ComplainNoFit(seed, made.fit, RecipeWrap(r.recipe));
+        return MapExitFinding;
+    }
+    return MapExitFinding;
 }
 
 // The seed of the search that came nearest to stable, with the fullest ship screen of its map and the
@@ -282,7 +450,7 @@ void ComplainNearest(const MapRecipe& recipe, bool hide, const SearchFound& foun
     ScreenVerdict fullest{};
     int32_t reader = 0;
     for (int32_t r = 0; r < ReaderCount; ++r) {
-        const ScreenVerdict v = CheckReaderScreens(static_cast<Reader>(r), NoWrap);
+        const ScreenVerdict v = CheckReaderScreens(static_cast<Reader>(r), RecipeWrap(recipe));
         if (v.fullest > fullest.fullest) fullest = v, reader = r;
     }
     Complain(Name,
@@ -293,10 +461,10 @@ void ComplainNearest(const MapRecipe& recipe, bool hide, const SearchFound& foun
              ReaderRules[reader].name);
 }
 
-// The map file, and the text table and the picture when asked for, written as one (WriteOutputs):
-// when one cannot be written, none is replaced, so that no file of this run stands beside files of
-// another. False after naming the failure on stderr.
-bool WriteMapOutputs(CommandFiles& files) {
+// The map file, and the text table, the picture and the configuration files when asked for, written as
+// one (WriteOutputs): when one cannot be written, none is replaced, so that no file of this run stands
+// beside files of another. False after naming the failure on stderr.
+bool WriteMapOutputs(const Request& r, CommandFiles& files, const ConfigFile* configs) {
     unsigned char map[PlanetFileSize];
     EncodePlanetRecords(map);
     std::vector<char> text(TextTableSize);
@@ -312,8 +480,10 @@ bool WriteMapOutputs(CommandFiles& files) {
             f.data = text.data();
             f.size = EncodeTextTable(text.data());
             break;
-        case OutputKind::Picture:
-            if (!DrawMapPicture(MapPicture{}, png)) {
+        case OutputKind::Picture: {
+            MapPicture view;
+            view.wrap = RecipeWrap(r.recipe);
+            if (!DrawMapPicture(view, png)) {
                 Complain(Name, "%s: cannot write the picture: %s", ShownName(f), std::strerror(errno));
                 return false;
             }
@@ -321,6 +491,11 @@ bool WriteMapOutputs(CommandFiles& files) {
             f.size = static_cast<int32_t>(png.size());
             break;
         }
+        }
+    }
+    for (int32_t i = 0; i < r.configCount; ++i) {
+        configs[i].output->data = configs[i].edited.data();
+        configs[i].output->size = static_cast<int32_t>(configs[i].edited.size());
     }
     return WriteOutputs(Name, files);
 }
@@ -353,15 +528,11 @@ int ComplainUnstable(const Request& r, const PicturePlan& plan, uint64_t first, 
         Complain(Name, "no stable map in %d tries (seeds %llu to %llu); nothing written",
                  static_cast<int>(r.tries), static_cast<unsigned long long>(first),
                  static_cast<unsigned long long>(seed));
-    // The last try made again to say what failed it: no room, or the crowding of its map.
-    const bool isPicture = IsPicture(*r.shape);
-    int32_t placed = 0;
-    if (isPicture && !MakeRecipeMap(r.recipe, seed, placed)) {
-        ComplainNoRoom(Name, plan, r.recipe.stars, placed, seed);
-        return MapExitFinding;
-    }
+    // The last try made again to say what failed it: no room, no fit, or the crowding of its map.
+    const bool mayFail = IsPicture(*r.shape) || RecipeWrap(r.recipe).on;
+    if (mayFail && ComplainNotMade(r, plan, MakeRecipeMap(r.recipe, seed), seed) >= 0) return MapExitFinding;
     // A try whose hiding failed says so, not the crowding of the map it could not hide.
-    if (isPicture && r.hide) hidden = HideUnusedPlanets();
+    if (mayFail && r.hide) hidden = HideUnusedPlanets();
     if (r.hide && !hidden.ok) {
         ComplainCannotHide(seed, hidden);
         return MapExitFinding;
@@ -384,11 +555,8 @@ int MakeTheMap(const Request& r, const PicturePlan& plan, uint64_t& seed, HidePl
     const TryReporter reporter =
         StartTryDisplay(display, TryDisplayStyleFor(stderr, r.verbose, r.quiet), stderr, r.tries);
     if (!r.untilStable) {
-        int32_t placed = 0;
-        if (!MakeRecipeMap(r.recipe, seed, placed)) {
-            ComplainNoRoom(Name, plan, r.recipe.stars, placed, seed);
-            return MapExitFinding;
-        }
+        const int notMade = ComplainNotMade(r, plan, MakeRecipeMap(r.recipe, seed), seed);
+        if (notMade >= 0) return notMade;
         if (r.hide) hidden = HideUnusedPlanets();
         if (hidden.ok) return -1;
         ComplainCannotHide(seed, hidden);
@@ -415,8 +583,10 @@ int Run(int argc, char** argv) {
     if (checked >= 0) return checked;
     Request r = RequestOf(o, *shape);
     CommandFiles files{};
-    const int taken = TakeFiles(r, files);
+    ConfigFile configs[MostRepeats];
+    const int taken = TakeFiles(r, files, configs);
     if (taken >= 0) return taken;
+    if (!EditConfigurations(r, configs)) return MapExitFinding;
     PicturePlan plan;
     if (IsPicture(*shape)) {
         if (!PreparePicture(Name, r.picture, plan)) return MapExitFinding;
@@ -445,7 +615,9 @@ int Run(int argc, char** argv) {
             "the planets in use shifted by %+d in x and %+d in y in all (%d of them moved), as the hidden "
             "entries alone cannot make the sums",
             static_cast<int>(hidden.shiftX), static_cast<int>(hidden.shiftY), static_cast<int>(hidden.moved));
-    return WriteMapOutputs(files) ? MapExitOk : MapExitFinding;
+    SayConfigurations(r, configs);
+    if (r.dryRun) return MapExitOk;
+    return WriteMapOutputs(r, files, configs) ? MapExitOk : MapExitFinding;
 }
 
 // The types with their options at the values the type menu starts them at, and what each value is for

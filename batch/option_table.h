@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "rules/homeworlds_search.h" // MaxPlayers: the longest list of values one for each player
-#include "rules/wrap.h"
+#include "planets/wrap.h"
 
 struct ShapeRow;
 
@@ -28,7 +28,7 @@ enum class ValueKind : uint8_t {
     Word,       // one of words (in any letter case where anyCase)
     Pair,       // X,Y: two whole numbers low..high
     Rectangle,  // X1,Y1,X2,Y2: whole numbers -32768..32767, X1 < X2 and Y1 < Y2, within low..high
-    Wrap,       // an optional =X1,Y1,X2,Y2: a wrap rectangle at least a ship screen; without it the game's
+    Wrap,       // an optional =X1,Y1,X2,Y2: a wrap rectangle as the readers take it; without it the game's
     PlayerList, // N1,N2,...: one whole number low..high for each player (MinPlayers..MaxPlayers), none twice
 };
 
@@ -49,7 +49,8 @@ struct OptionRow {
     ValueKind kind;
     int32_t low, high; // Number, Pair, PlayerList: the range of each value; Rectangle: the range it lies in
     const char* value; // the value's name on the usage line and in the help ("N", "FILE"); "" for none
-    // Its line in the help, wrapped to the width (PrintWrapped); "{range}" stands for "low..high". nullptr:
+    // Its line in the help, wrapped to the width (PrintWrapped); "{range}" stands for "low..high", "{wrap}"
+    // for the rectangles that every --wrap takes and its default. nullptr:
     // the option shares the line of the row before, whose head names both ("--radius1 R, --radius2 R").
     const char* help;
     Usage usage = Usage::Optional;
@@ -57,7 +58,10 @@ struct OptionRow {
     bool anyCase = false;               // Word: the words in any letter case
     // generate: whether a shape takes the option; nullptr: every shape.
     bool (*takenBy)(const ShapeRow& shape) = nullptr;
+    // How many times the option may be given, each value kept (up to MostRepeats); 1: the last counts.
+    int32_t most = 1;
 };
+constexpr int32_t MostRepeats = 2;
 
 // Whether each row's id is its index, as ReadOptions takes it, and the rows are few enough.
 template <size_t N> constexpr bool RowsInOrder(const OptionRow (&rows)[N]) {
@@ -85,7 +89,9 @@ struct OptionValue {
     int32_t number;              // Number; Word: the word's index; PlayerList: how many values
     uint64_t seed;               // Seed
     double decimal;              // Decimal
-    const char* text;            // the value as given; nullptr for none (a Wrap without one)
+    const char* text;            // the value as given (the last); nullptr for none (a Wrap without one)
+    const char* texts[MostRepeats]; // an option given several times: each value, in their order
+    int32_t count;                  // and how many times it was given
     int32_t numbers[MaxPlayers]; // Pair: X, Y; Rectangle: X1, Y1, X2, Y2; PlayerList: the values
     ::Wrap wrap;                 // Wrap: the rectangle (the game's without a value)
 };

@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr TorusRect GameRect = {1000, 1000, 3000, 3000};
-constexpr TorusRect WidestRect = {0, 0, 8000, 8000}; // centre 4000, the most a reader takes
+constexpr Wrap GameRect = {true, 1000, 1000, 3000, 3000};
+constexpr Wrap WidestRect = {true, 0, 0, 8000, 8000}; // centre 4000, the most a reader takes
 
 void BM_SpreadOnTorus(benchmark::State& state) {
-    const TorusRect rect = state.range(0) == 0 ? GameRect : WidestRect;
+    const Wrap rect = state.range(0) == 0 ? GameRect : WidestRect;
     const int32_t d = DefaultTorusDistance(rect, 500);
     std::vector<TorusPoint> at(500);
     uint64_t seed = 1;

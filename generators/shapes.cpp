@@ -363,6 +363,20 @@ const ShapeRow Shapes[] = {
      {nullptr, nullptr, nullptr, nullptr, nullptr},
      nullptr,
      nullptr},
+    // kosmiq-map's alone: planets spread evenly over a wrap-around game's rectangle (generators/torus).
+    {"torus",
+     ShapeSource::Torus,
+     0,
+     "torus",
+     0,
+     0,
+     false,
+     {0, 0, 0, 0, 0},
+     EmptyStart::Keep,
+     {},
+     {nullptr, nullptr, nullptr, nullptr, nullptr},
+     nullptr,
+     nullptr},
 };
 
 } // namespace

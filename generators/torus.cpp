@@ -45,11 +45,6 @@ constexpr int32_t RectangleLimit = 9000;
 // How many translations of each axis are tried for each range of sums, the least first.
 constexpr size_t ChoicesPerAxis = 8;
 
-int32_t FloorMod(int32_t a, int32_t m) {
-    const int32_t r = a % m;
-    return r < 0 ? r + m : r;
-}
-
 // The shorter way round between a and b on an axis of that length.
 int32_t AroundAxis(int32_t a, int32_t b, int32_t length) {
     const int32_t d = FloorMod(a - b, length);
@@ -77,8 +72,8 @@ bool OnParkingLine(int32_t x) {
     return IsAbsent(Planet{Low16(x), 1, 0});
 }
 
-bool Inside(const TorusRect& rect, TorusPoint p) {
-    return p.x >= rect.x1 && p.x < rect.x2 && p.y >= rect.y1 && p.y < rect.y2;
+bool Inside(const Wrap& rect, TorusPoint p) {
+    return InsideWrap(rect, p.x, p.y);
 }
 
 // The positions of the rectangle from its low corner, one bit each (1: closed), each row's count of the
@@ -106,7 +101,7 @@ void CloseSpan(OpenPositions& g, int32_t row, int32_t from, int32_t to) {
 }
 
 // Every position of the rectangle open but those on the lines.
-OpenPositions OpenRectangle(const TorusRect& rect) {
+OpenPositions OpenRectangle(const Wrap& rect) {
     OpenPositions g;
     g.width = rect.x2 - rect.x1;
     g.height = rect.y2 - rect.y1;
@@ -187,7 +182,7 @@ struct Axis {
     std::vector<int32_t> lines; // the lines on this axis, less origin
 };
 
-Axis AxisOf(const TorusPoint* points, int32_t n, bool alongX, const TorusRect& rect) {
+Axis AxisOf(const TorusPoint* points, int32_t n, bool alongX, const Wrap& rect) {
     const int32_t origin = alongX ? rect.x1 : rect.y1;
     const int32_t length = alongX ? rect.x2 - rect.x1 : rect.y2 - rect.y1;
     Axis a{origin, length, {}, std::vector<int32_t>(static_cast<size_t>(length), 0), {}};
@@ -238,7 +233,7 @@ using NearPlanets = std::vector<std::vector<int32_t>>;
 
 // Moves |rest| planets one unit on the axis in the direction of rest: the first in order that can take
 // it. False when too few can.
-bool TakeRest(const TorusRect& rect, const NearPlanets& near, int64_t below, int32_t TorusPoint::*axis,
+bool TakeRest(const Wrap& rect, const NearPlanets& near, int64_t below, int32_t TorusPoint::*axis,
               int32_t rest, std::vector<TorusPoint>& p) {
     const int32_t step = rest < 0 ? -1 : 1;
     int32_t left = std::abs(rest);
@@ -258,19 +253,19 @@ bool TakeRest(const TorusRect& rect, const NearPlanets& near, int64_t below, int
 
 } // namespace
 
-int64_t WrapDistanceSquared(const TorusRect& rect, TorusPoint a, TorusPoint b) {
+int64_t WrapDistanceSquared(const Wrap& rect, TorusPoint a, TorusPoint b) {
     const int64_t dx = AroundAxis(a.x, b.x, rect.x2 - rect.x1);
     const int64_t dy = AroundAxis(a.y, b.y, rect.y2 - rect.y1);
     return dx * dx + dy * dy;
 }
 
-int32_t DefaultTorusDistance(const TorusRect& rect, int32_t stars) {
+int32_t DefaultTorusDistance(const Wrap& rect, int32_t stars) {
     if (stars <= 0 || CheckTorusRect(rect) != TorusRefusal::None) return 0;
     const double area = static_cast<double>(rect.x2 - rect.x1) * (rect.y2 - rect.y1);
     return Round(0.7 * std::sqrt(area / stars));
 }
 
-TorusRefusal CheckTorusRect(const TorusRect& rect) {
+TorusRefusal CheckTorusRect(const Wrap& rect) {
     const bool good = rect.x1 >= 0 && rect.y1 >= 0 && rect.x1 < rect.x2 && rect.y1 < rect.y2 &&
                       rect.x2 <= RectangleLimit && rect.y2 <= RectangleLimit;
     return good ? TorusRefusal::None : TorusRefusal::BadRectangle;
@@ -280,7 +275,7 @@ bool OffTheLines(TorusPoint p) {
     return !OnParkingLine(p.x) && p.y != 0;
 }
 
-TorusSpread SpreadOnTorus(const TorusRect& rect, int32_t count, int32_t minDistance, TorusPoint* points) {
+TorusSpread SpreadOnTorus(const Wrap& rect, int32_t count, int32_t minDistance, TorusPoint* points) {
     if (CheckTorusRect(rect) != TorusRefusal::None) return {TorusRefusal::BadRectangle, 0};
     OpenPositions open = OpenRectangle(rect);
     int32_t placed = 0;
@@ -293,7 +288,7 @@ TorusSpread SpreadOnTorus(const TorusRect& rect, int32_t count, int32_t minDista
     return {TorusRefusal::None, placed};
 }
 
-TorusSpread GenerateTorus(const TorusRect& rect, int32_t minDistance, double& density) {
+TorusSpread GenerateTorus(const Wrap& rect, int32_t minDistance, double& density) {
     const MapContext& map = CurrentMap();
     density = 0;
     DrawProgressFrame();
@@ -309,17 +304,15 @@ TorusSpread GenerateTorus(const TorusRect& rect, int32_t minDistance, double& de
     return spread;
 }
 
-TorusFold FoldIntoRectangle(const TorusRect& rect, TorusPoint* points, int32_t n) {
+TorusFold FoldIntoRectangle(const Wrap& rect, TorusPoint* points, int32_t n) {
     TorusFold fold{TorusRefusal::None, 0, 0, -1, -1};
     if (CheckTorusRect(rect) != TorusRefusal::None) {
         fold.why = TorusRefusal::BadRectangle;
         return fold;
     }
-    const int32_t width = rect.x2 - rect.x1, height = rect.y2 - rect.y1;
     for (int32_t i = 0; i < n; ++i) {
         TorusPoint& p = points[i];
-        const TorusPoint in{rect.x1 + FloorMod(p.x - rect.x1, width),
-                            rect.y1 + FloorMod(p.y - rect.y1, height)};
+        const TorusPoint in{FoldX(rect, p.x), FoldY(rect, p.y)};
         if (in.x != p.x || in.y != p.y) ++fold.folded;
         p = in;
     }
@@ -342,7 +335,7 @@ TorusFold FoldIntoRectangle(const TorusRect& rect, TorusPoint* points, int32_t n
     return fold;
 }
 
-TorusSumsDone BringSumsInside(const TorusRect& rect, int32_t minDistance, const TorusSums* ranges,
+TorusSumsDone BringSumsInside(const Wrap& rect, int32_t minDistance, const TorusSums* ranges,
                               int32_t rangeCount, TorusPoint* points, int32_t n) {
     TorusSumsDone done{TorusRefusal::None, 0, 0, 0, 0, -1};
     if (CheckTorusRect(rect) != TorusRefusal::None) {

@@ -5,11 +5,7 @@
 #pragma once
 #include <cstdint>
 
-// The rectangle of a wrap-around game: x1 <= x < x2 and y1 <= y < y2 (the high edges are off the map).
-// Kept here until the game's rules have a layer of their own; its one wrap rectangle type replaces it.
-struct TorusRect {
-    int32_t x1, y1, x2, y2;
-};
+#include "planets/wrap.h" // the rectangle: x1 <= x < x2 and y1 <= y < y2 (its on is not read here)
 
 struct TorusPoint {
     int32_t x, y;
@@ -28,18 +24,18 @@ enum class TorusRefusal : uint8_t {
 };
 
 // The squared distance of a and b the way round: on each axis the shorter of the two ways (rect a good
-// rectangle, see CheckTorusRect).
-int64_t WrapDistanceSquared(const TorusRect& rect, TorusPoint a, TorusPoint b);
+// rectangle, see CheckWrap).
+int64_t WrapDistanceSquared(const Wrap& rect, TorusPoint a, TorusPoint b);
 
 // The least distance a torus of stars planets keeps unless another is asked: 0.7 sqrt(area / stars),
 // rounded (63 for 500 stars on 1000,1000,3000,3000). At that distance the planets cover about 38 % of
 // the area with discs of diameter D, where a random placing one by one fills up only at about 55 %: it
 // always finds room, and the map is clearly more even than one drawn at random.
-int32_t DefaultTorusDistance(const TorusRect& rect, int32_t stars);
+int32_t DefaultTorusDistance(const Wrap& rect, int32_t stars);
 
 // BadRectangle or None. Every position of a good rectangle is on the map of every reader that tests
 // coordinates, but for the lines below.
-TorusRefusal CheckTorusRect(const TorusRect& rect);
+TorusRefusal CheckTorusRect(const Wrap& rect);
 
 // Every position that the steps here leave a planet on is off the lines x = 0 and x = 4000 (where the
 // editor parks the unused entries) and y = 0 (off the map for a reader that tests both coordinates).
@@ -55,12 +51,12 @@ struct TorusSpread {
 // from every planet placed. One Random draw per planet. The torus has no edge, so every position has the
 // same chance: a band at the seam holds as many planets as one in the middle. On NoRoom points holds the
 // placed ones; the order is random, so another seed may fit more.
-TorusSpread SpreadOnTorus(const TorusRect& rect, int32_t count, int32_t minDistance, TorusPoint* points);
+TorusSpread SpreadOnTorus(const Wrap& rect, int32_t count, int32_t minDistance, TorusPoint* points);
 
 // The torus shape's generator: entries 1..StarCount of the current map spread so, placed as every shape
 // places them (the progress frame, then each entry stored and shown), and density set as every shape's
 // (the planets against 500 on 2000 x 2000). Nothing is stored unless every planet found room.
-TorusSpread GenerateTorus(const TorusRect& rect, int32_t minDistance, double& density);
+TorusSpread GenerateTorus(const Wrap& rect, int32_t minDistance, double& density);
 
 struct TorusFold {
     TorusRefusal why;      // BadRectangle or None
@@ -71,7 +67,7 @@ struct TorusFold {
 
 // Folds the points into the rectangle: x1 + ((x - x1) floor-mod width), and so for y. A fold onto another
 // planet is reported, not mended; a planet on one of the lines is left to BringSumsInside.
-TorusFold FoldIntoRectangle(const TorusRect& rect, TorusPoint* points, int32_t n);
+TorusFold FoldIntoRectangle(const Wrap& rect, TorusPoint* points, int32_t n);
 
 // Coordinate sums that will do: the x sum within xLow..xHigh and the y sum within yLow..yHigh.
 struct TorusSums {
@@ -98,5 +94,5 @@ struct TorusSumsDone {
 // can take it without crossing an edge or the lines or coming nearer than minDistance to another. Of the
 // choices the one that moves the map least is taken (the smallest translation, then the least
 // remainder). The points are changed only when it succeeds.
-TorusSumsDone BringSumsInside(const TorusRect& rect, int32_t minDistance, const TorusSums* ranges,
+TorusSumsDone BringSumsInside(const Wrap& rect, int32_t minDistance, const TorusSums* ranges,
                               int32_t rangeCount, TorusPoint* points, int32_t n);

@@ -1,7 +1,6 @@
 // Maps for a wrap-around game: the torus spread keeps its distance the way round and fills the seam as
 // the middle, the fold brings every shape inside, and the sums come back with every planet inside, off
 // the lines, none doubled and none nearer than the distance; and the refusals.
-#include "batch/hide_plan.h" // the carriers' coordinates
 #include "generator_fixture.h"
 #include "generators/shapes.h"
 #include "generators/torus.h"
@@ -20,14 +19,14 @@ using TorusTest = GeneratorTest;
 
 namespace {
 
-constexpr TorusRect GameRect = {1000, 1000, 3000, 3000};
+constexpr Wrap GameRect = {true, 1000, 1000, 3000, 3000};
 
-std::string Name(const TorusRect& r) {
+std::string Name(const Wrap& r) {
     return std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) + "," +
            std::to_string(r.y2);
 }
 
-std::vector<TorusPoint> Spread(const TorusRect& rect, int32_t count, int32_t minDistance, uint64_t seed) {
+std::vector<TorusPoint> Spread(const Wrap& rect, int32_t count, int32_t minDistance, uint64_t seed) {
     SetRunSeed(seed);
     Randomize();
     std::vector<TorusPoint> at(static_cast<size_t>(count));
@@ -38,7 +37,7 @@ std::vector<TorusPoint> Spread(const TorusRect& rect, int32_t count, int32_t min
 }
 
 // The distance the way round, measured here on its own: for points inside, each axis the shorter way.
-int64_t AroundSquared(const TorusRect& rect, TorusPoint a, TorusPoint b) {
+int64_t AroundSquared(const Wrap& rect, TorusPoint a, TorusPoint b) {
     int64_t dx = std::abs(a.x - b.x), dy = std::abs(a.y - b.y);
     dx = std::min<int64_t>(dx, rect.x2 - rect.x1 - dx);
     dy = std::min<int64_t>(dy, rect.y2 - rect.y1 - dy);
@@ -47,7 +46,7 @@ int64_t AroundSquared(const TorusRect& rect, TorusPoint a, TorusPoint b) {
 
 // Every planet inside and off the lines x = 0, x = 4000 and y = 0, and every two at least minDistance
 // apart the way round (and none on one position).
-void ExpectKept(const TorusRect& rect, const std::vector<TorusPoint>& at, int32_t minDistance) {
+void ExpectKept(const Wrap& rect, const std::vector<TorusPoint>& at, int32_t minDistance) {
     const int64_t below = std::max<int64_t>(1, int64_t{minDistance} * minDistance);
     for (const TorusPoint& p : at) {
         ASSERT_TRUE(p.x >= rect.x1 && p.x < rect.x2 && p.y >= rect.y1 && p.y < rect.y2)
@@ -111,9 +110,9 @@ TEST(TorusDistance, MeasuresTheShorterWayRoundAndDefaultsToTheRule) {
     // 0.7 sqrt(area / stars), rounded; nothing to keep apart without planets or rectangle.
     EXPECT_EQ(DefaultTorusDistance(GameRect, 500), 63);
     EXPECT_EQ(DefaultTorusDistance(GameRect, 100), 140);
-    EXPECT_EQ(DefaultTorusDistance({0, 0, 1200, 800}, 150), 56);
+    EXPECT_EQ(DefaultTorusDistance({true, 0, 0, 1200, 800}, 150), 56);
     EXPECT_EQ(DefaultTorusDistance(GameRect, 0), 0);
-    EXPECT_EQ(DefaultTorusDistance({1000, 1000, 1000, 3000}, 500), 0);
+    EXPECT_EQ(DefaultTorusDistance({true, 1000, 1000, 1000, 3000}, 500), 0);
 }
 
 // The spread, then the sums by translation and remainder: the distance the way round holds on the final
@@ -121,24 +120,24 @@ TEST(TorusDistance, MeasuresTheShorterWayRoundAndDefaultsToTheRule) {
 TEST_F(TorusTest, KeepsTheDistanceTheWayRoundThroughTheSums) {
     enum class Asked { Game, Carried, Moved };
     struct Case {
-        TorusRect rect;
+        Wrap rect;
         int32_t stars;
         uint64_t seed;
         Asked sums;
     };
-    const TorusRect lines = {0, 0, 4400, 1000}; // holds x = 0, x = 4000 and y = 0
+    const Wrap lines = {true, 0, 0, 4400, 1000}; // holds x = 0, x = 4000 and y = 0
     const std::vector<Case> cases = {
         {GameRect, 500, 1, Asked::Game},
         {GameRect, 500, 2, Asked::Game},
         {GameRect, 500, 3, Asked::Game},
         {GameRect, 500, 4, Asked::Game},
-        {{900, 1000, 3100, 3000}, 500, 1, Asked::Game},
+        {{true, 900, 1000, 3100, 3000}, 500, 1, Asked::Game},
         {GameRect, 496, 1, Asked::Carried},
         {GameRect, 496, 2, Asked::Carried},
         {GameRect, 300, 1, Asked::Carried},
         {lines, 300, 1, Asked::Moved},
         {lines, 300, 2, Asked::Moved},
-        {{1500, 1500, 2100, 2000}, 60, 1, Asked::Moved},
+        {{true, 1500, 1500, 2100, 2000}, 60, 1, Asked::Moved},
     };
     int32_t translated = 0, remainders = 0;
     for (const Case& c : cases) {
@@ -184,13 +183,13 @@ TEST_F(TorusTest, KeepsTheDistanceTheWayRoundThroughTheSums) {
 TEST(TorusRemainder, FallsOnPlanetsThatCanTakeIt) {
     struct Case {
         const char* what;
-        TorusRect rect;
+        Wrap rect;
         int32_t minDistance;
         std::vector<TorusPoint> at;
         TorusPoint change; // of the sums
         std::vector<TorusPoint> expected;
     };
-    const TorusRect small = {1000, 1000, 1100, 1100};
+    const Wrap small = {true, 1000, 1000, 1100, 1100};
     const std::vector<Case> cases = {
         {"nearer than the distance",
          small,
@@ -223,12 +222,12 @@ TEST(TorusRemainder, FallsOnPlanetsThatCanTakeIt) {
          {1, 0},
          {{1050, 1050}, {1052, 1050}, {1010, 1010}}},
         {"onto x = 4000",
-         {3900, 1000, 4100, 1100},
+         {true, 3900, 1000, 4100, 1100},
          1,
          {{3999, 1050}, {3950, 1050}},
          {1, 0},
          {{3999, 1050}, {3951, 1050}}},
-        {"onto y = 0", {1000, 0, 1100, 100}, 1, {{1050, 1}, {1060, 50}}, {0, -1}, {{1050, 1}, {1060, 49}}},
+        {"onto y = 0", {true, 1000, 0, 1100, 100}, 1, {{1050, 1}, {1060, 50}}, {0, -1}, {{1050, 1}, {1060, 49}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,20 +251,20 @@ TEST(TorusRemainder, FallsOnPlanetsThatCanTakeIt) {
 TEST(TorusRefusals, NameWhatStandsInTheWayAndChangeNothing) {
     struct Case {
         const char* what;
-        TorusRect rect;
+        Wrap rect;
         int32_t minDistance;
         std::vector<TorusPoint> at;
         TorusSums asked;
         TorusRefusal why;
     };
-    const TorusRect small = {1000, 1000, 1100, 1100};
+    const Wrap small = {true, 1000, 1000, 1100, 1100};
     const std::vector<TorusPoint> two = {{1010, 1010}, {1050, 1050}};
     const TorusSums same = ExactSums(2060, 2060);
     const std::vector<Case> cases = {
-        {"an empty rectangle", {1000, 1000, 1000, 1100}, 1, two, same, TorusRefusal::BadRectangle},
-        {"below 0", {-1, 1000, 1100, 1100}, 1, two, same, TorusRefusal::BadRectangle},
-        {"beyond 9000", {1000, 1000, 9001, 1100}, 1, two, same, TorusRefusal::BadRectangle},
-        {"beyond 9000 in y", {1000, 1000, 1100, 9001}, 1, two, same, TorusRefusal::BadRectangle},
+        {"an empty rectangle", {true, 1000, 1000, 1000, 1100}, 1, two, same, TorusRefusal::BadRectangle},
+        {"below 0", {true, -1, 1000, 1100, 1100}, 1, two, same, TorusRefusal::BadRectangle},
+        {"beyond 9000", {true, 1000, 1000, 9001, 1100}, 1, two, same, TorusRefusal::BadRectangle},
+        {"beyond 9000 in y", {true, 1000, 1000, 1100, 9001}, 1, two, same, TorusRefusal::BadRectangle},
         {"a planet on the high edge", small, 1, {{1010, 1010}, {1100, 1050}}, same, TorusRefusal::Outside},
         {"two nearer than the distance", small, 60, two, same, TorusRefusal::TooNear},
         {"two nearer the way round",
@@ -284,7 +283,7 @@ TEST(TorusRefusals, NameWhatStandsInTheWayAndChangeNothing) {
         {"an empty range", small, 1, two, {1, 0, 1, 0}, TorusRefusal::OutOfReach},
         // Filled: a translation changes nothing, and neither planet can take the remainder.
         {"no planet free to move",
-         {1000, 1000, 1002, 1001},
+         {true, 1000, 1000, 1002, 1001},
          1,
          {{1000, 1000}, {1001, 1000}},
          ExactSums(2002, 2000),
@@ -305,24 +304,24 @@ TEST(TorusRefusals, NameWhatStandsInTheWayAndChangeNothing) {
             EXPECT_EQ(FoldIntoRectangle(c.rect, at.data(), 2).why, TorusRefusal::BadRectangle);
         }
     }
-    EXPECT_EQ(CheckTorusRect({0, 0, 9000, 9000}), TorusRefusal::None);
+    EXPECT_EQ(CheckTorusRect({true, 0, 0, 9000, 9000}), TorusRefusal::None);
 }
 
 // The draw is over the open positions alone: a rectangle fills to its last position (the lines left
 // out), a distance that cannot be kept stops with the planets that found room, and a seed makes its map.
 TEST_F(TorusTest, SpreadsOverTheOpenPositionsToTheLast) {
     struct Case {
-        TorusRect rect;
+        Wrap rect;
         int32_t positions;   // off the lines
         int32_t minDistance; // 1 or less: distinct
     };
     const std::vector<Case> cases = {
-        {{1, 1, 11, 11}, 100, 0},       // every position
-        {{1, 1, 11, 11}, 100, -5},      // a distance below 1 keeps them distinct
-        {{0, 0, 10, 10}, 81, 1},        // x = 0 and y = 0
-        {{3995, 5, 4005, 15}, 90, 0},   // x = 4000
-        {{100, 100, 164, 102}, 128, 0}, // a row of exactly two words
-        {{100, 100, 165, 101}, 65, 0},  // a row into a second word by one
+        {{true, 1, 1, 11, 11}, 100, 0},       // every position
+        {{true, 1, 1, 11, 11}, 100, -5},      // a distance below 1 keeps them distinct
+        {{true, 0, 0, 10, 10}, 81, 1},        // x = 0 and y = 0
+        {{true, 3995, 5, 4005, 15}, 90, 0},   // x = 4000
+        {{true, 100, 100, 164, 102}, 128, 0}, // a row of exactly two words
+        {{true, 100, 100, 165, 101}, 65, 0},  // a row into a second word by one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Name(c.rect));
@@ -342,11 +341,11 @@ TEST_F(TorusTest, SpreadsOverTheOpenPositionsToTheLast) {
     std::vector<TorusPoint> at(10);
     SetRunSeed(1);
     Randomize();
-    const TorusSpread crowded = SpreadOnTorus({1000, 1000, 1100, 1100}, 10, 60, at.data());
+    const TorusSpread crowded = SpreadOnTorus({true, 1000, 1000, 1100, 1100}, 10, 60, at.data());
     EXPECT_EQ(crowded.why, TorusRefusal::NoRoom);
     EXPECT_EQ(crowded.placed, 2);
     at.resize(2);
-    ExpectKept({1000, 1000, 1100, 1100}, at, 60);
+    ExpectKept({true, 1000, 1000, 1100, 1100}, at, 60);
     // A seed makes its map, another seed another.
     const std::vector<TorusPoint> a = Spread(GameRect, 100, 140, 9), b = Spread(GameRect, 100, 140, 9),
                                   c = Spread(GameRect, 100, 140, 10);
@@ -367,7 +366,7 @@ TEST_F(TorusTest, SpreadsOverTheOpenPositionsToTheLast) {
 // here is 3.9 spreads high.
 TEST_F(TorusTest, FillsTheBandsAtTheSeamAsTheMiddle) {
     struct Case {
-        TorusRect rect;
+        Wrap rect;
         int32_t stars;
         int32_t seeds;
     };
@@ -375,14 +374,14 @@ TEST_F(TorusTest, FillsTheBandsAtTheSeamAsTheMiddle) {
         {GameRect, 500, 24},
         {GameRect, 300, 6},
         {GameRect, 100, 6},
-        {{600, 1200, 3400, 2800}, 400, 6},
+        {{true, 600, 1200, 3400, 2800}, 400, 6},
     };
     // The bands as x from..to and y from..to, the high ends excluded, and the seam, all within a band.
     enum Region { Left, Right, Bottom, Top, MiddleColumn, MiddleRow, Seam, Regions };
     const char* names[Regions] = {"left", "right", "bottom", "top", "middle column", "middle row", "seam"};
     double total[Regions] = {}, expected[Regions] = {}, variance[Regions] = {};
     for (const Case& c : cases) {
-        const TorusRect& r = c.rect;
+        const Wrap& r = c.rect;
         const int32_t width = r.x2 - r.x1, height = r.y2 - r.y1;
         const int32_t midX = r.x1 + width / 2 - ScreenWidth / 2, midY = r.y1 + height / 2 - ScreenHeight / 2;
         const int32_t band[Seam][4] = {
@@ -429,7 +428,7 @@ TEST_F(TorusTest, FillsTheBandsAtTheSeamAsTheMiddle) {
 // Every editor shape, folded into a small rectangle: every planet inside, the planets outside counted,
 // and a fold onto another planet found where there is one (the caller takes it for a failed try).
 TEST_F(TorusTest, FoldsEveryShapeIntoASmallRectangle) {
-    const TorusRect small = {500, 500, 1100, 1100};
+    const Wrap small = {true, 500, 500, 1100, 1100};
     int32_t folds = 0, doubledMaps = 0;
     for (const ShapeRow& shape : AllShapes()) {
         if (shape.source != ShapeSource::Values) continue;
@@ -492,7 +491,7 @@ TEST_F(TorusTest, FoldsEveryShapeIntoASmallRectangle) {
 // A folded shape of fewer stars keeps inside while its sums come within the carriers' reach; one of 500
 // stars cannot make the game's sums inside so small a rectangle, and is refused.
 TEST_F(TorusTest, BringsAFoldedShapesSumsInsideOrRefuses) {
-    const TorusRect rect = {500, 500, 1100, 1100};
+    const Wrap rect = {true, 500, 500, 1100, 1100};
     const ShapeRow* spiral = ShapeNamed("spiral");
     ASSERT_NE(spiral, nullptr);
     for (int32_t stars : {300, 500}) {
@@ -537,7 +536,7 @@ TEST_F(TorusTest, GeneratesEntriesOneToTheStarCount) {
 
     MarkTableUnwritten();
     ProgressCalls().clear();
-    const TorusSpread crowded = GenerateTorus({1000, 1000, 1100, 1100}, 60, density);
+    const TorusSpread crowded = GenerateTorus({true, 1000, 1000, 1100, 1100}, 60, density);
     EXPECT_EQ(crowded.why, TorusRefusal::NoRoom);
     EXPECT_EQ(crowded.placed, 2);
     EXPECT_EQ(density, 0);
