@@ -63,7 +63,8 @@ bool ApplyConfigEdits(const char* command, const CommandFile& file, bool exists,
         }
         std::string where;
         for (const ConfigChange& c : r.changes)
-            where += std::string(where.empty() ? "" : ", ") + edit.settings[static_cast<size_t>(c.setting)].key +
+            where += std::string(where.empty() ? "" : ", ") +
+                     edit.settings[static_cast<size_t>(c.setting)].key +
                      (c.added ? " added at line " : " set at line ") + std::to_string(c.line);
         lines.push_back(edit.header + (r.sectionAdded && exists ? " added at the end" : "") + ": " + where);
         now = r.bytes;
@@ -71,7 +72,7 @@ bool ApplyConfigEdits(const char* command, const CommandFile& file, bool exists,
     if (say)
         for (const std::string& line : lines)
             Complain(command, "%s (%s): %s%s", file.name,
-                     !exists                               ? "a new file"
+                     !exists                                          ? "a new file"
                      : !edits.empty() && edits[0].unheaded == "PHOST" ? "the host's configuration file"
                                                                       : "the master program's own file",
                      line.c_str(), dryRun ? "; nothing written (--dry-run)" : "");

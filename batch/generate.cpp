@@ -161,7 +161,8 @@ constexpr OptionRow Options[] = {
      Usage::Optional, nullptr, false, IsPicture},
     {MinDistance, "min-distance", 0, ValueKind::Number, 0, MaxMinDistance, "D",
      "picture and torus: every two planets at least D apart, {range}; the picture's default 0 (distinct "
-     "positions); the torus's measured the way round, across the edges, its default Round(0.7~*~sqrt(area~/~N)) "
+     "positions); the torus's measured the way round, across the edges, its default "
+     "Round(0.7~*~sqrt(area~/~N)) "
      "of the rectangle and the N stars (63 for 500 on 1000,1000,3000,3000); a D that cannot be kept is "
      "exit status 1 with the count that fits",
      Usage::Optional, nullptr, false, TakesMinDistance},
@@ -301,7 +302,8 @@ Request RequestOf(const OptionValues& o, const ShapeRow& shape) {
     if (o.of[WrapAround].given) r.recipe.wrap = o.of[WrapAround].wrap;
     if (IsTorus(shape) && !r.recipe.wrap.on) r.recipe.wrap = GameWrap;
     const Wrap& wrap = r.recipe.wrap;
-    if (wrap.on && !o.of[Rect].given) r.picture.rect = PictureRect{wrap.x1, wrap.y1, wrap.x2 - 1, wrap.y2 - 1};
+    if (wrap.on && !o.of[Rect].given)
+        r.picture.rect = PictureRect{wrap.x1, wrap.y1, wrap.x2 - 1, wrap.y2 - 1};
     r.picture.wrap = wrap; // the picture's distance the way round where the rectangle holds it
     r.recipe.minDistance = o.of[MinDistance].given ? o.of[MinDistance].number
                            : IsTorus(shape)        ? DefaultTorusDistance(wrap, r.recipe.stars)
@@ -372,14 +374,16 @@ bool EditConfigurations(const Request& r, ConfigFile* configs) {
         if (!ReadConfigurationFile(Name, *c.output, c.exists, c.bytes)) return false;
         const std::vector<ConfigEdit> edits = WrapEditsOf(r, c);
         if (edits.empty()) {
-            Complain(Name,
-                     "%s: neither the host's configuration file (pconfig.src, or a file with a %% PHOST section) "
-                     "nor a file with an %%AMASTER section: no program reads the wrap-around keys there "
-                     "(--master amaster adds that section); nothing written",
-                     c.output->name);
+            Complain(
+                Name,
+                "%s: neither the host's configuration file (pconfig.src, or a file with a %% PHOST section) "
+                "nor a file with an %%AMASTER section: no program reads the wrap-around keys there "
+                "(--master amaster adds that section); nothing written",
+                c.output->name);
             return false;
         }
-        if (!ApplyConfigEdits(Name, *c.output, c.exists, c.bytes, edits, false, false, c.edited)) return false;
+        if (!ApplyConfigEdits(Name, *c.output, c.exists, c.bytes, edits, false, false, c.edited))
+            return false;
     }
     return true;
 }
@@ -400,25 +404,28 @@ void ComplainNoFit(uint64_t seed, const WrapFit& fit, const Wrap& wrap) {
         Complain(Name,
                  "seed %llu: the fold into the wrap rectangle puts planets %d and %d on one position "
                  "(%d,%d); nothing written: another --seed, or --until-stable, which counts it a failed try",
-                 static_cast<unsigned long long>(seed), static_cast<int>(fit.first), static_cast<int>(fit.second),
-                 static_cast<int>(FoldX(wrap, p.x)), static_cast<int>(FoldY(wrap, p.y)));
+                 static_cast<unsigned long long>(seed), static_cast<int>(fit.first),
+                 static_cast<int>(fit.second), static_cast<int>(FoldX(wrap, p.x)),
+                 static_cast<int>(FoldY(wrap, p.y)));
         return;
     }
-    Complain(Name, "seed %llu: %s; nothing written%s", static_cast<unsigned long long>(seed),
-             DescribeWrapFit(fit.outcome),
-             fit.outcome == WrapFitOutcome::OutOfReach
-                 ? ": the game's sums put the mean of 500 planets at x 1997.36, y 2005.27, so a rectangle round "
-                   "that point holds them; with fewer --stars and --hide-unused the carriers make the sums"
-                 : "");
+    Complain(
+        Name, "seed %llu: %s; nothing written%s", static_cast<unsigned long long>(seed),
+        DescribeWrapFit(fit.outcome),
+        fit.outcome == WrapFitOutcome::OutOfReach
+            ? ": the game's sums put the mean of 500 planets at x 1997.36, y 2005.27, so a rectangle round "
+              "that point holds them; with fewer --stars and --hide-unused the carriers make the sums"
+            : "");
 }
 
 // A torus without room for its stars at the distance.
 void ComplainTorusNoRoom(const MapRecipe& recipe, int32_t placed, uint64_t seed) {
-    Complain(Name,
-             "room for only %d of the %d planets at --min-distance %d (the way round) with seed %llu; nothing "
-             "written: another seed (--until-stable tries many), fewer --stars or a smaller --min-distance",
-             static_cast<int>(placed), static_cast<int>(recipe.stars), static_cast<int>(recipe.minDistance),
-             static_cast<unsigned long long>(seed));
+    Complain(
+        Name,
+        "room for only %d of the %d planets at --min-distance %d (the way round) with seed %llu; nothing "
+        "written: another seed (--until-stable tries many), fewer --stars or a smaller --min-distance",
+        static_cast<int>(placed), static_cast<int>(recipe.stars), static_cast<int>(recipe.minDistance),
+        static_cast<unsigned long long>(seed));
 }
 
 // What stops the map of one seed, said: -1 when it was made.

@@ -1,13 +1,13 @@
 // The picture of a map as the editor's map view draws it, which render and generate --png write.
 #include "batch/map_picture.h"
 
+#include "mapcheck/sweep.h" // the ship screen: the bands' width
 #include "planets/arith.h"
 #include "planets/map_context.h"
 #include "planets/planets.h"
 #include "platform/bitmap.h"
 #include "platform/graphics.h"
 #include "platform/png.h"
-#include "mapcheck/sweep.h" // the ship screen: the bands' width
 #include "rules/readers.h"
 #include "screen/editor_state.h"
 #include "screen/map_view.h"
@@ -70,7 +70,8 @@ void DrawWrapBands(const MapPicture& view, int32_t maxY) {
         for (int32_t i = -1; i <= 1; ++i)
             for (int32_t j = -1; j <= 1; ++j) {
                 const int32_t x = p.x + i * width, y = p.y + j * height;
-                if ((i == 0 && j == 0) || x < bands.x1 || x >= bands.x2 || y < bands.y1 || y >= bands.y2) continue;
+                if ((i == 0 && j == 0) || x < bands.x1 || x >= bands.x2 || y < bands.y1 || y >= bands.y2)
+                    continue;
                 const int32_t sx = v.X(x), sy = v.Y(y);
                 if (sx >= 0 && sx <= v.s && sy >= 0 && sy <= v.s) PutPixel(sx, sy, WrapBandColour);
             }

@@ -113,13 +113,13 @@ std::string HelpLine(const OptionRow& row) {
     const size_t wrap = text.find("{wrap}");
     if (wrap != std::string::npos) {
         char rule[200];
-        std::snprintf(rule, sizeof rule,
-                      "X1~<=~x~<~X2, Y1~<=~y~<~Y2; each value %d..%d, each side at least %d, the centre within "
-                      "%d..%d, as the readers take it; without a value %d,%d,%d,%d",
-                      static_cast<int>(WrapValueLow), static_cast<int>(WrapValueHigh),
-                      static_cast<int>(WrapLeastSide), static_cast<int>(WrapCentreLow),
-                      static_cast<int>(WrapCentreHigh), static_cast<int>(GameWrap.x1),
-                      static_cast<int>(GameWrap.y1), static_cast<int>(GameWrap.x2), static_cast<int>(GameWrap.y2));
+        std::snprintf(
+            rule, sizeof rule,
+            "X1~<=~x~<~X2, Y1~<=~y~<~Y2; each value %d..%d, each side at least %d, the centre within "
+            "%d..%d, as the readers take it; without a value %d,%d,%d,%d",
+            static_cast<int>(WrapValueLow), static_cast<int>(WrapValueHigh), static_cast<int>(WrapLeastSide),
+            static_cast<int>(WrapCentreLow), static_cast<int>(WrapCentreHigh), static_cast<int>(GameWrap.x1),
+            static_cast<int>(GameWrap.y1), static_cast<int>(GameWrap.x2), static_cast<int>(GameWrap.y2));
         text.replace(wrap, 6, rule);
     }
     return text;
@@ -149,7 +149,8 @@ int ReadOptions(const Command& command, int argc, char** argv, OptionValues& val
             }
             OptionValue& value = values.of[row.id];
             if (row.most > 1 && value.count == row.most) {
-                UsageError(command.name, "--%s is given at most %d times", row.name, static_cast<int>(row.most));
+                UsageError(command.name, "--%s is given at most %d times", row.name,
+                           static_cast<int>(row.most));
                 return MapExitUsage;
             }
             if (!TakeValue(command.name, row, optarg, value)) return MapExitUsage;

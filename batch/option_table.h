@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/homeworlds_search.h" // MaxPlayers: the longest list of values one for each player
 #include "planets/wrap.h"
+#include "rules/homeworlds_search.h" // MaxPlayers: the longest list of values one for each player
 
 struct ShapeRow;
 
@@ -85,15 +85,15 @@ struct Command {
 // The values of the options read, by the rows' ids.
 struct OptionValue {
     bool given;
-    int32_t first, order;        // when it was first and last given: 0 for the command line's first option
-    int32_t number;              // Number; Word: the word's index; PlayerList: how many values
-    uint64_t seed;               // Seed
-    double decimal;              // Decimal
-    const char* text;            // the value as given (the last); nullptr for none (a Wrap without one)
+    int32_t first, order;           // when it was first and last given: 0 for the command line's first option
+    int32_t number;                 // Number; Word: the word's index; PlayerList: how many values
+    uint64_t seed;                  // Seed
+    double decimal;                 // Decimal
+    const char* text;               // the value as given (the last); nullptr for none (a Wrap without one)
     const char* texts[MostRepeats]; // an option given several times: each value, in their order
     int32_t count;                  // and how many times it was given
-    int32_t numbers[MaxPlayers]; // Pair: X, Y; Rectangle: X1, Y1, X2, Y2; PlayerList: the values
-    ::Wrap wrap;                 // Wrap: the rectangle (the game's without a value)
+    int32_t numbers[MaxPlayers];    // Pair: X, Y; Rectangle: X1, Y1, X2, Y2; PlayerList: the values
+    ::Wrap wrap;                    // Wrap: the rectangle (the game's without a value)
 };
 
 constexpr int32_t MostOptions = 32;

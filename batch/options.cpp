@@ -324,16 +324,17 @@ bool ParseWrap(const char* command, const char* text, Wrap& wrap) {
     const WrapFault fault = numbers ? CheckWrapRectangle(wrap) : WrapFault::Value;
     if (fault == WrapFault::None) return true;
     // What a reader would do with it, then the rule.
-    const char* why = !numbers                     ? "four whole numbers are needed"
-                      : fault == WrapFault::Value  ? "the host kit stops on a value outside 0..10000"
-                      : fault == WrapFault::Side   ? "the C++ client replaces a side under 500 by its default"
-                                                   : "the C++ client puts a centre outside 500..4000 back to 2000";
+    const char* why = !numbers                    ? "four whole numbers are needed"
+                      : fault == WrapFault::Value ? "the host kit stops on a value outside 0..10000"
+                      : fault == WrapFault::Side
+                          ? "the C++ client replaces a side under 500 by its default"
+                          : "the C++ client puts a centre outside 500..4000 back to 2000";
     UsageError(command,
                "--wrap=%s: %s; --wrap takes X1,Y1,X2,Y2 as the readers take them: each %d..%d, X2 - X1 and "
                "Y2 - Y1 at least %d, the centre (X1 + X2) / 2, (Y1 + Y2) / 2 within %d..%d",
-               text == nullptr ? "" : text, why, static_cast<int>(WrapValueLow), static_cast<int>(WrapValueHigh),
-               static_cast<int>(WrapLeastSide), static_cast<int>(WrapCentreLow),
-               static_cast<int>(WrapCentreHigh));
+               text == nullptr ? "" : text, why, static_cast<int>(WrapValueLow),
+               static_cast<int>(WrapValueHigh), static_cast<int>(WrapLeastSide),
+               static_cast<int>(WrapCentreLow), static_cast<int>(WrapCentreHigh));
     return false;
 }
 

@@ -18,7 +18,21 @@ const char* const Name = "render";
 // The adapters whose screens render draws, as the editor's --driver names them.
 const char* const Adapters[] = {"cga", "ega", "vga", "herc", "att", "pc3270", nullptr};
 
-enum Option : int32_t { Output, Zoom, Center, Axes, Grid, NoGrid, Ids, NoIds, Driver, Scale, WrapAround, Force, Help };
+enum Option : int32_t {
+    Output,
+    Zoom,
+    Center,
+    Axes,
+    Grid,
+    NoGrid,
+    Ids,
+    NoIds,
+    Driver,
+    Scale,
+    WrapAround,
+    Force,
+    Help
+};
 constexpr OptionRow Options[] = {
     {Output, "output", 'o', ValueKind::File, 0, 0, "PNG", "the picture to write; '-' is standard output",
      Usage::Required},
@@ -41,7 +55,8 @@ constexpr OptionRow Options[] = {
      "every pixel as a K x K block, K {range} (default 1)"},
     {WrapAround, "wrap", 0, ValueKind::Wrap, 0, 0, "X1,Y1,X2,Y2",
      "a wrap-around game on the rectangle {wrap}: the rectangle drawn in cyan, a band beyond each edge (330 "
-     "left and right, 290 above and below, its outer edge dotted) with the planets of the other side in light "
+     "left and right, 290 above and below, its outer edge dotted) with the planets of the other side in "
+     "light "
      "grey, on every --driver (each draws the screen's 16 colours); without --zoom and --center the view "
      "holds the rectangle and its bands"},
     {Force, "force", 'f', ValueKind::None, 0, 0, "", "replace PNG where it exists"},

@@ -1,4 +1,5 @@
-// The conversions, the 16-bit store, the floor modulo and the integer power that every part of the map arithmetic uses.
+// The conversions, the 16-bit store, the floor modulo and the integer power that every part of the map
+// arithmetic uses.
 #pragma once
 #include <cmath>
 #include <cstdint>

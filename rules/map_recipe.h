@@ -37,8 +37,8 @@ MapRecipe RecipeOf(const EditorState& state, int32_t stars);
 
 enum class RecipeOutcome : int32_t {
     Made,
-    NoRoom,  // a picture or a torus without room for the stars with this seed (placed: those that had)
-    NoFit,   // a wrap-around map that could not be fitted into the rectangle (fit says why)
+    NoRoom, // a picture or a torus without room for the stars with this seed (placed: those that had)
+    NoFit,  // a wrap-around map that could not be fitted into the rectangle (fit says why)
 };
 struct MadeMap {
     RecipeOutcome outcome;

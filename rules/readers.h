@@ -6,8 +6,8 @@
 
 #include "planets/checksum.h"
 #include "planets/planets.h"
-#include "rules/ship_screens.h"
 #include "planets/wrap.h"
+#include "rules/ship_screens.h"
 
 // The readers of a planet file that the game comes with. Their rules are the rows of ReaderRules;
 // every count, report line, JSON field and help line reads them there.

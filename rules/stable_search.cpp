@@ -81,7 +81,8 @@ template <typename Number> void LowerTo(std::atomic<Number>& value, Number candi
 
 // One try in the current map context, reported as it ends.
 TriedSeed Try(Search& s, Worker& w, int32_t t) {
-    TriedSeed tried{s.first + static_cast<uint64_t>(t), t + 1, TryOutcome::Unstable, 0, 0, WrapFitOutcome::Fitted};
+    TriedSeed tried{
+        s.first + static_cast<uint64_t>(t), t + 1, TryOutcome::Unstable, 0, 0, WrapFitOutcome::Fitted};
     const MadeMap made = MakeRecipeMap(*s.recipe, tried.seed);
     tried.placed = made.placed;
     if (made.outcome == RecipeOutcome::NoRoom) {

@@ -16,9 +16,9 @@ enum class WrapFitOutcome : int32_t {
 
 struct WrapFit {
     WrapFitOutcome outcome;
-    int32_t planets;       // the planets in use
-    int32_t folded;        // those that were outside the rectangle
-    int32_t first, second; // Doubled: two entries on one position after the fold, else 0
+    int32_t planets;        // the planets in use
+    int32_t folded;         // those that were outside the rectangle
+    int32_t first, second;  // Doubled: two entries on one position after the fold, else 0
     int32_t shiftX, shiftY; // the translation modulo the rectangle
     int32_t restX, restY;   // the remainder: one unit on each of |rest| planets
 };
