@@ -692,7 +692,8 @@ void PrintHelp(std::FILE* out) {
                  "letter case; blanks, '-' and '_' are alike and brackets and points may be\n"
                  "left out, so \"rings (equal dist.)\", rings-equal-dist and RINGS_EQUAL_DIST are\n"
                  "one shape; the name before its bracket is enough where no other shape shares\n"
-                 "it (square; not rings).\n"
+                 "it (square; not rings). kosmiq-map's own shapes, picture and torus, go by\n"
+                 "their names alone (below).\n"
                  "\n",
                  static_cast<int>(MenuShapeCount()));
     std::fputs("options:\n", out);
@@ -726,8 +727,17 @@ void PrintHelp(std::FILE* out) {
                     [](const OptionRow& row) { return OwnOption(row) && row.takenBy == IsPicture; });
     std::fputs(PictureRefusals, out);
     std::fputs("\n"
-               "exit status: 0 written; 1 no stable map in K tries, a picture refused, a file\n"
-               "that exists, or a file not written (the reason on stderr); 2 usage.\n",
+               "generate torus spreads the planets in use evenly over a wrap-around game's\n"
+               "rectangle (--wrap, the game's 1000,1000,3000,3000 unless one is given), every\n"
+               "two at least --min-distance apart the way round, so that the bands along the\n"
+               "seam are as full as the middle; then the unused entries are parked, the sums\n"
+               "brought back inside the rectangle and the numbers shuffled. With 500 stars the\n"
+               "game's sums need a rectangle round x 1997, y 2005; with fewer, --hide-unused\n"
+               "lets the carriers make them.\n"
+               "\n"
+               "exit status: 0 written; 1 no stable map in K tries, a picture refused, no room\n"
+               "or no fit in the wrap rectangle, a configuration line refused, a file that\n"
+               "exists, or a file not written (the reason on stderr); 2 usage.\n",
                out);
 }
 
