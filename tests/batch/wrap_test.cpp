@@ -218,6 +218,39 @@ TEST(WrapFold, AMapInsideTheRectangleIsLeftAsItIs) {
     EXPECT_GT(compared, 0);
 }
 
+// The picture is fitted into the rectangle (a square picture fills its height), or into --rect.
+TEST(WrapFold, APictureIsFittedIntoTheRectangleUnlessARectIsGiven) {
+    TempDir dir;
+    PutFile(dir / "grey.pgm", "P2\n2 2\n255\n200 200\n200 200\n");
+    const Wrap wide{true, 0, 0, 4200, 1200};
+    const std::vector<std::string> base{"generate", "picture", "--image",         "grey.pgm",
+                                        "--stars",  "300",     "--hide-unused",   "--seed",
+                                        "5",        "--force", WrapArgument(wide)};
+    struct Case {
+        const char* rect; // nullptr: none
+        int32_t side;     // of the square the picture fills
+    } cases[] = {{nullptr, 1200}, {"1800,200,2200,600", 400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rect == nullptr ? "the rectangle's" : c.rect);
+        std::vector<std::string> args = base;
+        args.insert(args.end(), {"-o", "p.dat"});
+        if (c.rect != nullptr) args.insert(args.end(), {"--rect", c.rect});
+        const ProgramRun run = RunMap(args, dir.path);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<Point> all = Records(dir / "p.dat");
+        ExpectFitted(all, wide, 300, 1);
+        // The extent of the planets: the square's sides (the field's 2000 had it not been fitted), the
+        // whole moved by the shift to the sums alone.
+        Point low{INT32_MAX, INT32_MAX}, high{INT32_MIN, INT32_MIN};
+        for (const Point& p : InsideOf(all, wide)) {
+            low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+        }
+        EXPECT_NEAR(high.x - low.x, c.side, 20);
+        EXPECT_NEAR(high.y - low.y, c.side, 20);
+    }
+}
+
 // A picture of two bright stripes at the rectangle's left and right edges: 30 planets in each, a
 // screen apart on the flat map and within one screen across the seam. --until-stable takes it flat
 // and refuses it with --wrap, as check does.
