@@ -54,11 +54,10 @@ constexpr OptionRow Options[] = {
     {Scale, "scale", 0, ValueKind::Number, 1, MaxScale, "K",
      "every pixel as a K x K block, K {range} (default 1)"},
     {WrapAround, "wrap", 0, ValueKind::Wrap, 0, 0, "X1,Y1,X2,Y2",
-     "a wrap-around game on the rectangle {wrap}: the rectangle drawn in cyan, a band beyond each edge (330 "
-     "left and right, 290 above and below, its outer edge dotted) with the planets of the other side in "
-     "light "
-     "grey, on every --driver (each draws the screen's 16 colours); without --zoom and --center the view "
-     "holds the rectangle and its bands"},
+     "a wrap-around game on the rectangle {wrap}. The rectangle is drawn in cyan, with a band beyond each "
+     "edge (330 left and right, 290 above and below, its outer edge dotted) that shows the planets of the "
+     "other side in light grey, on every --driver (each draws the screen's 16 colours); without --zoom and "
+     "--center the view holds the rectangle and its bands"},
     {Force, "force", 'f', ValueKind::None, 0, 0, "", "replace PNG where it exists"},
     {Help, "help", 'h', ValueKind::Help, 0, 0, "", "this help", Usage::Hidden},
 };

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "generators/shapes.h"
 #include "planets/map_context.h"
 #include "program.h"
 #include "rules/hide_plan.h"
@@ -646,17 +647,27 @@ TEST(WrapOption, EveryCommandTakesTheSameRectangles) {
         {"--wrap=1,2,3,4,", numbers},
         {"--wrap=a,b,c,d", numbers},
     };
-    // Each command with the arguments it needs besides --wrap.
-    const std::vector<std::vector<std::string>> commands = {
-        {"check", "map.dat"},
-        {"homeworlds", "map.dat"},
-        {"render", "map.dat", "-o", "map.png", "--force"},
-        {"generate", "square", "-o", "square.dat", "--force"},
-        {"generate", "torus", "-o", "torus.dat", "--force"},
+    // Each command with the arguments it needs besides --wrap, and the file it writes ("" for none):
+    // every shape of generate.
+    PutFile(dir / "grey.pgm", "P2\n2 2\n255\n200 200\n200 200\n");
+    struct Command {
+        std::vector<std::string> args;
+        std::string output;
     };
+    std::vector<Command> commands = {
+        {{"check", "map.dat"}, ""},
+        {{"homeworlds", "map.dat", "--seed", "1"}, ""},
+        {{"render", "map.dat", "-o", "map.png", "--force"}, "map.png"},
+    };
+    for (const ShapeRow& shape : AllShapes()) {
+        Command generate{{"generate", shape.name, "--seed", "1", "-o", "shape.dat", "--force"}, "shape.dat"};
+        if (shape.source == ShapeSource::Image)
+            generate.args.insert(generate.args.end(), {"--image", "grey.pgm"});
+        commands.push_back(generate);
+    }
     for (const Case& c : cases) {
-        for (std::vector<std::string> args : commands) {
-            const std::string command = args[0];
+        for (const Command& command : commands) {
+            std::vector<std::string> args = command.args;
             args.push_back(c.wrap);
             SCOPED_TRACE(testing::Message() << args[0] << " " << args[1] << " " << c.wrap);
             const ProgramRun run = RunMap(args, dir.path);
@@ -668,7 +679,22 @@ TEST(WrapOption, EveryCommandTakesTheSameRectangles) {
             EXPECT_EQ(run.status, 2);
             const std::string first = run.err.substr(0, run.err.find('\n') + 1);
             const char* given = std::strchr(c.wrap, '=') + 1;
-            EXPECT_EQ(first, "kosmiq-map " + command + ": --wrap=" + given + ": " + c.why + rule);
+            EXPECT_EQ(first, "kosmiq-map " + args[0] + ": --wrap=" + given + ": " + c.why + rule);
+        }
+    }
+    // Without a value, the game's rectangle: the same report, the same file.
+    for (const Command& command : commands) {
+        SCOPED_TRACE(testing::Message() << command.args[0] << " " << command.args[1]);
+        std::vector<std::string> bare = command.args, game = command.args;
+        bare.push_back("--wrap");
+        game.push_back("--wrap=1000,1000,3000,3000");
+        const ProgramRun one = RunMap(bare, dir.path);
+        const std::string written = command.output.empty() ? "" : FileBytes(dir / command.output);
+        const ProgramRun other = RunMap(game, dir.path);
+        EXPECT_EQ(one.status, other.status);
+        EXPECT_EQ(one.out, other.out);
+        if (!command.output.empty() && one.status == 0) {
+            EXPECT_EQ(FileBytes(dir / command.output), written);
         }
     }
 }
