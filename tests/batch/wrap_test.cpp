@@ -106,6 +106,8 @@ TEST(WrapTorus, SpreadsEvenlyAcrossTheSeamAndIsStableThere) {
         {100, GameWrap, 140, true},
         {300, GameWrap, 81, true},
         {500, GameWrap, 63, false},
+        // Too few unused entries for a carrier: the fit makes the sums exact, and hiding moves nothing.
+        {497, GameWrap, 63, true},
         // A rectangle over the lines x = 0, x = 4000 and y = 0.
         {300, {true, 0, 0, 4200, 1200}, 91, true},
     };
