@@ -137,7 +137,8 @@ constexpr OptionRow Options[] = {
      Usage::Within},
     {HideUnused, "hide-unused", 0, ValueKind::None, 0, 0, "",
      "put the unused entries where no reader shows them on the map (as 'kosmiq-map hide': at (0, 0) but the "
-     "fewest carriers of the sums, which the host kit alone shows, far off the map), before the stability "
+     "fewest carriers of the sums, which the host kit alone shows, far off the map, on a flat map only: in a "
+     "wrap-around game they lie outside the rectangle), before the stability "
      "test; without it the parked column at x = 4000 of a map under 500 stars is seen by the game and crowds "
      "one ship screen"},
     {Quiet, "quiet", 'q', ValueKind::None, 0, 0, "", "nothing on stderr but errors, not even the seed"},
