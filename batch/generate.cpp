@@ -19,6 +19,7 @@
 #include "files/text_table.h"
 #include "generators/shapes.h"
 #include "generators/torus.h"
+#include "planets/checksum.h"
 #include "planets/map_context.h"
 #include "rules/hide_plan.h"
 #include "rules/map_recipe.h"
@@ -399,7 +400,7 @@ void SayConfigurations(const Request& r, ConfigFile* configs) {
 }
 
 // Why a map of the seed could not be made for the wrap-around game, said.
-void ComplainNoFit(uint64_t seed, const WrapFit& fit, const Wrap& wrap) {
+void ComplainNoFit(uint64_t seed, const WrapFit& fit, const Wrap& wrap, bool carriers) {
     if (fit.outcome == WrapFitOutcome::Doubled) {
         const Planet& p = CurrentMap().PlanetTable[fit.first];
         Complain(Name,
@@ -408,6 +409,19 @@ void ComplainNoFit(uint64_t seed, const WrapFit& fit, const Wrap& wrap) {
                  static_cast<unsigned long long>(seed), static_cast<int>(fit.first),
                  static_cast<int>(fit.second), static_cast<int>(FoldX(wrap, p.x)),
                  static_cast<int>(FoldY(wrap, p.y)));
+        return;
+    }
+    if (fit.outcome == WrapFitOutcome::OutOfReach && carriers) {
+        // Each carrier adds to both sums: one number of carriers has to make up what the planets miss
+        // of the x sum and of the y sum.
+        Complain(
+            Name,
+            "seed %llu: no translation within the wrap rectangle leaves the coordinate sums where the "
+            "carriers can make them up (each carrier adds %d..%d to both sums at once, so what the planets "
+            "miss of the x sum and of the y sum may differ by a factor of about 3.6); nothing written: a "
+            "rectangle centred nearer x 1997, y 2005, or other --stars",
+            static_cast<unsigned long long>(seed), static_cast<int>(CarrierLow),
+            static_cast<int>(CarrierHigh));
         return;
     }
     Complain(
@@ -441,7 +455,7 @@ int ComplainNotMade(const Request& r, const PicturePlan& plan, const MadeMap& ma
             ComplainNoRoom(Name, plan, r.recipe.stars, made.placed, seed);
         return MapExitFinding;
     case RecipeOutcome::NoFit:
-        ComplainNoFit(seed, made.fit, RecipeWrap(r.recipe));
+        ComplainNoFit(seed, made.fit, RecipeWrap(r.recipe), r.recipe.carriers);
         return MapExitFinding;
     }
     return MapExitFinding;
@@ -734,7 +748,8 @@ void PrintHelp(std::FILE* out) {
                "seam are as full as the middle; then the unused entries are parked, the sums\n"
                "brought back inside the rectangle and the numbers shuffled. With 500 stars the\n"
                "game's sums need a rectangle round x 1997, y 2005; with fewer, --hide-unused\n"
-               "lets the carriers make them.\n"
+               "lets the carriers make them (each adds to both sums, so the rectangle's centre\n"
+               "stays near the diagonal through 2000,2000).\n"
                "\n"
                "exit status: 0 written; 1 no stable map in K tries, a picture refused, no room\n"
                "or no fit in the wrap rectangle, a configuration line refused, a file that\n"

@@ -152,6 +152,31 @@ TEST(WrapTorus, ADistanceThatCannotBeKeptNamesTheCountThatFits) {
     ExpectFitted(Records(dir / "t.dat"), GameWrap, fits, 200);
 }
 
+// Sums that no translation brings within reach are refused, saying what the sums need.
+TEST(WrapTorus, SumsOutOfReachAreRefusedWithWhatTheyNeed) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        const char* why;
+    } cases[] = {
+        // 500 planets round 1000,1000: the game's sums put their mean at 1997.36, 2005.27.
+        {{"--wrap=500,500,1500,1500"}, "the game's sums put the mean of 500 planets at x 1997.36, y 2005.27"},
+        // Round 2100,600: what the planets miss of the x sum is far less than of the y sum, and each
+        // carrier adds to both.
+        {{"--wrap=0,0,4200,1200", "--stars", "400", "--hide-unused"},
+         "where the carriers can make them up (each carrier adds 9001..32767 to both sums at once"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<std::string> args{"generate", "torus", "--seed", "1", "-o", "t.dat"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramRun run = RunMap(args, dir.path);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
+        EXPECT_FALSE(PathExists(dir / "t.dat"));
+    }
+}
+
 // Every editor shape folded into a rectangle far smaller than it: every planet in use inside, none
 // doubled (a fold onto another is an error naming both), the sums the game's.
 TEST(WrapFold, EveryShapeFoldsIntoASmallRectangle) {
