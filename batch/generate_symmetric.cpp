@@ -91,26 +91,10 @@ SymmetricMap BuildWithSeed(const SymmetricRequest& request, uint64_t seed) {
 
 } // namespace
 
-int CheckSymmetricAsk(const char* command, const SymmetricAsk& ask, int32_t configsGiven) {
-    if (configsGiven > SymmetricConfigs)
-        return UsageError(command, "--config takes at most %d files: the host's and the master program's own",
-                          static_cast<int>(SymmetricConfigs));
+int CheckSymmetricAsk(const char* command, const SymmetricAsk& ask) {
     if (ask.raceCount > 0 && ask.raceCount != ask.players)
         return UsageError(command, "--races names %d %s for --players %d", ask.raceCount,
                           Plural(ask.raceCount, "race", "races"), ask.players);
-    for (int32_t k = 0; k < ask.configCount; ++k) {
-        const int checked = CheckConfigName(command, ask.configs[k]);
-        if (checked >= 0) return checked;
-    }
-    return -1;
-}
-
-int TakeSymmetricFiles(const char* command, const SymmetricAsk& ask, CommandFiles& files, SymmetricRun& run) {
-    run.configCount = ask.configCount;
-    for (int32_t k = 0; k < ask.configCount; ++k) {
-        const int taken = TakeConfigFile(command, files, ask.configs[k], run.configs[k]);
-        if (taken >= 0) return taken;
-    }
     return -1;
 }
 
@@ -136,8 +120,10 @@ bool PrepareSymmetric(const char* command, const SymmetricAsk& ask, uint64_t see
         ::Complain(command, "--stars %d rounded down to %d, a multiple of the %d players", request.stars,
                    planets, n);
     request.stars = planets;
-    // The configuration files' sections are looked at before the map is made: the block's section and
-    // keys, all a refusal depends on, are known from the players, races and master.
+    return true;
+}
+
+void StartSymmetric(const SymmetricAsk& ask, SymmetricRun& run) {
     HomeworldsFindings& f = run.findings;
     f.players = ask.players;
     for (int32_t j = 0; j < f.players; ++j)
@@ -145,20 +131,13 @@ bool PrepareSymmetric(const char* command, const SymmetricAsk& ask, uint64_t see
     f.master = ask.master;
     f.wrap = NoWrap;
     f.source = Source::Assign;
-    for (int32_t k = 0; k < run.configCount; ++k)
-        if (!ReadConfigFile(command, run.configs[k])) return false;
-    for (int32_t k = 0; k < run.configCount; ++k)
-        if (!CheckConfigEdits(command, run.configs[k],
-                              SymmetricConfigEdits(f, run.configs, run.configCount, k)))
-            return false;
-    return true;
 }
 
 void ComplainSymmetric(const char* command, const SymmetricRequest& request, uint64_t seed) {
     Complain(command, request, BuildWithSeed(request, seed), seed);
 }
 
-bool FinishSymmetric(const char* command, uint64_t seed, const char* file, bool quiet, SymmetricRun& run) {
+bool FinishSymmetric(const char* command, uint64_t seed, const char* file, SymmetricRun& run) {
     HomeworldsFindings& f = run.findings;
     f.file = file;
     f.seed = seed;
@@ -168,29 +147,16 @@ bool FinishSymmetric(const char* command, uint64_t seed, const char* file, bool 
     int32_t assigned[SymmetricMostPlayers];
     SymmetricHomeworldEntries(map, assigned);
     int32_t missing = 0;
-    if (PlaceHomeworlds({0, 0, 0, assigned}, f, missing) != PlacementOutcome::Placed) {
-        ::Complain(
-            command,
-            "seed %llu: a homeworld of the construction is no planet in use of the map; nothing written",
-            static_cast<unsigned long long>(seed));
-        return false;
-    }
-    for (int32_t k = 0; k < run.configCount; ++k) {
-        if (!EditConfigFile(command, run.configs[k], SymmetricConfigEdits(f, run.configs, run.configCount, k),
-                            false, run.edited[k], quiet))
-            return false;
-        run.configs[k].file->data = run.edited[k].data();
-        run.configs[k].file->size = static_cast<int32_t>(run.edited[k].size());
-    }
-    return true;
+    if (PlaceHomeworlds({0, 0, 0, assigned}, f, missing) == PlacementOutcome::Placed) return true;
+    ::Complain(command,
+               "seed %llu: a homeworld of the construction is no planet in use of the map; nothing written",
+               static_cast<unsigned long long>(seed));
+    return false;
 }
 
-std::vector<ConfigEdit> SymmetricConfigEdits(const HomeworldsFindings& f, const ConfigOutput* configs,
-                                             int32_t count, int32_t k) {
-    bool masterFileToo = false;
-    for (int32_t j = 0; j < count; ++j)
-        masterFileToo = masterFileToo || (j != k && !IsHostFile(configs[j].file->path, configs[j].bytes));
-    return HomeworldsEditsFor(BlockOf(f), configs[k].file->path, configs[k].bytes, masterFileToo);
+std::vector<ConfigEdit> SymmetricEditsOf(const SymmetricRun& run, const char* path, const std::string& bytes,
+                                         bool masterFileToo) {
+    return HomeworldsEditsFor(BlockOf(run.findings), path, bytes, masterFileToo);
 }
 
 bool DrawSymmetricPicture(const SymmetricRun& run, std::vector<uint8_t>& png) {

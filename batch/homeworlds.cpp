@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "batch/commands.h"
+#include "batch/config_files.h"
 #include "batch/homeworlds_report.h"
 #include "batch/map_input.h"
-#include "batch/master_config.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
 #include "files/planet_file.h"
 #include "planets/map_context.h"
+#include "platform/input_file.h"
 #include "rules/homeworlds.h"
 #include "rules/readers.h"
 #include "rules/stable_search.h"
@@ -28,6 +29,8 @@ constexpr int32_t DefaultPlayers = MaxPlayers;
 constexpr int32_t GreatestMinDistance = 6000; // beyond the field's diagonal
 constexpr int32_t GreatestCircle = 1000;      // the master program's largest radius
 
+const char* const MasterWords[] = {"pmaster", "amaster", nullptr}; // in the order of Master
+const char* const RaceNumbers[] = {"race numbers", nullptr};
 const char* const PlanetNumbers[] = {"planet numbers", nullptr};
 
 enum Option : int32_t {
@@ -57,8 +60,8 @@ constexpr OptionRow Options[] = {
     {Seed, "seed", 0, ValueKind::Seed, 0, 0, "S",
      "the seed of the search's pick, and of the circle's starting angle (default: drawn at random)"},
     {WrapAround, "wrap", 0, ValueKind::Wrap, 0, 0, "X1,Y1,X2,Y2",
-     "a wrap-around game: distances across the edges of the rectangle (default 1000,1000,3000,3000; at least "
-     "a ship screen, 330 by 290, as for check); planets outside it are not in the game"},
+     "a wrap-around game: distances across the edges of the rectangle ({wrap}); planets outside it are not "
+     "in the game"},
     {MasterProgram, "master", 0, ValueKind::Word, 0, 0, "pmaster|amaster",
      "the block for pmaster (% PMASTER, default) or amaster (%AMASTER)", Usage::Optional, MasterWords},
     {MinDistance, "min-distance", 0, ValueKind::Number, 1, GreatestMinDistance, "D",
@@ -162,7 +165,15 @@ int CheckCombination(const Request& o) {
                           o.raceCount > 0 ? "races (--races)" : "players (--players)");
     if (o.dryRun && o.config == nullptr)
         return UsageError(Name, "--dry-run shows what --config would change: give --config FILE");
-    return CheckConfigName(Name, o.config);
+    return o.config != nullptr ? CheckConfigName(Name, o.config) : -1;
+}
+
+// The block put into the configuration file's bytes: the edited bytes for the output, and a line on
+// stderr saying where each key went. False after the message (the file left as it was).
+bool EditConfigurationFile(const HomeworldsFindings& f, const CommandFile& file, bool exists,
+                           const std::string& bytes, bool dryRun, bool say, std::string& edited) {
+    const std::vector<ConfigEdit> edits{EditOf(BlockOf(f), IsHostFile(file.path, bytes))};
+    return ApplyConfigEdits(Name, file, exists, bytes, edits, say, dryRun, edited);
 }
 
 // The placement: the search's, the host's own list, or the master program's circle, with what the host is
@@ -202,7 +213,8 @@ int Place(const Request& o, HomeworldsFindings& f) {
 struct RunFiles {
     CommandFiles files{};
     CommandFile* picture = nullptr;
-    ConfigOutput config;
+    CommandFile* config = nullptr;
+    bool configExists = false;
 };
 
 // -1 to go on, else the exit status.
@@ -212,12 +224,20 @@ int TakeFiles(const Request& o, const char* file, RunFiles& run) {
     if (o.json && IsStandardStream(o.png))
         return UsageError(Name, "--json and --png - both write to standard output");
     if (AddInput(Name, files, "FILE", file) == nullptr) return files.refused;
+    if (o.config != nullptr) {
+        char path[CommandPathSize];
+        if (!ResolveName(Name, o.config, path, sizeof path)) return MapExitFinding;
+        run.configExists = FileExists(path);
+        if (run.configExists && AddInput(Name, files, "--config", o.config) == nullptr) return files.refused;
+    }
     if (o.png != nullptr &&
         (run.picture = AddOutput(Name, files, "--png", o.png, OutputKind::Picture)) == nullptr)
         return files.refused;
     if (o.config != nullptr) {
-        const int config = TakeConfigFile(Name, files, o.config, run.config);
-        if (config >= 0) return config;
+        // Text, as a text table is: nothing keeps it from a terminal.
+        if ((run.config = AddOutput(Name, files, "--config", o.config, OutputKind::TextTable)) == nullptr)
+            return files.refused;
+        run.config->inPlace = run.configExists;
     }
     const int checked = CheckOutputs(Name, files);
     if (checked >= 0) return checked;
@@ -255,22 +275,20 @@ int ReadSites(const RunFiles& run, HomeworldsFindings& f) {
     return MapExitFinding;
 }
 
-// The edits of the configuration file: the block into its master's section.
-std::vector<ConfigEdit> EditsOf(const RunFiles& run, const HomeworldsFindings& f) {
-    return HomeworldsEditsFor(BlockOf(f), run.config.file->path, run.config.bytes, false);
-}
-
 // The configuration file read, and its section looked at, before the search (the block's values are not
 // known yet; its section and keys are all that a refusal depends on). False after the message.
-bool ReadConfigurationFirst(RunFiles& run, const HomeworldsFindings& f) {
-    if (!ReadConfigFile(Name, run.config)) return false;
-    return run.config.file == nullptr || CheckConfigEdits(Name, run.config, EditsOf(run, f));
+bool ReadConfigurationFirst(const RunFiles& run, const HomeworldsFindings& f, std::string& bytes) {
+    if (run.config == nullptr) return true;
+    if (!ReadConfigurationFile(Name, *run.config, run.configExists, bytes)) return false;
+    std::string edited;
+    return EditConfigurationFile(f, *run.config, run.configExists, bytes, false, false, edited);
 }
 
 // The report or the JSON object, then the picture and the configuration file written as one.
-int Output(const Request& o, RunFiles& run, const HomeworldsFindings& f) {
+int Output(const Request& o, RunFiles& run, const HomeworldsFindings& f, const std::string& configBytes) {
     std::string edited;
-    if (run.config.file != nullptr && !EditConfigFile(Name, run.config, EditsOf(run, f), o.dryRun, edited))
+    if (run.config != nullptr &&
+        !EditConfigurationFile(f, *run.config, run.configExists, configBytes, o.dryRun, true, edited))
         return MapExitFinding;
     if (o.json)
         PrintHomeworldsJson(f);
@@ -287,9 +305,9 @@ int Output(const Request& o, RunFiles& run, const HomeworldsFindings& f) {
         run.picture->data = png.data();
         run.picture->size = static_cast<int32_t>(png.size());
     }
-    if (run.config.file != nullptr) {
-        run.config.file->data = edited.data();
-        run.config.file->size = static_cast<int32_t>(edited.size());
+    if (run.config != nullptr) {
+        run.config->data = edited.data();
+        run.config->size = static_cast<int32_t>(edited.size());
     }
     return WriteOutputs(Name, run.files) ? MapExitOk : MapExitFinding;
 }
@@ -310,7 +328,8 @@ int Run(int argc, char** argv) {
     if (taken >= 0) return taken;
     const int sites = ReadSites(run, f);
     if (sites >= 0) return sites;
-    if (!ReadConfigurationFirst(run, f)) return MapExitFinding;
+    std::string configBytes;
+    if (!ReadConfigurationFirst(run, f, configBytes)) return MapExitFinding;
     // The seed the host keeps: drawn at random unless given, and said, so that the run can be repeated.
     f.seed = o.haveSeed ? o.seed : DrawSeed();
     const int placed = Place(o, f);
@@ -318,7 +337,7 @@ int Run(int argc, char** argv) {
     if (!o.haveSeed && f.source != Source::Assign)
         std::fprintf(stderr, "seed %llu\n", static_cast<unsigned long long>(f.seed));
     f.fairest = FindFairestCircle(f.sites, f.count, f.players, f.wrap, f.placement.least2);
-    return Output(o, run, f);
+    return Output(o, run, f, configBytes);
 }
 
 void PrintHelp(std::FILE* out) {

@@ -133,12 +133,24 @@ std::string UsageForm(const OptionRow& row) {
     return form;
 }
 
-// The row's help line with {range} as "low..high".
+// The row's help line with {range} as "low..high" and {wrap} as the rectangles every --wrap takes.
 std::string HelpLine(const OptionRow& row) {
     std::string text = row.help;
     const size_t at = text.find("{range}");
     if (at != std::string::npos)
         text.replace(at, 7, std::to_string(row.low) + ".." + std::to_string(row.high));
+    const size_t wrap = text.find("{wrap}");
+    if (wrap != std::string::npos) {
+        char rule[200];
+        std::snprintf(
+            rule, sizeof rule,
+            "X1~<=~x~<~X2, Y1~<=~y~<~Y2; each value %d..%d, each side at least %d, the centre within "
+            "%d..%d, as the readers take it; without a value %d,%d,%d,%d",
+            static_cast<int>(WrapValueLow), static_cast<int>(WrapValueHigh), static_cast<int>(WrapLeastSide),
+            static_cast<int>(WrapCentreLow), static_cast<int>(WrapCentreHigh), static_cast<int>(GameWrap.x1),
+            static_cast<int>(GameWrap.y1), static_cast<int>(GameWrap.x2), static_cast<int>(GameWrap.y2));
+        text.replace(wrap, 6, rule);
+    }
     return text;
 }
 
@@ -165,10 +177,15 @@ int ReadOptions(const Command& command, int argc, char** argv, OptionValues& val
                 return MapExitOk;
             }
             OptionValue& value = values.of[row.id];
+            if (row.most > 1 && value.count == row.most) {
+                UsageError(command.name, "--%s is given at most %d times", row.name,
+                           static_cast<int>(row.most));
+                return MapExitUsage;
+            }
             if (!TakeValue(command.name, row, optarg, value)) return MapExitUsage;
+            if (value.count < MostRepeats) value.texts[value.count] = optarg;
+            ++value.count;
             if (!value.given) value.first = values.read;
-            if (value.times < 2) value.texts[value.times] = optarg;
-            ++value.times;
             value.given = true;
             value.order = values.read++;
         }

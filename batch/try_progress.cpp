@@ -47,6 +47,9 @@ void WriteLine(const TryDisplay& d, const TriedSeed& t) {
         std::fprintf(d.out, "%s %d of %d: seed %llu: the unused entries cannot be hidden\n", lead, n, d.tries,
                      seed);
         break;
+    case TryOutcome::NoFit:
+        std::fprintf(d.out, "%s %d of %d: seed %llu: %s\n", lead, n, d.tries, seed, DescribeWrapFit(t.fit));
+        break;
     }
 }
 
