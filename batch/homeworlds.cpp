@@ -21,6 +21,7 @@
 #include "batch/options.h"
 #include "batch/outputs.h"
 #include "batch/stable_search.h"
+#include "batch/try_progress.h"
 #include "files/planet_file.h"
 #include "planets/map_context.h"
 #include "platform/input_file.h"
@@ -330,6 +331,32 @@ bool EditConfigurationFile(const Findings& f, const CommandFile& file, bool exis
     return true;
 }
 
+// The search, with its line on a terminal (none in a script). A quit signal stops it (stoppedBy the
+// signal), and the program's entry then ends by the signal.
+SearchResult RunSearch(SearchRequest request, int& stoppedBy) {
+    CountDisplay display;
+    StartCountDisplay(display, TryDisplayStyleFor(stderr, false, false), stderr, "kosmiq-map homeworlds",
+                      "starts");
+    const SearchProgress progress{[](void* context, int32_t done, int32_t of) {
+                                      ShowCount(*static_cast<CountDisplay*>(context), done, of);
+                                      return HeldQuitSignal() != 0;
+                                  },
+                                  &display};
+    request.progress = &progress;
+    struct Holding {
+        Holding() { HoldQuitSignals(true); }
+        ~Holding() { HoldQuitSignals(false); }
+    };
+    SearchResult result;
+    {
+        const Holding holding;
+        result = SearchHomeworlds(request);
+    }
+    EndCountDisplay(display);
+    stoppedBy = result.placement.players == 0 ? HeldQuitSignal() : 0;
+    return result;
+}
+
 // The placement: the search's, the host's own list, or the master program's circle; -1 to go on, else
 // the exit status.
 int Place(const Options& o, Findings& f) {
@@ -342,7 +369,12 @@ int Place(const Options& o, Findings& f) {
         SearchRequest request{f.sites, f.count, f.players, SquaredThreshold(f.asked), f.wrap, f.seed};
         request.effort = f.effort;
         request.jobs = o.jobs > 0 ? o.jobs : ProcessorsToRunOn();
-        const SearchResult result = SearchHomeworlds(request);
+        int stoppedBy = 0;
+        const SearchResult result = RunSearch(request, stoppedBy);
+        if (stoppedBy != 0) {
+            Complain(Command, "stopped by SIG%s; nothing written", sigabbrev_np(stoppedBy));
+            return MapExitFinding;
+        }
         f.kept = result.kept;
         f.greatest2 = result.greatest2;
         f.starts = result.starts;
@@ -530,17 +562,21 @@ void PrintHomeworldsHelp(std::FILE* out) {
                "(default the smaller of 300 and 0.6 * sqrt(A / N), A the area of the convex\n"
                "hull of the planets in use; where that cannot be kept, the greatest distance\n"
                "found, with a note); then the least region spread; then the least spread of\n"
-               "the planets within 162 ly. The search: 8 x E starts on every core, three\n"
-               "quarters of them independent (random placements that keep D, simulated\n"
-               "annealing over exchanges of one homeworld for another planet, first for the\n"
-               "regions, then for the 162 ly counts), the rest refining the fairest placements\n"
-               "those found. It keeps the distinct placements it finds at the best measures (up\n"
-               "to 1000), and the seed picks one of them and which race gets which. Without\n"
-               "--seed the seed is drawn at random and written to stderr as \"seed S\": the map\n"
-               "goes to every player, who can run this search too; the seed and the lists\n"
-               "are the host's secret. Where few placements are equally fair, the report says\n"
-               "the homeworlds can be guessed from the map. A search, not a proof: the\n"
-               "fairest placement may be fairer still.\n"
+               "the planets within 162 ly. The search: E rounds of 30 starts on every core,\n"
+               "each round planned from what the ones before found: random placements that\n"
+               "keep D, their regions balanced (simulated annealing over exchanges of one\n"
+               "homeworld for another planet); walks from the fairest placements found that\n"
+               "balance the 162 ly counts, or move the homeworlds into counts one narrower;\n"
+               "and every exchange of one or two homeworlds around them. Effort E runs the\n"
+               "rounds that begin effort E + 1, so more effort is never less fair. Then the\n"
+               "equally fair placements one or two exchanges from those found, up to 1000;\n"
+               "the seed picks one of them and which race gets which. On a terminal a line\n"
+               "shows how far it has come; a quit signal (Ctrl-C) ends it, writing nothing.\n"
+               "Without --seed the seed is drawn at random and written to stderr as \"seed\n"
+               "S\": the map goes to every player, who can run this search too; the seed and\n"
+               "the lists are the host's secret. Where few placements are equally fair, the\n"
+               "report says the homeworlds can be guessed from the map. A search, not a\n"
+               "proof: the fairest placement may be fairer still.\n"
                "\n"
                "The fairest circle: the master program's placement (N points evenly on a\n"
                "circle around (2000, 2000), each given the nearest free planet) with the least\n"
@@ -564,7 +600,7 @@ void PrintHomeworldsHelp(std::FILE* out) {
                "  --min-distance D     every two homeworlds at least D ly apart (1..6000);\n"
                "                       exit status 1, with the greatest distance found, when\n"
                "                       that cannot be kept\n"
-               "  --effort E           the search's work, 1..100 (default 40: 320 starts)\n"
+               "  --effort E           the search's rounds, 1..100 (default 40: 1200 starts)\n"
                "  --jobs N             the threads of the search, 1..1024 (default one per\n"
                "                       processor it may run on); the answer is the same\n"
                "  --assign P1,P2,...   measure these planets as the homeworlds of the races,\n"

@@ -147,6 +147,11 @@ int HeldQuitSignal() {
     return quitSignal.load();
 }
 
+void HoldQuitSignals(bool hold) {
+    if (hold) quitSignal.store(0);
+    searching.store(hold);
+}
+
 bool TakeQuitSignal(int signal) {
     if (!searching.load()) return false;
     int none = 0;

@@ -29,6 +29,10 @@ struct SearchFound {
 bool TakeQuitSignal(int signal);
 // The quit signal a search held, which the program's entry ends the program by; 0 for none.
 int HeldQuitSignal();
+// The same for a search of another command (homeworlds): from HoldQuitSignals(true) until
+// HoldQuitSignals(false) a quit signal is held (the one before forgotten), and the search asks
+// HeldQuitSignal whether to stop.
+void HoldQuitSignals(bool hold);
 
 // MakeRecipeMap with the seeds first, first + 1, ... (at most tries of them), with hide the unused
 // entries hidden, until the game sees the map stable; every try is reported to reporter (none when
