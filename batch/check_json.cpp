@@ -29,7 +29,7 @@ void Field(JsonText& j, const char* key, const std::vector<int32_t>& numbers) {
     Numbers(j, numbers);
 }
 
-void Readers(JsonText& j, const Findings& f) {
+void Readers(JsonText& j, const CheckFindings& f) {
     JsonKey(j, "readers");
     JsonOpenObject(j);
     for (int32_t r = 0; r < ReaderCount; ++r) {
@@ -51,7 +51,7 @@ void Readers(JsonText& j, const Findings& f) {
     JsonCloseObject(j);
 }
 
-void Parked(JsonText& j, const Findings& f) {
+void Parked(JsonText& j, const CheckFindings& f) {
     JsonKey(j, "parked");
     JsonOpenObject(j);
     for (int32_t line = 0; line < 2; ++line) {
@@ -68,7 +68,7 @@ void Parked(JsonText& j, const Findings& f) {
     JsonCloseObject(j);
 }
 
-void DroppedPlanets(JsonText& j, const Findings& f) {
+void DroppedPlanets(JsonText& j, const CheckFindings& f) {
     JsonKey(j, "dropped");
     JsonOpenArray(j);
     for (const Dropped& d : f.dropped) {
@@ -86,7 +86,7 @@ void DroppedPlanets(JsonText& j, const Findings& f) {
     JsonCloseArray(j);
 }
 
-void Duplicates(JsonText& j, const Findings& f) {
+void Duplicates(JsonText& j, const CheckFindings& f) {
     JsonKey(j, "duplicates");
     JsonOpenArray(j);
     for (const Duplicate& d : f.duplicates) {
@@ -99,9 +99,9 @@ void Duplicates(JsonText& j, const Findings& f) {
     JsonCloseArray(j);
 }
 
-void Wrap(JsonText& j, const Findings& f) {
+void WrapAround(JsonText& j, const CheckFindings& f) {
     JsonKey(j, "wrap");
-    if (!f.wrapOn) {
+    if (!f.wrap.on) {
         JsonNull(j);
         return;
     }
@@ -111,7 +111,7 @@ void Wrap(JsonText& j, const Findings& f) {
     JsonCloseObject(j);
 }
 
-void Sums(JsonText& j, const Findings& f) {
+void Sums(JsonText& j, const CheckFindings& f) {
     JsonKey(j, "sums");
     JsonOpenObject(j);
     Field(j, "x", f.sumX);
@@ -123,7 +123,7 @@ void Sums(JsonText& j, const Findings& f) {
     JsonCloseObject(j);
 }
 
-void OwnerWords(JsonText& j, const Findings& f) {
+void OwnerWords(JsonText& j, const CheckFindings& f) {
     JsonKey(j, "owner_words");
     JsonOpenArray(j);
     for (size_t i = 0; i < f.owners.size(); ++i) {
@@ -137,7 +137,7 @@ void OwnerWords(JsonText& j, const Findings& f) {
 
 } // namespace
 
-std::string CheckJson(const char* file, const Findings& f) {
+std::string CheckJson(const char* file, const CheckFindings& f) {
     JsonText j;
     JsonOpenObject(j);
     Field(j, "schema", CheckJsonSchema);
@@ -169,7 +169,7 @@ std::string CheckJson(const char* file, const Findings& f) {
     Field(j, "taken_for_unused", f.reloadUnused);
     Field(j, "taken_for_planets", f.reloadInUse);
     JsonCloseObject(j);
-    Wrap(j, f);
+    WrapAround(j, f);
     Sums(j, f);
     OwnerWords(j, f);
     bool stable = true;

@@ -54,7 +54,7 @@ int32_t PixelY(int32_t mapY) {
 
 // The reader whose window the picture outlines: the first that is crowded, else the one with the
 // fullest screen.
-int32_t NamedReader(const Findings& f) {
+int32_t NamedReader(const CheckFindings& f) {
     for (int32_t r = 0; r < ReaderCount; ++r)
         if (f.readers[r].screens.crowded) return r;
     int32_t named = 0;
@@ -76,23 +76,27 @@ bool SamePoints(const std::vector<MapPoint>& a, const std::vector<MapPoint>& b) 
     return true;
 }
 
-} // namespace
-
-bool DrawCheckPicture(std::vector<uint8_t>& png, const char* file, const Findings& f) {
-    const MapContext& map = CurrentMap();
-    using namespace picture;
-    Bitmap image = BlankBitmap(Width, Height, Back);
-    image.clipRight = MapPixels;
-    // Each reader's planets near the picture, where it puts them; in a wrap-around game also their
-    // copies across each edge of the rectangle, so that a count beside an edge takes in what lies
-    // across it. Readers that see the same there are counted once.
-    const WrapRectangle* wrap = WrapOf(f);
+// Each reader's planets near the picture, where it puts them; in a wrap-around game also their copies
+// across each edge of the rectangle, so that a count beside an edge takes in what lies across it.
+// Readers that see the same there are counted once. Also the dots of the planets on the picture, and
+// the records the host kit shows off it.
+struct ReaderViews {
     std::vector<std::vector<MapPoint>> views;
     std::vector<MapPoint> dots;
     int32_t offPicture = 0;
+};
+
+ReaderViews ViewsOf(const CheckFindings& f) {
+    using namespace picture;
+    const MapContext& map = CurrentMap();
+    const Wrap& wrap = f.wrap;
+    ReaderViews out;
+    std::vector<std::vector<MapPoint>>& views = out.views;
+    std::vector<MapPoint>& dots = out.dots;
+    int32_t& offPicture = out.offPicture;
     for (int32_t r = 0; r < ReaderCount; ++r) {
         const Reader reader = static_cast<Reader>(r);
-        const int32_t copies = wrap != nullptr && ReaderRules[r].wraps ? 1 : 0;
+        const int32_t copies = wrap.on && ReaderRules[r].wraps ? 1 : 0;
         std::vector<MapPoint> view;
         for (int32_t k = 1; k <= PlanetCount; ++k) {
             const Planet& p = map.PlanetTable[k];
@@ -100,8 +104,8 @@ bool DrawCheckPicture(std::vector<uint8_t>& png, const char* file, const Finding
             const Spot s = ReaderPosition(reader, p);
             for (int32_t i = -copies; i <= copies; ++i) {
                 for (int32_t j = -copies; j <= copies; ++j) {
-                    const Spot c{s.x + (copies != 0 ? i * (wrap->x2 - wrap->x1) : 0),
-                                 s.y + (copies != 0 ? j * (wrap->y2 - wrap->y1) : 0)};
+                    const Spot c{s.x + (copies != 0 ? i * (wrap.x2 - wrap.x1) : 0),
+                                 s.y + (copies != 0 ? j * (wrap.y2 - wrap.y1) : 0)};
                     if (OnPicture(c, ScreenWidth, ScreenHeight))
                         view.push_back({static_cast<int16_t>(c.x), static_cast<int16_t>(c.y)});
                 }
@@ -116,9 +120,14 @@ bool DrawCheckPicture(std::vector<uint8_t>& png, const char* file, const Finding
             seen = seen || SamePoints(v, view);
         if (!seen) views.push_back(view);
     }
-    // Each pixel shows the most planets a reader shows in the ship screen centred at its middle. The
-    // windows of one pixel row are counted at once, for every origin from the first pixel's to the
-    // last one's; a pixel takes the count of its own.
+    return out;
+}
+
+// Each pixel shows the most planets a reader shows in the ship screen centred at its middle. The
+// windows of one pixel row are counted at once, for every origin from the first pixel's to the last
+// one's; a pixel takes the count of its own.
+void DrawCounts(Bitmap& image, const std::vector<std::vector<MapPoint>>& views) {
+    using namespace picture;
     std::vector<MapPoint> row;
     const int32_t firstX = MapLow + Unit / 2 - ScreenWidth / 2, origins = (MapPixels - 1) * Unit + 1;
     std::vector<int32_t> counts(static_cast<size_t>(origins));
@@ -142,16 +151,19 @@ bool DrawCheckPicture(std::vector<uint8_t>& png, const char* file, const Finding
             }
         }
     }
-    const int32_t named = NamedReader(f);
-    // The field's edges, the wrap rectangle, the planets, and the window the report names.
+}
+
+// The field's edges, the wrap rectangle, the planets, and the window the report names.
+void DrawMarks(Bitmap& image, const CheckFindings& f, const std::vector<MapPoint>& dots,
+               const ScreenVerdict& w) {
+    using namespace picture;
     OutlineBox(image, PixelX(0), PixelY(4000), PixelX(4000), PixelY(0), Edge, 3, DashFrom::Edges);
-    if (f.wrapOn)
+    if (f.wrap.on)
         OutlineBox(image, PixelX(f.wrap.x1), PixelY(f.wrap.y2 - 1), PixelX(f.wrap.x2 - 1), PixelY(f.wrap.y1),
                    WrapLine, 5, DashFrom::Edges);
     // Two by two pixels, so that a lone planet shows; only the planets on the picture.
     for (const MapPoint& p : dots)
         FillBox(image, PixelX(p.x), PixelY(p.y), PixelX(p.x) + 1, PixelY(p.y) + 1, Dot);
-    const ScreenVerdict& w = f.readers[named].screens;
     if (w.count > 0) {
         const int32_t x0 = w.centerX - ScreenWidth / 2, y0 = w.centerY - ScreenHeight / 2;
         OutlineBox(image, PixelX(x0) - 1, PixelY(y0 + ScreenHeight - 1) - 1, PixelX(x0 + ScreenWidth - 1) + 1,
@@ -159,8 +171,12 @@ bool DrawCheckPicture(std::vector<uint8_t>& png, const char* file, const Finding
         OutlineBox(image, PixelX(x0) - 2, PixelY(y0 + ScreenHeight - 1) - 2, PixelX(x0 + ScreenWidth - 1) + 2,
                    PixelY(y0) + 2, Outline, 0);
     }
+}
 
-    // The legend.
+// The legend on the right: the file, the colour scale, the marks, and the verdict.
+void DrawLegend(Bitmap& image, const char* file, const CheckFindings& f, int32_t named, int32_t offPicture) {
+    using namespace picture;
+    const ScreenVerdict& w = f.readers[named].screens;
     image.clipLeft = MapPixels;
     image.clipRight = Width;
     const int32_t lx = MapPixels + 14;
@@ -203,7 +219,7 @@ bool DrawCheckPicture(std::vector<uint8_t>& png, const char* file, const Finding
     y += 20;
     OutlineBox(image, lx, y, lx + 20, y + 10, Edge, 3, DashFrom::Edges);
     WriteBitmapText(image, lx + 30, y + 2, "field 0..4000", Text);
-    if (f.wrapOn) {
+    if (f.wrap.on) {
         y += 20;
         OutlineBox(image, lx, y, lx + 20, y + 10, WrapLine, 5, DashFrom::Edges);
         WriteBitmapText(image, lx + 30, y + 2, "wrap rectangle", Text);
@@ -218,7 +234,19 @@ bool DrawCheckPicture(std::vector<uint8_t>& png, const char* file, const Finding
     y += 20;
     WriteBitmapText(image, lx, y, f.problems.empty() ? "Fit for the game" : "NOT fit for the game",
                     f.problems.empty() ? Text : Warning);
+}
 
+} // namespace
+
+bool DrawCheckPicture(std::vector<uint8_t>& png, const char* file, const CheckFindings& f) {
+    using namespace picture;
+    Bitmap image = BlankBitmap(Width, Height, Back);
+    image.clipRight = MapPixels;
+    const ReaderViews seen = ViewsOf(f);
+    DrawCounts(image, seen.views);
+    const int32_t named = NamedReader(f);
+    DrawMarks(image, f, seen.dots, f.readers[named].screens);
+    DrawLegend(image, file, f, named, seen.offPicture);
     uint8_t palette[3 * Colours];
     FillPalette(palette);
     return EncodeBitmap(png, image, palette, Colours);

@@ -7,6 +7,9 @@
 
 namespace {
 
+// The column where a finding's words start, for its lines after the first.
+constexpr const char* Indent = "                     ";
+
 // Up to ten planet numbers, then how many there are in all.
 std::string NumberList(const std::vector<int32_t>& planets) {
     std::string s;
@@ -52,18 +55,8 @@ void PrintSum(const char* label, int32_t sum, int32_t unsignedSum, int32_t targe
         std::printf("as the game %s, the words read signed or unsigned\n", verb);
 }
 
-} // namespace
-
-std::string JoinedWords(const std::vector<std::string>& words) {
-    std::string s;
-    for (const std::string& w : words)
-        s += (s.empty() ? "" : ", ") + w;
-    return s;
-}
-
-void PrintCheckReport(const char* file, const Findings& f) {
-    constexpr const char* Indent = "                     ";
-    std::printf("%s: %lld bytes, 500 records\n", Printable(file).c_str(), static_cast<long long>(f.size));
+// What each reader shows, and whether every one shows a homeworld for each player.
+void PrintShown(const CheckFindings& f) {
     std::printf("planets in use:      %d (off x = 0 and 4000, and on the map for some reader)\n", f.inUse);
     std::printf("planets shown:       %s\n",
                 PerReader([&](int32_t r) { return f.readers[r].shown; }).c_str());
@@ -78,6 +71,10 @@ void PrintCheckReport(const char* file, const Findings& f) {
     else
         std::printf("too few planets in use: %s\n",
                     PerReader([&](int32_t r) { return f.readers[r].inUse; }).c_str());
+}
+
+// The parked entries, the hidden ones with the carriers the sums need, and those at (0, 0).
+void PrintEntries(const CheckFindings& f) {
     for (int32_t line = 0; line < 2; ++line) {
         std::printf("%s", line == 0 ? "parked at x = 0:     " : "parked at x = 4000:  ");
         if (f.parked[line].empty()) {
@@ -103,6 +100,10 @@ void PrintCheckReport(const char* file, const Findings& f) {
         std::printf("at (0, 0):           none\n");
     else
         std::printf("at (0, 0):           %s, which no reader counts\n", Entries(f.empty.size()).c_str());
+}
+
+// The planets a reader drops, the duplicate positions, and what an editor reload would change.
+void PrintFaults(const CheckFindings& f) {
     std::printf("dropped by a reader: %s\n", f.dropped.empty() ? "none" : "");
     for (size_t i = 0; i < f.dropped.size() && i < 5; ++i) {
         const Dropped& d = f.dropped[i];
@@ -126,7 +127,11 @@ void PrintCheckReport(const char* file, const Findings& f) {
     if (!f.reloadInUse.empty())
         std::printf("%sits shift moves parked entries %s off x = 0 and 4000: taken for planets\n",
                     f.reloadUnused.empty() ? "" : Indent, NumberList(f.reloadInUse).c_str());
-    if (f.wrapOn) {
+}
+
+// The wrap rectangle (with --wrap), the sums and the owner words.
+void PrintWrapAndSums(const CheckFindings& f) {
+    if (f.wrap.on) {
         bool wraps[ReaderCount];
         for (int32_t r = 0; r < ReaderCount; ++r)
             wraps[r] = ReaderRules[r].wraps;
@@ -145,6 +150,10 @@ void PrintCheckReport(const char* file, const Findings& f) {
              " (reported, not enforced)");
     std::printf("owner words:         %s\n",
                 f.owners.empty() ? "all 0" : ("not 0 for planets " + NumberList(f.owners)).c_str());
+}
+
+// Each reader's fullest ship screen, and the first crowded one where that is another.
+void PrintScreens(const CheckFindings& f) {
     for (int32_t r = 0; r < ReaderCount; ++r) {
         const ScreenVerdict& s = f.readers[r].screens;
         std::printf("%s%s: ", r == 0 ? "ship screens:        " : Indent, ReaderRules[r].name);
@@ -163,6 +172,24 @@ void PrintCheckReport(const char* file, const Findings& f) {
         else
             std::printf("stable, no planet\n");
     }
+}
+
+} // namespace
+
+std::string JoinedWords(const std::vector<std::string>& words) {
+    std::string s;
+    for (const std::string& w : words)
+        s += (s.empty() ? "" : ", ") + w;
+    return s;
+}
+
+void PrintCheckReport(const char* file, const CheckFindings& f) {
+    std::printf("%s: %lld bytes, 500 records\n", Printable(file).c_str(), static_cast<long long>(f.size));
+    PrintShown(f);
+    PrintEntries(f);
+    PrintFaults(f);
+    PrintWrapAndSums(f);
+    PrintScreens(f);
     if (f.problems.empty())
         std::printf("verdict:             fit for the game%s%s\n",
                     f.warnings.empty() ? "" : "; note: ", JoinedWords(f.warnings).c_str());

@@ -1,138 +1,280 @@
 // kosmiq-map generate: a map of one shape from the command line, made exactly as the editor makes
 // it (its type defaults, generation, parking, normalisation, shuffle and the normalisation of 'x'),
 // optionally retried over seeds until the game sees it stable, and with its unused entries hidden.
-#include "batch/generate.h"
-
-#include "batch/commands.h"
-#include "batch/convert.h"
-#include "batch/game_view.h"
-#include "batch/generate_picture.h"
-#include "batch/hide_plan.h"
-#include "batch/options.h"
-#include "batch/outputs.h"
-#include "batch/render.h"
-#include "batch/stable_search.h"
-#include "batch/try_progress.h"
-#include "files/planet_file.h"
-#include "files/text_table.h"
-#include "generators/generate.h"
-#include "generators/shapes.h"
-#include "planets/checksum.h"
-#include "planets/map_context.h"
-#include "screen/editor_state.h"
-
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <getopt.h>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "batch/commands.h"
+#include "batch/generate_picture.h"
+#include "batch/map_picture.h"
+#include "batch/options.h"
+#include "batch/outputs.h"
+#include "batch/shape_words.h"
+#include "batch/try_progress.h"
+#include "files/planet_file.h"
+#include "files/text_table.h"
+#include "generators/shapes.h"
+#include "planets/map_context.h"
+#include "rules/hide_plan.h"
+#include "rules/map_recipe.h"
+#include "rules/readers.h"
+#include "rules/stable_search.h"
+
 namespace {
+
+const char* const Name = "generate";
 
 constexpr int32_t DefaultTries = 100;
 constexpr int32_t MaxTries = 1000000;
+constexpr int32_t DefaultStars = 500; // the editor's StarCount after a start without xyplan.dat
 
-// Lower case; blanks, '-' and '_' as one blank between words; brackets and points dropped.
-std::string Simplified(const char* text) {
-    std::string out;
-    bool gap = false;
-    for (const char* p = text; *p != '\0'; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c == '(' || c == ')' || c == '.') continue;
-        if (c == ' ' || c == '-' || c == '_' || c == '\t') {
-            gap = !out.empty();
-            continue;
-        }
-        if (gap) out.push_back(' ');
-        gap = false;
-        out.push_back(static_cast<char>(std::tolower(c)));
-    }
-    return out;
+// Which shapes take an option.
+template <Parameter p> bool TakesParameter(const ShapeRow& shape) {
+    return ShapeTakes(shape, p);
+}
+bool TakesEmptySwitch(const ShapeRow& shape) {
+    return shape.takesEmpty;
+}
+bool IsPicture(const ShapeRow& shape) {
+    return shape.source == ShapeSource::Image;
 }
 
-// The menu name up to its bracket ("square" of "square (standard)"), simplified.
-std::string BeforeBracket(const char* name) {
-    const char* bracket = std::strchr(name, '(');
-    return Simplified(bracket == nullptr ? name : std::string(name, bracket).c_str());
+// The option of a shape parameter: its name and range are the parameter table's.
+template <Parameter p> constexpr OptionRow ParameterRow(int32_t id, const char* value, const char* help) {
+    const ParameterInfo& info = Parameters[static_cast<int32_t>(p)];
+    return {id,
+            info.name,
+            0,
+            ValueKind::Number,
+            info.range.low,
+            info.range.high,
+            value,
+            help,
+            Usage::Optional,
+            nullptr,
+            false,
+            &TakesParameter<p>};
 }
 
-// The shapes' words as the command line takes them (CommandLineWord), as a slip is held against them.
-std::vector<std::string> NearestShapes(const std::string& wanted) {
-    std::vector<std::string> names;
+enum Option : int32_t {
+    Stars,
+    Radius1,
+    Radius2,
+    Length1,
+    Length2,
+    Amount,
+    Filled,
+    Empty,
+    Seed,
+    Output,
+    Text,
+    Png,
+    Force,
+    UntilStable,
+    Tries,
+    Jobs,
+    HideUnused,
+    Quiet,
+    Verbose,
+    Help,
+    Image,
+    Invert,
+    Gamma,
+    Rect,
+    MinDistance
+};
+constexpr OptionRow Options[] = {
+    {Stars, "stars", 0, ValueKind::Number, StarCountRange.low, StarCountRange.high, "N",
+     "planets in use, {range} (default 500)", Usage::EveryLine},
+    ParameterRow<Parameter::Radius1>(Radius1, "R", "radii, {range}"),
+    ParameterRow<Parameter::Radius2>(Radius2, "R", nullptr),
+    ParameterRow<Parameter::Length1>(Length1, "L", "lengths, {range}"),
+    ParameterRow<Parameter::Length2>(Length2, "L", nullptr),
+    ParameterRow<Parameter::Amount>(Amount, "A", "rings, arms, clusters, fields: {range}"),
+    {Filled, "filled", 0, ValueKind::None, 0, 0, "",
+     "the shape's inside filled or left empty (rings, chessboard, clusters in a circle)", Usage::Optional,
+     nullptr, false, TakesEmptySwitch},
+    {Empty, "empty", 0, ValueKind::None, 0, 0, "", nullptr, Usage::Or, nullptr, false, TakesEmptySwitch},
+    {Seed, "seed", 0, ValueKind::Seed, 0, 0, "N",
+     "the run's seed, a whole number from 0 up, as the editor's --seed=N; without it a seed is drawn at "
+     "random",
+     Usage::EveryLine},
+    {Output, "output", 'o', ValueKind::File, 0, 0, "FILE", "the planet file to write (default xyplan.dat)"},
+    {Text, "text", 0, ValueKind::File, 0, 0, "TXT", "write the editor's text table of the map too"},
+    {Png, "png", 0, ValueKind::File, 0, 0, "PNG",
+     "write a picture of the map too, as 'kosmiq-map render' draws it: a view that holds every planet in "
+     "use"},
+    {Force, "force", 'f', ValueKind::None, 0, 0, "", "replace FILE, TXT and PNG where they exist"},
+    {UntilStable, "until-stable", 0, ValueKind::None, 0, 0, "",
+     "try the seeds N, N+1, ... until the game sees the map stable: no ship screen of 330 x 290 holds more "
+     "than 50 of the planets any of the game's readers shows"},
+    {Tries, "tries", 0, ValueKind::Number, 1, MaxTries, "K",
+     "the number of seeds --until-stable tries, {range} (default 100); seeds past 18446744073709551615, the "
+     "largest, are refused",
+     Usage::Within},
+    {Jobs, "jobs", 0, ValueKind::Number, 1, MaxJobs, "N",
+     "the threads that make the maps of --until-stable side by side, {range} (default: one for each "
+     "processor "
+     "it may run on); the map is always the lowest stable seed's, as --jobs 1 finds it",
+     Usage::Within},
+    {HideUnused, "hide-unused", 0, ValueKind::None, 0, 0, "",
+     "put the unused entries where no reader shows them on the map (as 'kosmiq-map hide': at (0, 0) but the "
+     "fewest carriers of the sums, which the host kit alone shows, far off the map), before the stability "
+     "test; without it the parked column at x = 4000 of a map under 500 stars is seen by the game and crowds "
+     "one ship screen"},
+    {Quiet, "quiet", 'q', ValueKind::None, 0, 0, "", "nothing on stderr but errors, not even the seed"},
+    {Verbose, "verbose", 'v', ValueKind::None, 0, 0, "",
+     "a line on stderr for every seed --until-stable tries", Usage::Or},
+    {Help, "help", 'h', ValueKind::Help, 0, 0, "", "this help", Usage::Hidden},
+    {Image, "image", 0, ValueKind::Picture, 0, 0, "FILE", "the picture; '-' reads it from standard input",
+     Usage::Required, nullptr, false, IsPicture},
+    {Invert, "invert", 0, ValueKind::None, 0, 0, "",
+     "for a dark drawing on a light ground: density 1~-~brightness", Usage::Optional, nullptr, false,
+     IsPicture},
+    {Gamma, "gamma", 0, ValueKind::Decimal, 0, 0, "G",
+     "density = brightness^G (before transparency), G above 0 (default 1); above 1 crowds the planets into "
+     "the "
+     "brightest parts",
+     Usage::Optional, nullptr, false, IsPicture},
+    {Rect, "rect", 0, ValueKind::Rectangle, 1, 3999, "X1,Y1,X2,Y2",
+     "fit the picture into this rectangle instead (whole numbers {range}, keeping its aspect ratio, "
+     "centred), "
+     "before the shift to the sums",
+     Usage::Optional, nullptr, false, IsPicture},
+    {MinDistance, "min-distance", 0, ValueKind::Number, 0, MaxMinDistance, "D",
+     "every two planets at least D apart, {range} (default 0: distinct positions)", Usage::Optional, nullptr,
+     false, IsPicture},
+};
+static_assert(RowsInOrder(Options));
+
+// Whether the option is a shape's of its own: exactly one shape takes it (the picture's --image).
+bool OwnOption(const OptionRow& row) {
+    if (row.takenBy == nullptr) return false;
+    int32_t takers = 0;
     for (const ShapeRow& shape : AllShapes())
-        names.push_back(CommandLineWord(shape));
-    std::string typed = wanted;
-    std::replace(typed.begin(), typed.end(), ' ', '-');
-    return NearestWords(typed, names);
+        takers += row.takenBy(shape) ? 1 : 0;
+    return takers == 1;
 }
 
-// "--radius1 1100 --amount 5" etc.: the options a shape takes, with the values the type menu starts
-// them at; the picture's own options.
+// The shape with options of its own that takes the option (nullptr for an option of many shapes).
+bool OwnOptionOf(const OptionRow& row, const ShapeRow& shape) {
+    return OwnOption(row) && row.takenBy(shape);
+}
+
+// "--radius1 1100 --amount 5 --empty", "--image FILE --invert ...": the options the shape takes of those
+// that not every shape takes, a parameter with the value the type menu starts it at, and of the empty
+// switch the start.
 std::string ShapeOptions(const ShapeRow& shape) {
-    if (shape.source == ShapeSource::Image) return PictureOptionList;
-    const EditorState s = ShapeAtStart(shape);
+    const ShapeValues start = ShapeStartValues(shape);
     std::string text;
-    char piece[48];
-    for (int32_t p = 0; p < ParameterCount; ++p) {
-        if (!ShapeTakes(shape, static_cast<Parameter>(p))) continue;
-        std::snprintf(piece, sizeof piece, "%s--%s %d", text.empty() ? "" : " ", Parameters[p].name,
-                      static_cast<int>(ShapeValuesOf(s).*Parameters[p].value));
-        text += piece;
+    for (const OptionRow& row : Options) {
+        if (row.takenBy == nullptr || !row.takenBy(shape)) continue;
+        if ((row.id == Filled && !start.filled) || (row.id == Empty && start.filled)) continue;
+        text += text.empty() ? "" : " ";
+        if (row.id >= Radius1 && row.id <= Amount)
+            text += std::string("--") + row.name + " " +
+                    std::to_string(start.*Parameters[row.id - Radius1].value);
+        else
+            text += OptionHead(row);
     }
-    if (shape.takesEmpty) text += s.empty ? " --empty" : " --filled";
     return text;
 }
 
-enum GenerateCode : int {
-    OptStars = 1000,
-    OptRadius1,
-    OptRadius2,
-    OptLength1,
-    OptLength2,
-    OptAmount,
-    OptFilled,
-    OptEmpty,
-    OptSeed,
-    OptText,
-    OptPng,
-    OptUntilStable,
-    OptTries,
-    OptHideUnused,
-    OptJobs,
-};
-
-struct GenerateOptions {
+// What the command line asks for, once the shape is known.
+struct Request {
+    const ShapeRow* shape = nullptr;
+    MapRecipe recipe;
+    PictureRequest picture;
     const char* output = "xyplan.dat";
     const char* text = nullptr;
     const char* png = nullptr;
     bool haveSeed = false;
     uint64_t seed = 0;
     bool untilStable = false;
-    bool haveTries = false;
     int32_t tries = DefaultTries;
-    bool haveJobs = false;
     int32_t jobs = 0; // 0: every processor the process may run on
     bool hide = false;
     bool force = false;
     bool quiet = false;
     bool verbose = false;
-    // Values as given; applied over the type's defaults once the type is known.
-    bool haveStars = false;
-    int32_t stars = 0;
-    bool haveParameter[ParameterCount] = {};
-    int32_t parameter[ParameterCount] = {};
-    int emptyGiven = 0; // 0 not given, 1 --empty, -1 --filled
-    PictureRequest picture;
 };
+
+// The options that the shape refuses or that refuse each other: -1 when there is none, else the usage
+// error's status.
+int CheckOptions(const OptionValues& o, const ShapeRow& shape) {
+    // The first option on the command line that the shape does not take.
+    const OptionRow* refused = nullptr;
+    for (const OptionRow& row : Options)
+        if (o.of[row.id].given && row.takenBy != nullptr && !row.takenBy(shape) &&
+            (refused == nullptr || o.of[row.id].first < o.of[refused->id].first))
+            refused = &row;
+    if (refused != nullptr)
+        return UsageError(Name, "%s takes no --%s; it takes: %s", shape.name, refused->name,
+                          ShapeOptions(shape).c_str());
+    for (const OptionRow& row : Options)
+        if (row.usage == Usage::Required && OwnOptionOf(row, shape) && !o.of[row.id].given)
+            return UsageError(Name, "%s needs %s", CommandLineWord(shape).c_str(), OptionHead(row).c_str());
+    if (o.of[Tries].given && !o.of[UntilStable].given)
+        return UsageError(Name, "--tries counts the seeds of --until-stable");
+    if (o.of[Jobs].given && !o.of[UntilStable].given)
+        return UsageError(Name, "--jobs shares the seeds of --until-stable among threads");
+    if (o.of[Quiet].given && o.of[Verbose].given)
+        return UsageError(Name, "--quiet and --verbose exclude each other");
+    if (o.of[Filled].given && o.of[Empty].given)
+        return UsageError(Name, "--filled and --empty exclude each other");
+    return -1;
+}
+
+// The request of the options for the shape: the editor's way, the type's starting values and then the
+// values typed in.
+Request RequestOf(const OptionValues& o, const ShapeRow& shape) {
+    Request r;
+    r.shape = &shape;
+    r.recipe.shape = &shape;
+    r.recipe.values = ShapeStartValues(shape);
+    for (int32_t p = 0; p < ParameterCount; ++p)
+        if (o.of[Radius1 + p].given) r.recipe.values.*Parameters[p].value = o.of[Radius1 + p].number;
+    if (o.of[Filled].given || o.of[Empty].given) r.recipe.values.filled = o.of[Filled].given;
+    r.recipe.stars = o.of[Stars].given ? o.of[Stars].number : DefaultStars;
+    if (o.of[Image].given) r.picture.image = o.of[Image].text;
+    r.picture.tone.invert = o.of[Invert].given;
+    if (o.of[Gamma].given) r.picture.tone.gamma = o.of[Gamma].decimal;
+    const int32_t* corners = o.of[Rect].numbers;
+    if (o.of[Rect].given) r.picture.rect = PictureRect{corners[0], corners[1], corners[2], corners[3]};
+    if (o.of[MinDistance].given) r.picture.minDistance = o.of[MinDistance].number;
+    if (o.of[Output].given) r.output = o.of[Output].text;
+    if (o.of[Text].given) r.text = o.of[Text].text;
+    if (o.of[Png].given) r.png = o.of[Png].text;
+    r.haveSeed = o.of[Seed].given;
+    r.seed = o.of[Seed].seed;
+    r.untilStable = o.of[UntilStable].given;
+    if (o.of[Tries].given) r.tries = o.of[Tries].number;
+    if (o.of[Jobs].given) r.jobs = o.of[Jobs].number;
+    r.hide = o.of[HideUnused].given;
+    r.force = o.of[Force].given;
+    r.quiet = o.of[Quiet].given;
+    r.verbose = o.of[Verbose].given;
+    return r;
+}
+
+// Every file of the run, looked at before any work is done: -1 to go on, else the exit status.
+int TakeFiles(const Request& r, CommandFiles& files) {
+    files.force = r.force;
+    if ((IsPicture(*r.shape) && AddInput(Name, files, "--image", r.picture.image) == nullptr) ||
+        AddOutput(Name, files, "-o", r.output, OutputKind::PlanetFile) == nullptr ||
+        (r.text != nullptr && AddOutput(Name, files, "--text", r.text, OutputKind::TextTable) == nullptr) ||
+        (r.png != nullptr && AddOutput(Name, files, "--png", r.png, OutputKind::Picture) == nullptr))
+        return files.refused;
+    return CheckOutputs(Name, files);
+}
 
 // The seed of the search that came nearest to stable, with the fullest ship screen of its map and the
 // reader that shows it, made again to say where it is (each try counts it but leaves out where: finding
 // that costs as much again). Nothing when no try made a map to count.
-void ComplainNearest(const char* command, const MapRecipe& recipe, bool hide, const SearchFound& found) {
+void ComplainNearest(const MapRecipe& recipe, bool hide, const SearchFound& found) {
     if (found.nearestFullest <= 0) return;
     int32_t placed = 0;
     if (!MakeRecipeMap(recipe, found.nearestSeed, placed)) return;
@@ -140,10 +282,10 @@ void ComplainNearest(const char* command, const MapRecipe& recipe, bool hide, co
     ScreenVerdict fullest{};
     int32_t reader = 0;
     for (int32_t r = 0; r < ReaderCount; ++r) {
-        const ScreenVerdict v = CheckReaderScreens(static_cast<Reader>(r), nullptr);
+        const ScreenVerdict v = CheckReaderScreens(static_cast<Reader>(r), NoWrap);
         if (v.fullest > fullest.fullest) fullest = v, reader = r;
     }
-    Complain(command,
+    Complain(Name,
              "the nearest: seed %llu, with %d planets in its fullest ship screen (at %d,%d for the %s; the "
              "game takes 50)",
              static_cast<unsigned long long>(found.nearestSeed), static_cast<int>(found.nearestFullest),
@@ -154,7 +296,7 @@ void ComplainNearest(const char* command, const MapRecipe& recipe, bool hide, co
 // The map file, and the text table and the picture when asked for, written as one (WriteOutputs):
 // when one cannot be written, none is replaced, so that no file of this run stands beside files of
 // another. False after naming the failure on stderr.
-bool WriteMapOutputs(const char* command, CommandFiles& files) {
+bool WriteMapOutputs(CommandFiles& files) {
     unsigned char map[PlanetFileSize];
     EncodePlanetRecords(map);
     std::vector<char> text(TextTableSize);
@@ -172,7 +314,7 @@ bool WriteMapOutputs(const char* command, CommandFiles& files) {
             break;
         case OutputKind::Picture:
             if (!DrawMapPicture(MapPicture{}, png)) {
-                Complain(command, "%s: cannot write the picture: %s", ShownName(f), std::strerror(errno));
+                Complain(Name, "%s: cannot write the picture: %s", ShownName(f), std::strerror(errno));
                 return false;
             }
             f.data = png.data();
@@ -180,356 +322,179 @@ bool WriteMapOutputs(const char* command, CommandFiles& files) {
             break;
         }
     }
-    return WriteOutputs(command, files);
+    return WriteOutputs(Name, files);
 }
 
-uint64_t FreshSeed() {
-    std::random_device device;
-    return (static_cast<uint64_t>(device()) << 16 ^ device()) & 0xFFFFFFFFFFull;
-}
-
-} // namespace
-
-MapRecipe RecipeOf(const EditorState& state, int32_t stars) {
-    MapRecipe recipe;
-    recipe.shape = ShapeOfType(state.galaxyType);
-    recipe.values = ShapeValuesOf(state);
-    recipe.stars = stars;
-    return recipe;
-}
-
-bool MakeRecipeMap(const MapRecipe& recipe, uint64_t seed, int32_t& placed) {
-    MapContext& map = CurrentMap();
-    const int16_t before = map.StarCount;
-    map.StarCount = static_cast<int16_t>(recipe.stars);
-    SetRunSeed(seed);
-    placed = recipe.stars;
-    if (recipe.picture != nullptr) {
-        double density = 0;
-        if (GeneratePictureMap(*recipe.picture, placed, density) != PictureError::None) {
-            map.StarCount = before;
-            return false;
-        }
-    } else if (recipe.shape != nullptr) {
-        GenerateShapeMap(*recipe.shape, recipe.values);
-    }
-    NormaliseChecksum(); // 'x' normalises again before it saves
-    return true;
-}
-
-void MakeMap(const EditorState& shape, int32_t stars, uint64_t seed) {
-    int32_t placed = 0;
-    MakeRecipeMap(RecipeOf(shape, stars), seed, placed);
-}
-
-std::string CommandLineWord(const ShapeRow& shape) {
-    // The name before its bracket where no other shape shares it, else the whole name.
-    const std::string before = BeforeBracket(shape.name);
-    int32_t sharing = 0;
-    for (const ShapeRow& other : AllShapes())
-        if (BeforeBracket(other.name) == before) ++sharing;
-    std::string word = sharing == 1 ? before : Simplified(shape.name);
-    std::replace(word.begin(), word.end(), ' ', '-');
-    return word;
-}
-
-const ShapeRow* ShapeFromWord(const char* word, char* why, size_t size) {
-    const int32_t menu = MenuShapeCount();
-    if (word[0] >= '0' && word[0] <= '9') {
-        char* end = nullptr;
-        const long n = std::strtol(word, &end, 10);
-        if (*end == '\0' && n >= 1 && n <= menu) return ShapeOfType(static_cast<int32_t>(n));
-        std::snprintf(why, size, "TYPE takes a number (1..%d) or a shape's name", static_cast<int>(menu));
-        return nullptr;
-    }
-    const std::string wanted = Simplified(word);
-    for (const ShapeRow& shape : AllShapes())
-        if (!wanted.empty() && Simplified(shape.name) == wanted) return &shape;
-    const ShapeRow* found = nullptr;
-    int32_t count = 0;
-    std::string candidates;
-    for (const ShapeRow& shape : AllShapes()) {
-        if (wanted.empty() || BeforeBracket(shape.name) != wanted) continue;
-        found = &shape;
-        ++count;
-        char piece[48];
-        std::snprintf(piece, sizeof piece, "%s%d \"%s\"", candidates.empty() ? "" : " or ",
-                      static_cast<int>(shape.menuNumber), shape.name);
-        candidates += piece;
-    }
-    if (count == 1) return found;
-    if (count > 1) {
-        std::snprintf(why, size, "'%s' could be %s", word, candidates.c_str());
-        return nullptr;
-    }
-    // The nearest names where some are near; without one the hint is left out.
-    const std::string hint = wanted.empty() ? "" : DidYouMean(NearestShapes(wanted));
-    std::snprintf(why, size, "no shape is called '%s'%s%s (kosmiq-map help generate lists them)", word,
-                  hint.empty() ? "" : "; ", hint.c_str());
-    return nullptr;
-}
-
-namespace {
-
-void ComplainCannotHide(const char* command, uint64_t seed, const HidePlan& h) {
-    Complain(command,
+void ComplainCannotHide(uint64_t seed, const HidePlan& h) {
+    Complain(Name,
              "seed %llu: the unused entries cannot be hidden with the sums exact: %d unused %s, and %s; "
              "nothing written",
              static_cast<unsigned long long>(seed), static_cast<int>(h.unused),
              Plural(h.unused, "entry", "entries"), DescribeHideRefusal(h.why));
 }
-
-} // namespace
-
-int RunGenerate(int argc, char** argv) {
-    const char* const command = "generate";
-    static const struct option longOptions[] = {
-        {"stars", required_argument, nullptr, OptStars},
-        {"radius1", required_argument, nullptr, OptRadius1},
-        {"radius2", required_argument, nullptr, OptRadius2},
-        {"length1", required_argument, nullptr, OptLength1},
-        {"length2", required_argument, nullptr, OptLength2},
-        {"amount", required_argument, nullptr, OptAmount},
-        {"filled", no_argument, nullptr, OptFilled},
-        {"empty", no_argument, nullptr, OptEmpty},
-        {"seed", required_argument, nullptr, OptSeed},
-        {"output", required_argument, nullptr, 'o'},
-        {"text", required_argument, nullptr, OptText},
-        {"png", required_argument, nullptr, OptPng},
-        {"until-stable", no_argument, nullptr, OptUntilStable},
-        {"tries", required_argument, nullptr, OptTries},
-        {"hide-unused", no_argument, nullptr, OptHideUnused},
-        {"jobs", required_argument, nullptr, OptJobs},
-        {"image", required_argument, nullptr, OptPictureImage},
-        {"invert", no_argument, nullptr, OptPictureInvert},
-        {"gamma", required_argument, nullptr, OptPictureGamma},
-        {"rect", required_argument, nullptr, OptPictureRect},
-        {"min-distance", required_argument, nullptr, OptPictureMinDistance},
-        {"force", no_argument, nullptr, 'f'},
-        {"quiet", no_argument, nullptr, 'q'},
-        {"verbose", no_argument, nullptr, 'v'},
-        {"help", no_argument, nullptr, 'h'},
-        {nullptr, 0, nullptr, 0},
-    };
-    GenerateOptions o;
-    ResetOptionParsing();
-    for (int code; (code = NextOption(command, argc, argv, ":o:fqvh", longOptions)) != -1;) {
-        switch (code) {
-        case OptionRefused:
-            return MapExitUsage;
-        case OptStars:
-            if (!ParseNumber(command, "--stars", optarg, StarCountRange.low, StarCountRange.high, o.stars))
-                return MapExitUsage;
-            o.haveStars = true;
-            break;
-        case OptRadius1:
-        case OptRadius2:
-        case OptLength1:
-        case OptLength2:
-        case OptAmount: {
-            const int i = code - OptRadius1;
-            const ParameterInfo& p = Parameters[i];
-            char name[16];
-            std::snprintf(name, sizeof name, "--%s", p.name);
-            if (!ParseNumber(command, name, optarg, p.range.low, p.range.high, o.parameter[i]))
-                return MapExitUsage;
-            o.haveParameter[i] = true;
-            break;
-        }
-        case OptFilled:
-        case OptEmpty:
-            if (o.emptyGiven != 0 && o.emptyGiven != (code == OptEmpty ? 1 : -1))
-                return UsageError(command, "--filled and --empty exclude each other");
-            o.emptyGiven = code == OptEmpty ? 1 : -1;
-            break;
-        case OptSeed:
-            if (!ParseSeed(command, "--seed", optarg, o.seed)) return MapExitUsage;
-            o.haveSeed = true;
-            break;
-        case 'o':
-            o.output = optarg;
-            break;
-        case OptText:
-            o.text = optarg;
-            break;
-        case OptPng:
-            o.png = optarg;
-            break;
-        case OptUntilStable:
-            o.untilStable = true;
-            break;
-        case OptTries:
-            if (!ParseNumber(command, "--tries", optarg, 1, MaxTries, o.tries)) return MapExitUsage;
-            o.haveTries = true;
-            break;
-        case OptHideUnused:
-            o.hide = true;
-            break;
-        case OptJobs:
-            if (!ParseNumber(command, "--jobs", optarg, 1, MaxJobs, o.jobs)) return MapExitUsage;
-            o.haveJobs = true;
-            break;
-        case 'f':
-            o.force = true;
-            break;
-        case 'q':
-            o.quiet = true;
-            break;
-        case 'v':
-            o.verbose = true;
-            break;
-        case 'h':
-            PrintGenerateHelp(stdout);
-            return MapExitOk;
-        default: {
-            bool usage = false;
-            if (!TakePictureOption(command, code, optarg, o.picture, usage)) return MapExitUsage;
-            break;
-        }
-        }
+// What a search that found no stable map says: what stopped it, or the seeds it tried, and what failed
+// the last try or how near the nearest came. The exit status.
+int ComplainUnstable(const Request& r, const PicturePlan& plan, uint64_t first, uint64_t seed,
+                     const SearchFound& found, HidePlan hidden) {
+    if (found.stoppedBy != 0) {
+        // Stopped by a quit signal, which ends the program once this is said (batch/main.cpp).
+        Complain(Name, "stopped by SIG%s after %d of %d tries; nothing written",
+                 sigabbrev_np(found.stoppedBy), static_cast<int>(found.tried), static_cast<int>(r.tries));
+        ComplainNearest(r.recipe, r.hide, found);
+        return MapExitFinding;
     }
-    const char* word = OneOperand(command, "TYPE", argc, argv);
+    if (r.tries == 1)
+        Complain(Name, "no stable map in 1 try (seed %llu); nothing written",
+                 static_cast<unsigned long long>(first));
+    else
+        Complain(Name, "no stable map in %d tries (seeds %llu to %llu); nothing written",
+                 static_cast<int>(r.tries), static_cast<unsigned long long>(first),
+                 static_cast<unsigned long long>(seed));
+    // The last try made again to say what failed it: no room, or the crowding of its map.
+    const bool isPicture = IsPicture(*r.shape);
+    int32_t placed = 0;
+    if (isPicture && !MakeRecipeMap(r.recipe, seed, placed)) {
+        ComplainNoRoom(Name, plan, r.recipe.stars, placed, seed);
+        return MapExitFinding;
+    }
+    // A try whose hiding failed says so, not the crowding of the map it could not hide.
+    if (isPicture && r.hide) hidden = HideUnusedPlanets();
+    if (r.hide && !hidden.ok) {
+        ComplainCannotHide(seed, hidden);
+        return MapExitFinding;
+    }
+    ComplainNearest(r.recipe, r.hide, found);
+    if (!r.hide && r.recipe.stars < PlanetCount)
+        Complain(
+            Name,
+            "the %d unused entries stand at x = 0 and x = 4000, where the game shows them; --hide-unused "
+            "moves them out of its sight",
+            static_cast<int>(PlanetCount - r.recipe.stars));
+    return MapExitFinding;
+}
+
+// The map of the run in the current table, from the seed or the first stable one after it: -1 to go on
+// (seed the one that made it, hidden its hiding), else the exit status after the message.
+int MakeTheMap(const Request& r, const PicturePlan& plan, uint64_t& seed, HidePlan& hidden) {
+    const uint64_t first = seed;
+    TryDisplay display;
+    const TryReporter reporter =
+        StartTryDisplay(display, TryDisplayStyleFor(stderr, r.verbose, r.quiet), stderr, r.tries);
+    if (!r.untilStable) {
+        int32_t placed = 0;
+        if (!MakeRecipeMap(r.recipe, seed, placed)) {
+            ComplainNoRoom(Name, plan, r.recipe.stars, placed, seed);
+            return MapExitFinding;
+        }
+        if (r.hide) hidden = HideUnusedPlanets();
+        if (hidden.ok) return -1;
+        ComplainCannotHide(seed, hidden);
+        return MapExitFinding;
+    }
+    SearchFound found;
+    const int32_t jobs = r.jobs > 0 ? r.jobs : ProcessorsToRunOn();
+    const bool stable =
+        MakeStableMap(r.recipe, r.hide, first, r.tries, jobs, &reporter, seed, &hidden, &found, &QuitStop());
+    EndTryDisplay(display);
+    return stable ? -1 : ComplainUnstable(r, plan, first, seed, found, hidden);
+}
+
+int Run(int argc, char** argv) {
+    OptionValues o;
+    const int read = ReadOptions(GenerateCommand, argc, argv, o);
+    if (read >= 0) return read;
+    const char* word = OneOperand(Name, "TYPE", argc, argv);
     if (word == nullptr) return MapExitUsage;
     char why[200];
     const ShapeRow* shape = ShapeFromWord(word, why, sizeof why);
-    if (shape == nullptr) return UsageError(command, "%s", why);
-    // The picture is no type of the editor's menu, and takes none of the shapes' parameters.
-    const bool isPicture = shape->source == ShapeSource::Image;
-    const std::string takes = ShapeOptions(*shape);
-    if (!isPicture && o.picture.given != nullptr)
-        return UsageError(command, "%s takes no %s; it takes: %s", shape->name, o.picture.given,
-                          takes.c_str());
-    if (isPicture && o.picture.image == nullptr) return UsageError(command, "picture needs --image FILE");
-    if (o.haveTries && !o.untilStable)
-        return UsageError(command, "--tries counts the seeds of --until-stable");
-    if (o.haveJobs && !o.untilStable)
-        return UsageError(command, "--jobs shares the seeds of --until-stable among threads");
-    if (o.quiet && o.verbose) return UsageError(command, "--quiet and --verbose exclude each other");
-
-    // The editor's way: the type's defaults over the current values, then the values typed in; a type
-    // takes exactly the values its generator uses.
-    EditorState state = ShapeAtStart(*shape);
-    for (int32_t i = 0; i < ParameterCount; ++i) {
-        if (!o.haveParameter[i]) continue;
-        if (!ShapeTakes(*shape, static_cast<Parameter>(i)))
-            return UsageError(command, "%s takes no --%s; it takes: %s", shape->name, Parameters[i].name,
-                              takes.c_str());
-        ParameterOf(state, static_cast<Parameter>(i)) = o.parameter[i];
-    }
-    if (o.emptyGiven != 0) {
-        if (!shape->takesEmpty)
-            return UsageError(command, "%s takes no --%s; it takes: %s", shape->name,
-                              o.emptyGiven > 0 ? "empty" : "filled", takes.c_str());
-        state.empty = o.emptyGiven > 0;
-    }
-    MapRecipe recipe;
-    recipe.shape = shape;
-    recipe.values = ShapeValuesOf(state);
-    recipe.stars = o.haveStars ? o.stars : 500; // the editor's StarCount after a start without xyplan.dat
-
-    // Every file of the run is looked at before any work is done.
-    CommandFiles files{};
-    files.force = o.force;
-    if ((isPicture && AddInput(command, files, "--image", o.picture.image) == nullptr) ||
-        AddOutput(command, files, "-o", o.output, OutputKind::PlanetFile) == nullptr ||
-        (o.text != nullptr &&
-         AddOutput(command, files, "--text", o.text, OutputKind::TextTable) == nullptr) ||
-        (o.png != nullptr && AddOutput(command, files, "--png", o.png, OutputKind::Picture) == nullptr))
-        return files.refused;
-    const int checked = CheckOutputs(command, files);
+    if (shape == nullptr) return UsageError(Name, "%s", why);
+    const int checked = CheckOptions(o, *shape);
     if (checked >= 0) return checked;
-
+    Request r = RequestOf(o, *shape);
+    CommandFiles files{};
+    const int taken = TakeFiles(r, files);
+    if (taken >= 0) return taken;
     PicturePlan plan;
-    if (isPicture) {
-        if (!PreparePicture(command, o.picture, plan)) return MapExitFinding;
-        recipe.picture = &plan;
+    if (IsPicture(*shape)) {
+        if (!PreparePicture(Name, r.picture, plan)) return MapExitFinding;
+        r.recipe.picture = &plan;
     }
-
-    const uint64_t first = o.haveSeed ? o.seed : FreshSeed();
+    uint64_t seed = r.haveSeed ? r.seed : DrawSeed();
     // The seeds tried are first .. first + tries - 1: none may wrap round to 0.
-    const uint64_t lastTry = static_cast<uint64_t>(o.tries - 1);
-    if (o.untilStable && first > UINT64_MAX - lastTry)
-        return UsageError(command,
-                          "--seed %llu with %d tries would go past %llu, the largest seed; from this seed at "
-                          "most %llu %s",
-                          static_cast<unsigned long long>(first), static_cast<int>(o.tries),
-                          static_cast<unsigned long long>(UINT64_MAX),
-                          static_cast<unsigned long long>(UINT64_MAX - first) + 1,
-                          Plural(static_cast<int64_t>(UINT64_MAX - first) + 1, "try", "tries"));
-    uint64_t seed = first;
+    const uint64_t lastTry = static_cast<uint64_t>(r.tries - 1);
+    if (r.untilStable && seed > UINT64_MAX - lastTry)
+        return UsageError(
+            Name,
+            "--seed %llu with %d tries would go past %llu, the largest seed; from this seed at most "
+            "%llu %s",
+            static_cast<unsigned long long>(seed), static_cast<int>(r.tries),
+            static_cast<unsigned long long>(UINT64_MAX),
+            static_cast<unsigned long long>(UINT64_MAX - seed) + 1,
+            Plural(static_cast<int64_t>(UINT64_MAX - seed) + 1, "try", "tries"));
     HidePlan hidden{true, 0, 0, 0, 0, 0, HideRefusal::None};
-    int32_t placed = 0;
-    SearchFound found;
-    TryDisplay display;
-    const TryReporter reporter =
-        StartTryDisplay(display, TryDisplayStyleFor(stderr, o.verbose, o.quiet), stderr, o.tries);
-    if (!o.untilStable) {
-        if (!MakeRecipeMap(recipe, seed, placed)) {
-            ComplainNoRoom(command, plan, recipe.stars, placed, seed);
-            return MapExitFinding;
-        }
-        if (o.hide) hidden = HideUnusedPlanets();
-        if (!hidden.ok) {
-            ComplainCannotHide(command, seed, hidden);
-            return MapExitFinding;
-        }
-    } else if (!MakeStableMap(recipe, o.hide, first, o.tries, o.haveJobs ? o.jobs : ProcessorsToRunOn(),
-                              &reporter, seed, &hidden, &found)) {
-        EndTryDisplay(display);
-        if (found.stoppedBy != 0) {
-            // Stopped by a quit signal, which ends the program once this is said (batch/main.cpp).
-            Complain(command, "stopped by SIG%s after %d of %d tries; nothing written",
-                     sigabbrev_np(found.stoppedBy), static_cast<int>(found.tried), static_cast<int>(o.tries));
-            ComplainNearest(command, recipe, o.hide, found);
-            return MapExitFinding;
-        }
-        if (o.tries == 1)
-            Complain(command, "no stable map in 1 try (seed %llu); nothing written",
-                     static_cast<unsigned long long>(first));
-        else
-            Complain(command, "no stable map in %d tries (seeds %llu to %llu); nothing written",
-                     static_cast<int>(o.tries), static_cast<unsigned long long>(first),
-                     static_cast<unsigned long long>(seed));
-        // The last try made again to say what failed it: no room, or the crowding of its map.
-        if (isPicture && !MakeRecipeMap(recipe, seed, placed)) {
-            ComplainNoRoom(command, plan, recipe.stars, placed, seed);
-            return MapExitFinding;
-        }
-        // A try whose hiding failed says so, not the crowding of the map it could not hide.
-        if (isPicture && o.hide) hidden = HideUnusedPlanets();
-        if (o.hide && !hidden.ok) {
-            ComplainCannotHide(command, seed, hidden);
-            return MapExitFinding;
-        }
-        ComplainNearest(command, recipe, o.hide, found);
-        if (!o.hide && recipe.stars < 500)
-            Complain(command,
-                     "the %d unused entries stand at x = 0 and x = 4000, where the game shows them; "
-                     "--hide-unused moves them out of its sight",
-                     static_cast<int>(500 - recipe.stars));
-        return MapExitFinding;
-    }
-    EndTryDisplay(display);
+    const int made = MakeTheMap(r, plan, seed, hidden);
+    if (made >= 0) return made;
     // The seed that made the map, so that it can be made again, before anything can fail.
-    if (!o.quiet) std::fprintf(stderr, "seed %llu\n", static_cast<unsigned long long>(seed));
-    if (hidden.moved > 0 && !o.quiet)
-        Complain(command,
-                 "the planets in use shifted by %+d in x and %+d in y in all (%d of them moved), as the "
-                 "hidden entries alone cannot make the sums",
-                 static_cast<int>(hidden.shiftX), static_cast<int>(hidden.shiftY),
-                 static_cast<int>(hidden.moved));
-    return WriteMapOutputs(command, files) ? MapExitOk : MapExitFinding;
+    if (!r.quiet) std::fprintf(stderr, "seed %llu\n", static_cast<unsigned long long>(seed));
+    if (hidden.moved > 0 && !r.quiet)
+        Complain(
+            Name,
+            "the planets in use shifted by %+d in x and %+d in y in all (%d of them moved), as the hidden "
+            "entries alone cannot make the sums",
+            static_cast<int>(hidden.shiftX), static_cast<int>(hidden.shiftY), static_cast<int>(hidden.moved));
+    return WriteMapOutputs(files) ? MapExitOk : MapExitFinding;
 }
 
-void PrintGenerateHelp(std::FILE* out) {
-    std::fputs("usage: kosmiq-map generate TYPE [--stars N] [--radius1 R] [--radius2 R]\n"
-               "           [--length1 L] [--length2 L] [--amount A] [--filled | --empty]\n"
-               "           [--seed N] [-o FILE] [--text TXT] [--png PNG] [--force]\n"
-               "           [--until-stable [--tries K] [--jobs N]] [--hide-unused]\n"
-               "           [--quiet | --verbose]\n"
-               "       kosmiq-map generate picture --image FILE [--invert] [--gamma G]\n"
-               "           [--rect X1,Y1,X2,Y2] [--min-distance D] [--stars N] [--seed N] ...\n"
-               "\n"
+// The types with their options at the values the type menu starts them at, and what each value is for
+// the shape; a shape with options of its own by its word and those it needs.
+void PrintShapes(std::FILE* out) {
+    for (const ShapeRow& shape : AllShapes()) {
+        std::string own;
+        for (const OptionRow& row : Options)
+            if (row.usage == Usage::Required && OwnOptionOf(row, shape))
+                own += (own.empty() ? "" : " ") + OptionHead(row);
+        if (!own.empty()) {
+            std::fprintf(out, "     %-22s%s (no type of the editor's menu)\n", CommandLineWord(shape).c_str(),
+                         own.c_str());
+            continue;
+        }
+        const ShapeValues values = ShapeStartValues(shape);
+        if (shape.menuNumber > 0)
+            std::fprintf(out, "  %2d %s\n", static_cast<int>(shape.menuNumber), shape.name);
+        else
+            std::fprintf(out, "     %s (no type of the editor's menu)\n", shape.name);
+        char option[32];
+        for (int32_t p = 0; p < ParameterCount; ++p) {
+            if (!ShapeTakes(shape, static_cast<Parameter>(p))) continue;
+            std::snprintf(option, sizeof option, "--%s %d", Parameters[p].name,
+                          static_cast<int>(values.*Parameters[p].value));
+            std::fprintf(out, "        %-16s %s\n", option, shape.meaning[p]);
+        }
+        if (shape.takesEmpty)
+            std::fprintf(out, "        %-16s %s\n", values.filled ? "--filled" : "--empty",
+                         shape.emptyMeaning);
+    }
+}
+
+// The usage lines: one for the shapes of the type menu, one for each shape with options of its own.
+void PrintUsageLines(std::FILE* out) {
+    PrintUsageItems(out, "usage: kosmiq-map generate TYPE",
+                    UsageItems(GenerateCommand, [](const OptionRow& row) { return !OwnOption(row); }));
+    for (const ShapeRow& shape : AllShapes()) {
+        std::vector<std::string> items =
+            UsageItems(GenerateCommand, [&](const OptionRow& row) { return OwnOptionOf(row, shape); });
+        if (items.empty()) continue;
+        for (const std::string& item :
+             UsageItems(GenerateCommand, [](const OptionRow& row) { return row.usage == Usage::EveryLine; }))
+            items.push_back(item);
+        items.push_back("...");
+        PrintUsageItems(out, "       kosmiq-map generate " + CommandLineWord(shape), items);
+    }
+}
+
+void PrintHelp(std::FILE* out) {
+    PrintUsageLines(out);
+    std::fputs("\n"
                "Makes a map of the shape TYPE exactly as the editor does: the type's starting\n"
                "parameters, the values given here in place of the editor's prompts, the\n"
                "generation, the parking of the entries above N at x = 0 and x = 4000, the\n"
@@ -548,42 +513,9 @@ void PrintGenerateHelp(std::FILE* out) {
                  "it (square; not rings).\n"
                  "\n",
                  static_cast<int>(MenuShapeCount()));
-    std::fputs("options:\n"
-               "  --stars N          planets in use, 11..500 (default 500)\n"
-               "  --radius1 R, --radius2 R\n"
-               "                     radii, 51..2000\n"
-               "  --length1 L, --length2 L\n"
-               "                     lengths, 100..3999\n"
-               "  --amount A         rings, arms, clusters, fields: 2..50\n"
-               "  --filled, --empty  the shape's inside filled or left empty (rings,\n"
-               "                     chessboard, clusters in a circle)\n"
-               "  --seed N           the run's seed, a whole number from 0 up, as the\n"
-               "                     editor's --seed=N; without it a seed is drawn at random\n"
-               "  -o, --output FILE  the planet file to write (default xyplan.dat)\n"
-               "  --text TXT         write the editor's text table of the map too\n"
-               "  --png PNG          write a picture of the map too, as 'kosmiq-map render'\n"
-               "                     draws it: a view that holds every planet in use\n"
-               "  -f, --force        replace FILE, TXT and PNG where they exist\n"
-               "  --until-stable     try the seeds N, N+1, ... until the game sees the map\n"
-               "                     stable: no ship screen of 330 x 290 holds more than 50\n"
-               "                     of the planets any of the game's readers shows\n"
-               "  --tries K          the number of seeds --until-stable tries, 1..1000000\n"
-               "                     (default 100); seeds past 18446744073709551615, the\n"
-               "                     largest, are refused\n"
-               "  --jobs N           the threads that make the maps of --until-stable side by\n"
-               "                     side, 1..1024 (default: one for each processor it may run\n"
-               "                     on); the map is always the lowest stable seed's, as\n"
-               "                     --jobs 1 finds it\n"
-               "  --hide-unused      put the unused entries where no reader shows them on the\n"
-               "                     map (as 'kosmiq-map hide': at (0, 0) but the fewest\n"
-               "                     carriers of the sums, which the host kit alone shows, far\n"
-               "                     off the map), before the stability test; without it the\n"
-               "                     parked column at x = 4000 of a map under 500 stars is\n"
-               "                     seen by the game and crowds one ship screen\n"
-               "  -q, --quiet        nothing on stderr but errors, not even the seed\n"
-               "  -v, --verbose      a line on stderr for every seed --until-stable tries\n"
-               "  -h, --help         this help\n"
-               "\n"
+    std::fputs("options:\n", out);
+    PrintOptionList(out, GenerateCommand, [](const OptionRow& row) { return !OwnOption(row); });
+    std::fputs("\n"
                "While --until-stable tries, a terminal shows one line that rewrites itself:\n"
                "the try and the seed, the fewest planets in one ship screen of the maps so far\n"
                "(the fullest screen of the best map) with its seed, the maps a second, and the\n"
@@ -605,27 +537,19 @@ void PrintGenerateHelp(std::FILE* out) {
                "The types, each with its options at the values the type menu starts them at,\n"
                "and what each value is for that shape:\n",
                out);
-    for (const ShapeRow& shape : AllShapes()) {
-        if (shape.source == ShapeSource::Image) continue; // the picture, below
-        const EditorState start = ShapeAtStart(shape);
-        const ShapeValues values = ShapeValuesOf(start);
-        if (shape.menuNumber > 0)
-            std::fprintf(out, "  %2d %s\n", static_cast<int>(shape.menuNumber), shape.name);
-        else
-            std::fprintf(out, "     %s (no type of the editor's menu)\n", shape.name);
-        char option[32];
-        for (int32_t p = 0; p < ParameterCount; ++p) {
-            if (!ShapeTakes(shape, static_cast<Parameter>(p))) continue;
-            std::snprintf(option, sizeof option, "--%s %d", Parameters[p].name,
-                          static_cast<int>(values.*Parameters[p].value));
-            std::fprintf(out, "        %-16s %s\n", option, shape.meaning[p]);
-        }
-        if (shape.takesEmpty)
-            std::fprintf(out, "        %-16s %s\n", start.empty ? "--empty" : "--filled", shape.emptyMeaning);
-    }
-    PrintPictureHelp(out);
+    PrintShapes(out);
+    std::fputs("\n", out);
+    std::fputs(PictureAbout, out);
+    PrintOptionList(out, GenerateCommand,
+                    [](const OptionRow& row) { return OwnOption(row) && row.takenBy == IsPicture; });
+    std::fputs(PictureRefusals, out);
     std::fputs("\n"
                "exit status: 0 written; 1 no stable map in K tries, a picture refused, a file\n"
                "that exists, or a file not written (the reason on stderr); 2 usage.\n",
                out);
 }
+
+} // namespace
+
+const Command GenerateCommand = {
+    Name, "make a map of one shape, as the editor makes it", "TYPE", Options, 21, Run, PrintHelp};

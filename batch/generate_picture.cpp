@@ -1,88 +1,32 @@
-// The picture shape of kosmiq-map generate: its options, the picture read as densities and laid onto
-// the map, and what the host is told when the picture does not serve.
+// The picture shape of kosmiq-map generate: the picture read as densities and laid onto the map, what the
+// host is told when the picture does not serve, and the words of its help.
 #include "batch/generate_picture.h"
 
 #include "batch/options.h"
 #include "batch/outputs.h"
-#include "files/planet_file.h"
 
 #include <cstdio>
 #include <cstring>
 
-const char* const PictureOptionList = "--image FILE --invert --gamma G --rect X1,Y1,X2,Y2 --min-distance D";
+const char* const PictureAbout =
+    "A map from a picture: generate picture puts the planets where the picture is\n"
+    "bright, each whole position with a probability proportional to the brightness\n"
+    "there: white 1, black 0, grey the stored value over its largest (0..255 as\n"
+    "0..1 for 8 bits), colour its luminance, transparency multiplied in. PNG of\n"
+    "every bit depth and colour type, PGM (P2, P5) and PBM (P1, P4; 1 is black) are\n"
+    "read, at most 16777216 pixels (4096 x 4096) and 256 MiB. The picture is\n"
+    "fitted into the field 1000..3000 keeping its aspect ratio, its top at the top\n"
+    "of the map; the planets stand on distinct positions and are then parked,\n"
+    "shifted to the game's sums (the map moves as a whole, so a picture off the\n"
+    "centre moves to it) and shuffled as for every shape.\n";
 
-void PrintPictureHelp(std::FILE* out) {
-    std::fputs("     picture               --image FILE (no type of the editor's menu)\n"
-               "\n"
-               "A map from a picture: generate picture puts the planets where the picture is\n"
-               "bright, each whole position with a probability proportional to the brightness\n"
-               "there: white 1, black 0, grey the stored value over its largest (0..255 as\n"
-               "0..1 for 8 bits), colour its luminance, transparency multiplied in. PNG of\n"
-               "every bit depth and colour type, PGM (P2, P5) and PBM (P1, P4; 1 is black) are\n"
-               "read, at most 16777216 pixels (4096 x 4096) and 256 MiB. The picture is\n"
-               "fitted into the field 1000..3000 keeping its aspect ratio, its top at the top\n"
-               "of the map; the planets stand on distinct positions and are then parked,\n"
-               "shifted to the game's sums (the map moves as a whole, so a picture off the\n"
-               "centre moves to it) and shuffled as for every shape.\n"
-               "  --image FILE       the picture; '-' reads it from standard input\n"
-               "  --invert           for a dark drawing on a light ground: density\n"
-               "                     1 - brightness\n"
-               "  --gamma G          density = brightness^G (before transparency), G above 0\n"
-               "                     (default 1); above 1 crowds the planets into the\n"
-               "                     brightest parts\n"
-               "  --rect X1,Y1,X2,Y2 fit the picture into this rectangle instead (whole\n"
-               "                     numbers 1..3999, keeping its aspect ratio, centred),\n"
-               "                     before the shift to the sums\n"
-               "  --min-distance D   every two planets at least D apart, 0..4000 (default 0:\n"
-               "                     distinct positions)\n"
-               "Refused with exit status 1 and nothing written: a picture that cannot be read,\n"
-               "a damaged or too large one, one smaller than 2 x 2 or without a bright pixel,\n"
-               "and one without room for the stars: fewer bright positions than stars, or\n"
-               "with --min-distance no position left at the distance for the next planet (the\n"
-               "planets are placed in the seed's random order, so another seed may fit them;\n"
-               "--until-stable goes on to the next seed).\n",
-               out);
-}
-
-bool TakePictureOption(const char* command, int code, const char* value, PictureRequest& request,
-                       bool& usage) {
-    static const char* const names[] = {"--image", "--invert", "--gamma", "--rect", "--min-distance"};
-    if (code < OptPictureImage || code > OptPictureMinDistance) {
-        usage = false;
-        return false;
-    }
-    bool ok = true;
-    switch (code) {
-    case OptPictureImage:
-        ok = value[0] != '\0';
-        if (!ok) UsageError(command, "--image needs a file name ('-' for standard input)");
-        request.image = value;
-        break;
-    case OptPictureInvert:
-        request.tone.invert = true;
-        break;
-    case OptPictureGamma:
-        ok = ParsePositive(command, "--gamma", value, request.tone.gamma);
-        break;
-    case OptPictureRect: {
-        int32_t r[4];
-        ok = ParseRectangle(command, "--rect", value, r);
-        // Inside the field, off its edges x = 0 and x = 4000, where the parked entries stand.
-        if (ok && (r[0] < 1 || r[1] < 1 || r[2] > 3999 || r[3] > 3999)) {
-            UsageError(command, "--rect %s reaches outside the field's 1..3999", value);
-            ok = false;
-        }
-        if (ok) request.rect = PictureRect{r[0], r[1], r[2], r[3]};
-        break;
-    }
-    case OptPictureMinDistance:
-        ok = ParseNumber(command, "--min-distance", value, 0, MaxMinDistance, request.minDistance);
-        break;
-    }
-    if (request.given == nullptr) request.given = names[code - OptPictureImage];
-    usage = !ok;
-    return ok;
-}
+const char* const PictureRefusals =
+    "Refused with exit status 1 and nothing written: a picture that cannot be read,\n"
+    "a damaged or too large one, one smaller than 2 x 2 or without a bright pixel,\n"
+    "and one without room for the stars: fewer bright positions than stars, or\n"
+    "with --min-distance no position left at the distance for the next planet (the\n"
+    "planets are placed in the seed's random order, so another seed may fit them;\n"
+    "--until-stable goes on to the next seed).\n";
 
 bool PreparePicture(const char* command, const PictureRequest& request, PicturePlan& plan) {
     const bool standardInput = std::strcmp(request.image, "-") == 0;

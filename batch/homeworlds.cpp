@@ -1,52 +1,29 @@
 // kosmiq-map homeworlds: the players' homeworlds placed as fairly as the map allows, or a host's own
 // list or the master program's circle measured; as the master program's block of configuration (put
 // into the host's file with --config) with a table of what each player gets, as JSON, and as a picture.
-#include "batch/homeworlds.h"
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <getopt.h>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 #include "batch/commands.h"
-#include "batch/config_file.h"
-#include "batch/convert.h"
-#include "batch/game_view.h"
 #include "batch/homeworlds_report.h"
+#include "batch/map_input.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
-#include "batch/stable_search.h"
 #include "batch/try_progress.h"
 #include "files/planet_file.h"
 #include "planets/map_context.h"
 #include "platform/input_file.h"
-
-// The one place that says which records are the planets in use for the homeworlds.
-int32_t PlanetsInUse(const Wrap& wrap, Site* sites) {
-    MapContext& map = CurrentMap();
-    const WrapRectangle rectangle = {wrap.x1, wrap.y1, wrap.x2, wrap.y2};
-    int32_t n = 0;
-    for (int32_t k = 1; k <= PlanetCount; ++k) {
-        const Planet& p = map.PlanetTable[k];
-        if (!IsPlanetInUse(p)) continue;
-        // A homeworld must be a planet to every reader, in the game's wrap mode where it has one.
-        bool everyReader = true;
-        for (int32_t r = 0; r < ReaderCount; ++r)
-            everyReader =
-                everyReader && ReaderShowsPlanet(static_cast<Reader>(r), p, wrap.on ? &rectangle : nullptr);
-        if (everyReader) sites[n++] = {k, p.x, p.y};
-    }
-    return n;
-}
+#include "rules/homeworlds.h"
+#include "rules/readers.h"
+#include "rules/stable_search.h"
 
 namespace {
 
-const char* const Command = "homeworlds";
+const char* const Name = "homeworlds";
 
 constexpr int32_t DefaultPlayers = MaxPlayers;
 constexpr int32_t GreatestMinDistance = 6000; // beyond the field's diagonal
@@ -54,8 +31,74 @@ constexpr int32_t GreatestCircle = 1000;      // the master program's largest ra
 // A configuration file larger than this is no configuration file.
 constexpr int64_t GreatestConfiguration = 4 << 20;
 
-struct Options {
-    int32_t players = 0;
+const char* const MasterWords[] = {"pmaster", "amaster", nullptr}; // in the order of Master
+const char* const RaceNumbers[] = {"race numbers", nullptr};
+const char* const PlanetNumbers[] = {"planet numbers", nullptr};
+
+enum Option : int32_t {
+    Players,
+    RaceList,
+    Seed,
+    WrapAround,
+    MasterProgram,
+    MinDistance,
+    Effort,
+    Jobs,
+    Assign,
+    Circle,
+    Config,
+    DryRun,
+    Json,
+    Png,
+    Force,
+    Help
+};
+constexpr OptionRow Options[] = {
+    {Players, "players", 0, ValueKind::Number, MinPlayers, MaxPlayers, "N",
+     "the number of homeworlds, {range} (default 11): races 1..N"},
+    {RaceList, "races", 0, ValueKind::PlayerList, 1, Races, "LIST",
+     "the races that play, {range} (e.g. 1,2,8,9,10,11); the players are given to them in this order",
+     Usage::Or, RaceNumbers},
+    {Seed, "seed", 0, ValueKind::Seed, 0, 0, "S",
+     "the seed of the search's pick, and of the circle's starting angle (default: drawn at random)"},
+    {WrapAround, "wrap", 0, ValueKind::Wrap, 0, 0, "X1,Y1,X2,Y2",
+     "a wrap-around game: distances across the edges of the rectangle (default 1000,1000,3000,3000; at least "
+     "a ship screen, 330 by 290, as for check); planets outside it are not in the game"},
+    {MasterProgram, "master", 0, ValueKind::Word, 0, 0, "pmaster|amaster",
+     "the block for pmaster (% PMASTER, default) or amaster (%AMASTER)", Usage::Optional, MasterWords},
+    {MinDistance, "min-distance", 0, ValueKind::Number, 1, GreatestMinDistance, "D",
+     "every two homeworlds at least D ly apart ({range}); exit status 1, with the greatest distance found, "
+     "when that cannot be kept"},
+    {Effort, "effort", 0, ValueKind::Number, 1, MaxEffort, "E",
+     "the search's rounds, {range} (default 40: 1200 starts)"},
+    {Jobs, "jobs", 0, ValueKind::Number, 1, MaxJobs, "N",
+     "the threads of the search, {range} (default one per processor it may run on); the answer is the same"},
+    {Assign, "assign", 0, ValueKind::PlayerList, 1, PlanetCount, "P1,P2,...",
+     "measure these planets as the homeworlds of the races, in their order", Usage::Optional, PlanetNumbers},
+    {Circle, "circle", 0, ValueKind::Number, 1, GreatestCircle, "R",
+     "measure the master program's circle of radius R ({range}), its first point at the angle the seed gives",
+     Usage::Or},
+    {Config, "config", 0, ValueKind::File, 0, 0, "FILE",
+     "put the block into FILE, the master program's own configuration or the host's (pconfig.src, or a file "
+     "with a % PHOST section: its lines before any header are PHOST's); each line of a key in the section "
+     "takes the new value, a missing key is added at the section's end, a missing section at the file's end, "
+     "every other byte kept; a file not there yet is made. A line of the section without '=' is refused, the "
+     "file left as it was"},
+    {DryRun, "dry-run", 0, ValueKind::None, 0, 0, "", "with --config: say what would change, write nothing",
+     Usage::Within},
+    {Json, "json", 0, ValueKind::None, 0, 0, "", "the same findings as one JSON object on stdout"},
+    {Png, "png", 0, ValueKind::File, 0, 0, "PICTURE",
+     "a picture: the regions tinted, the homeworlds with their race numbers, circles of 81, 162 and 243 ly "
+     "around them, a legend; '-' is standard output (the report then goes to stderr)"},
+    {Force, "force", 'f', ValueKind::None, 0, 0, "",
+     "replace PICTURE where it exists (--config's FILE is edited in place without it)", Usage::Within},
+    {Help, "help", 'h', ValueKind::Help, 0, 0, "", "this help", Usage::Hidden},
+};
+static_assert(RowsInOrder(Options));
+
+// What the command line asks for.
+struct Request {
+    int32_t players = 0; // 0: not given
     int32_t races[MaxPlayers];
     int32_t raceCount = 0;
     bool haveSeed = false;
@@ -76,183 +119,58 @@ struct Options {
     bool force = false;
 };
 
-// "N1,N2,...": whole numbers low..high, blanks around them allowed, at least least and at most
-// MaxPlayers of them, none twice. what names them in the messages ("planet numbers", "race numbers").
-bool ParseList(const char* option, const char* what, const char* text, int32_t low, int32_t high,
-               int32_t least, int32_t* values, int32_t& count) {
-    count = 0;
-    const char* s = text;
-    for (;;) {
-        char* end = nullptr;
-        errno = 0;
-        const long v = std::strtol(s, &end, 10);
-        while (end != s && (*end == ' ' || *end == '\t'))
-            ++end;
-        if (end == s || errno != 0 || v < low || v > high || (*end != ',' && *end != '\0')) {
-            UsageError(Command, "%s takes %s %d..%d separated by commas", option, what, low, high);
-            return false;
-        }
-        if (count == MaxPlayers) {
-            UsageError(Command, "%s takes at most %d %s, one for each player", option, MaxPlayers, what);
-            return false;
-        }
-        for (int32_t k = 0; k < count; ++k) {
-            if (values[k] == v) {
-                UsageError(Command, "%s names %ld twice", option, v);
-                return false;
-            }
-        }
-        values[count++] = static_cast<int32_t>(v);
-        if (*end == '\0') break;
-        s = end + 1;
+Request RequestOf(const OptionValues& v) {
+    Request o;
+    const OptionValue* of = v.of;
+    if (of[Players].given) o.players = of[Players].number;
+    if (of[RaceList].given)
+        o.raceCount = of[RaceList].number, std::copy_n(of[RaceList].numbers, o.raceCount, o.races);
+    if (of[Seed].given) o.haveSeed = true, o.seed = of[Seed].seed;
+    if (of[WrapAround].given) o.wrap = of[WrapAround].wrap;
+    if (of[MinDistance].given) o.minDistance = of[MinDistance].number;
+    if (of[Assign].given) {
+        o.assignedCount = of[Assign].number, std::copy_n(of[Assign].numbers, o.assignedCount, o.assigned);
+        o.source = Source::Assign;
     }
-    if (count < least) {
-        UsageError(Command, "%s takes at least %d %s, one for each player", option, least, what);
-        return false;
-    }
-    return true;
+    if (of[Circle].given) o.radius = of[Circle].number, o.source = Source::Circle;
+    if (of[MasterProgram].given) o.master = static_cast<Master>(of[MasterProgram].number);
+    if (of[Config].given) o.config = of[Config].text;
+    o.dryRun = of[DryRun].given;
+    if (of[Effort].given) o.effort = of[Effort].number;
+    if (of[Jobs].given) o.jobs = of[Jobs].number;
+    o.json = of[Json].given;
+    if (of[Png].given) o.png = of[Png].text;
+    o.force = of[Force].given;
+    return o;
 }
 
 // What the options ask for together: -1 when it can be done, else the usage error's status.
-int CheckCombination(const Options& o) {
+int CheckCombination(const Request& o) {
     if (o.assignedCount > 0 && o.radius > 0)
-        return UsageError(Command, "--assign and --circle each give the placement: one of them");
+        return UsageError(Name, "--assign and --circle each give the placement: one of them");
     if (o.source != Source::Search) {
         const char* given = o.source == Source::Assign ? "assign" : "circle";
         if (o.minDistance > 0)
-            return UsageError(
-                Command, "--min-distance is for the search; --%s measures the placement as it is", given);
+            return UsageError(Name, "--min-distance is for the search; --%s measures the placement as it is",
+                              given);
         if (o.effort > 0 || o.jobs > 0)
-            return UsageError(Command, "--%s is for the search; --%s measures the placement as it is",
+            return UsageError(Name, "--%s is for the search; --%s measures the placement as it is",
                               o.effort > 0 ? "effort" : "jobs", given);
     }
     if (o.raceCount > 0 && o.players > 0 && o.players != o.raceCount)
-        return UsageError(Command, "--races names %d %s for --players %d", o.raceCount,
+        return UsageError(Name, "--races names %d %s for --players %d", o.raceCount,
                           Plural(o.raceCount, "race", "races"), o.players);
     const int32_t players = o.raceCount > 0 ? o.raceCount : o.players;
     if (o.assignedCount > 0 && players > 0 && players != o.assignedCount)
-        return UsageError(Command, "--assign names %d %s for %d %s", o.assignedCount,
+        return UsageError(Name, "--assign names %d %s for %d %s", o.assignedCount,
                           Plural(o.assignedCount, "planet", "planets"), players,
                           o.raceCount > 0 ? "races (--races)" : "players (--players)");
     if (o.dryRun && o.config == nullptr)
-        return UsageError(Command, "--dry-run shows what --config would change: give --config FILE");
+        return UsageError(Name, "--dry-run shows what --config would change: give --config FILE");
     if (o.config != nullptr && IsStandardStream(o.config))
-        return UsageError(Command, "--config edits a file in place: name the file, not '-'");
-    if (o.config != nullptr && o.config[0] == '\0') return UsageError(Command, "--config needs a file name");
+        return UsageError(Name, "--config edits a file in place: name the file, not '-'");
+    if (o.config != nullptr && o.config[0] == '\0') return UsageError(Name, "--config needs a file name");
     return -1;
-}
-
-// The options; -1 to go on, else the exit status.
-int ParseHomeworlds(int argc, char** argv, Options& o) {
-    enum Code : int {
-        OptPlayers = 1200,
-        OptRaces,
-        OptSeed,
-        OptWrap,
-        OptMinDistance,
-        OptAssign,
-        OptCircle,
-        OptMaster,
-        OptConfig,
-        OptDryRun,
-        OptEffort,
-        OptJobs,
-        OptJson,
-        OptPng
-    };
-    static const option Options[] = {
-        {"players", required_argument, nullptr, OptPlayers},
-        {"races", required_argument, nullptr, OptRaces},
-        {"seed", required_argument, nullptr, OptSeed},
-        {"wrap", optional_argument, nullptr, OptWrap},
-        {"min-distance", required_argument, nullptr, OptMinDistance},
-        {"assign", required_argument, nullptr, OptAssign},
-        {"circle", required_argument, nullptr, OptCircle},
-        {"master", required_argument, nullptr, OptMaster},
-        {"config", required_argument, nullptr, OptConfig},
-        {"dry-run", no_argument, nullptr, OptDryRun},
-        {"effort", required_argument, nullptr, OptEffort},
-        {"jobs", required_argument, nullptr, OptJobs},
-        {"json", no_argument, nullptr, OptJson},
-        {"png", required_argument, nullptr, OptPng},
-        {"force", no_argument, nullptr, 'f'},
-        {"help", no_argument, nullptr, 'h'},
-        {nullptr, 0, nullptr, 0},
-    };
-    ResetOptionParsing();
-    for (int c; (c = NextOption(Command, argc, argv, ":fh", Options)) != -1;) {
-        switch (c) {
-        case OptPlayers:
-            if (!ParseNumber(Command, "--players", optarg, MinPlayers, MaxPlayers, o.players))
-                return MapExitUsage;
-            break;
-        case OptRaces:
-            if (!ParseList("--races", "race numbers", optarg, 1, Races, MinPlayers, o.races, o.raceCount))
-                return MapExitUsage;
-            break;
-        case OptSeed:
-            if (!ParseSeed(Command, "--seed", optarg, o.seed)) return MapExitUsage;
-            o.haveSeed = true;
-            break;
-        case OptWrap: {
-            WrapRectangle w = GameWrap;
-            if (optarg != nullptr && !ParseWrap(Command, optarg, w)) return MapExitUsage;
-            o.wrap = {true, w.x1, w.y1, w.x2, w.y2};
-            break;
-        }
-        case OptMinDistance:
-            if (!ParseNumber(Command, "--min-distance", optarg, 1, GreatestMinDistance, o.minDistance))
-                return MapExitUsage;
-            break;
-        case OptAssign:
-            if (!ParseList("--assign", "planet numbers", optarg, 1, PlanetCount, MinPlayers, o.assigned,
-                           o.assignedCount))
-                return MapExitUsage;
-            o.source = Source::Assign;
-            break;
-        case OptCircle:
-            if (!ParseNumber(Command, "--circle", optarg, 1, GreatestCircle, o.radius)) return MapExitUsage;
-            o.source = Source::Circle;
-            break;
-        case OptMaster:
-            if (std::strcmp(optarg, "pmaster") == 0)
-                o.master = Master::PMaster;
-            else if (std::strcmp(optarg, "amaster") == 0)
-                o.master = Master::AMaster;
-            else
-                return UsageError(Command, "--master takes pmaster or amaster%s%s",
-                                  NearestWords(optarg, {"pmaster", "amaster"}).empty() ? "" : "; ",
-                                  DidYouMean(NearestWords(optarg, {"pmaster", "amaster"})).c_str());
-            break;
-        case OptConfig:
-            o.config = optarg;
-            break;
-        case OptDryRun:
-            o.dryRun = true;
-            break;
-        case OptEffort:
-            if (!ParseNumber(Command, "--effort", optarg, 1, MaxEffort, o.effort)) return MapExitUsage;
-            break;
-        case OptJobs:
-            if (!ParseNumber(Command, "--jobs", optarg, 1, MaxJobs, o.jobs)) return MapExitUsage;
-            break;
-        case OptJson:
-            o.json = true;
-            break;
-        case OptPng:
-            o.png = optarg;
-            break;
-        case 'f':
-            o.force = true;
-            break;
-        case 'h':
-            PrintHomeworldsHelp(stdout);
-            return MapExitOk;
-        default:
-            return MapExitUsage;
-        }
-    }
-    return CheckCombination(o);
 }
 
 // The configuration file's bytes, "" for one that does not exist yet (exists false). False after the
@@ -260,7 +178,7 @@ int ParseHomeworlds(int argc, char** argv, Options& o) {
 bool ReadConfiguration(const CommandFile& file, std::string& bytes) {
     InputFile in = OpenInputFile(file.path);
     if (in.fd < 0) {
-        Complain(Command, "%s: %s", file.name, InputErrorText(in.error));
+        Complain(Name, "%s: %s", file.name, InputErrorText(in.error));
         return false;
     }
     char buffer[65536];
@@ -269,14 +187,14 @@ bool ReadConfiguration(const CommandFile& file, std::string& bytes) {
         if (n < 0) {
             const int error = errno;
             CloseInputFile(in);
-            Complain(Command, "%s: %s", file.name, std::strerror(error));
+            Complain(Name, "%s: %s", file.name, std::strerror(error));
             return false;
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<size_t>(n));
         if (static_cast<int64_t>(bytes.size()) > GreatestConfiguration) {
             CloseInputFile(in);
-            Complain(Command, "%s: larger than %lld bytes: not a configuration file", file.name,
+            Complain(Name, "%s: larger than %lld bytes: not a configuration file", file.name,
                      static_cast<long long>(GreatestConfiguration));
             return false;
         }
@@ -285,23 +203,10 @@ bool ReadConfiguration(const CommandFile& file, std::string& bytes) {
     return true;
 }
 
-// Whether the file is the host's configuration file (its lines before any header are PHOST's), else a
-// master program's own file: by its name, pconfig.src in any letter case, or a "% PHOST" header in it.
-bool IsHostFile(const CommandFile& file, const std::string& bytes) {
-    const char* slash = std::strrchr(file.path, '/');
-    return strcasecmp(slash == nullptr ? file.path : slash + 1, "pconfig.src") == 0 ||
-           HoldsSection(bytes, "PHOST");
-}
-
-// The edit of the configuration file that puts the block into its section.
-ConfigEdit EditOf(const MasterBlock& block, bool host) {
-    return {block.section, host ? "PHOST" : block.section, block.header, block.equals, block.settings};
-}
-
 // A line of the section that the master program refuses, named; false then.
 bool Accepted(const CommandFile& file, const ConfigEditResult& r, const MasterBlock& block) {
     if (r.ok) return true;
-    Complain(Command,
+    Complain(Name,
              "%s: line %d, in its %s section, has no '=': the master program refuses such a line; the "
              "file is left as it was",
              file.name, r.refusedLine, block.header);
@@ -310,9 +215,9 @@ bool Accepted(const CommandFile& file, const ConfigEditResult& r, const MasterBl
 
 // The block put into the configuration file's bytes: the edited bytes for the output, and a line on
 // stderr saying where each key went. False after the message (the file left as it was).
-bool EditConfigurationFile(const Findings& f, const CommandFile& file, bool exists, const std::string& bytes,
-                           bool dryRun, std::string& edited) {
-    const bool host = IsHostFile(file, bytes);
+bool EditConfigurationFile(const HomeworldsFindings& f, const CommandFile& file, bool exists,
+                           const std::string& bytes, bool dryRun, std::string& edited) {
+    const bool host = IsHostFile(file.path, bytes);
     const MasterBlock block = BlockOf(f);
     const ConfigEdit edit = EditOf(block, host);
     const ConfigEditResult r = EditConfiguration(bytes, edit);
@@ -321,7 +226,7 @@ bool EditConfigurationFile(const Findings& f, const CommandFile& file, bool exis
     for (const ConfigChange& c : r.changes)
         where += std::string(where.empty() ? "" : ", ") + edit.settings[static_cast<size_t>(c.setting)].key +
                  (c.added ? " added at line " : " set at line ") + std::to_string(c.line);
-    Complain(Command, "%s (%s): %s%s: %s%s", file.name,
+    Complain(Name, "%s (%s): %s%s: %s%s", file.name,
              !exists ? "a new file"
              : host  ? "the host's configuration file"
                      : "the master program's own file",
@@ -331,103 +236,102 @@ bool EditConfigurationFile(const Findings& f, const CommandFile& file, bool exis
     return true;
 }
 
-// The search, with its line on a terminal (none in a script). A quit signal stops it (stoppedBy the
-// signal), and the program's entry then ends by the signal.
-SearchResult RunSearch(SearchRequest request, int& stoppedBy) {
+// The placement, with the search's line on a terminal (none in a script); a quit signal stops the search,
+// and the program's entry then ends by the signal.
+PlacementOutcome PlaceShowingProgress(const Request& o, HomeworldsFindings& f, int32_t& missing) {
     CountDisplay display;
     StartCountDisplay(display, TryDisplayStyleFor(stderr, false, false), stderr, "kosmiq-map homeworlds",
                       "starts");
     const SearchProgress progress{[](void* context, int32_t done, int32_t of) {
                                       ShowCount(*static_cast<CountDisplay*>(context), done, of);
-                                      return HeldQuitSignal() != 0;
+                                      return QuitStop().asked.load() != 0;
                                   },
                                   &display};
-    request.progress = &progress;
-    struct Holding {
-        Holding() { HoldQuitSignals(true); }
-        ~Holding() { HoldQuitSignals(false); }
-    };
-    SearchResult result;
-    {
-        const Holding holding;
-        result = SearchHomeworlds(request);
-    }
+    QuitStop().open.store(true);
+    const PlacementOutcome outcome =
+        PlaceHomeworlds({o.minDistance, o.effort, o.jobs, o.assigned, &progress}, f, missing);
+    QuitStop().open.store(false);
     EndCountDisplay(display);
-    stoppedBy = result.placement.players == 0 ? HeldQuitSignal() : 0;
-    return result;
+    return outcome;
 }
 
-// The placement: the search's, the host's own list, or the master program's circle; -1 to go on, else
-// the exit status.
-int Place(const Options& o, Findings& f) {
-    int32_t chosen[MaxPlayers];
-    switch (f.source) {
-    case Source::Search: {
-        f.askedByOption = o.minDistance > 0;
-        f.asked = f.askedByOption ? o.minDistance : DefaultMinDistance(f.sites, f.count, f.players);
-        f.effort = o.effort > 0 ? o.effort : DefaultEffort;
-        SearchRequest request{f.sites, f.count, f.players, SquaredThreshold(f.asked), f.wrap, f.seed};
-        request.effort = f.effort;
-        request.jobs = o.jobs > 0 ? o.jobs : ProcessorsToRunOn();
-        int stoppedBy = 0;
-        const SearchResult result = RunSearch(request, stoppedBy);
-        if (stoppedBy != 0) {
-            Complain(Command, "stopped by SIG%s; nothing written", sigabbrev_np(stoppedBy));
-            return MapExitFinding;
-        }
-        f.kept = result.kept;
-        f.greatest2 = result.greatest2;
-        f.starts = result.starts;
-        f.equallyFair = result.equallyFair;
-        if (!f.kept && f.askedByOption) {
-            Complain(Command,
-                     "%s: %d homeworlds cannot stand every two %d ly apart; the greatest distance found is "
-                     "%.1f ly",
-                     f.file, f.players, o.minDistance, std::sqrt(static_cast<double>(f.greatest2)));
-            return MapExitFinding;
-        }
-        if (!f.kept)
-            Complain(Command,
-                     "%s: note: the default distance %.1f ly cannot be kept; the homeworlds stand at least "
-                     "%.1f ly apart, the greatest distance found",
-                     f.file, f.asked, std::sqrt(static_cast<double>(f.greatest2)));
-        f.placement = result.placement;
+// The placement: the search's, the host's own list, or the master program's circle, with what the host is
+// told of it; -1 to go on, else the exit status.
+int Place(const Request& o, HomeworldsFindings& f) {
+    int32_t missing = 0;
+    switch (PlaceShowingProgress(o, f, missing)) {
+    case PlacementOutcome::Stopped:
+        if (HeldQuitSignal() != 0)
+            Complain(Name, "stopped by SIG%s; nothing written", sigabbrev_np(HeldQuitSignal()));
+        else
+            Complain(Name, "%s: the search found no placement; nothing written", f.file);
+        return MapExitFinding;
+    case PlacementOutcome::DistanceNotKept:
+        Complain(
+            Name,
+            "%s: %d homeworlds cannot stand every two %d ly apart; the greatest distance found is %.1f ly",
+            f.file, f.players, o.minDistance, std::sqrt(static_cast<double>(f.greatest2)));
+        return MapExitFinding;
+    case PlacementOutcome::NotInUse:
+        Complain(Name, "%s: planet %d is not a planet in use%s", f.file, missing,
+                 f.wrap.on ? " inside the wrap rectangle" : "");
+        return MapExitFinding;
+    case PlacementOutcome::Placed:
         break;
     }
-    case Source::Assign:
-        for (int32_t k = 0; k < f.players; ++k) {
-            chosen[k] = -1;
-            for (int32_t s = 0; s < f.count; ++s)
-                if (f.sites[s].planet == o.assigned[k]) chosen[k] = s;
-            if (chosen[k] < 0) {
-                Complain(Command, "%s: planet %d is not a planet in use%s", f.file, o.assigned[k],
-                         f.wrap.on ? " inside the wrap rectangle" : "");
-                return MapExitFinding;
-            }
-        }
-        f.placement = MeasurePlacement(f.sites, f.count, f.wrap, chosen, f.players);
-        break;
-    case Source::Circle:
-        f.startAngle = CircleStartAngle(f.seed);
-        PlaceOnCircle(f.sites, f.count, f.players, f.radius, f.startAngle, chosen);
-        f.placement = MeasurePlacement(f.sites, f.count, f.wrap, chosen, f.players);
-        break;
-    }
+    if (f.source == Source::Search && !f.kept)
+        Complain(
+            Name,
+            "%s: note: the default distance %.1f ly cannot be kept; the homeworlds stand at least %.1f ly "
+            "apart, the greatest distance found",
+            f.file, f.asked, std::sqrt(static_cast<double>(f.greatest2)));
     if (f.placement.samePosition > 0)
-        Complain(Command,
+        Complain(Name,
                  "%s: note: %d homeworlds stand on a position another homeworld shares (least distance 0): "
                  "their players start on one spot",
                  f.file, f.placement.samePosition);
     return -1;
 }
 
-} // namespace
+// The files of the run, every one looked at before the work: the map, the picture, the configuration file
+// in place.
+struct RunFiles {
+    CommandFiles files{};
+    CommandFile* picture = nullptr;
+    CommandFile* config = nullptr;
+    bool configExists = false;
+};
 
-int RunHomeworlds(int argc, char** argv) {
-    Options o;
-    const int parsed = ParseHomeworlds(argc, argv, o);
-    if (parsed >= 0) return parsed;
-    Findings f{};
+// -1 to go on, else the exit status.
+int TakeFiles(const Request& o, const char* file, RunFiles& run) {
+    CommandFiles& files = run.files;
+    files.force = o.force;
+    if (o.json && IsStandardStream(o.png))
+        return UsageError(Name, "--json and --png - both write to standard output");
+    if (AddInput(Name, files, "FILE", file) == nullptr) return files.refused;
+    if (o.config != nullptr) {
+        char path[CommandPathSize];
+        if (!ResolveName(Name, o.config, path, sizeof path)) return MapExitFinding;
+        run.configExists = FileExists(path);
+        if (run.configExists && AddInput(Name, files, "--config", o.config) == nullptr) return files.refused;
+    }
+    if (o.png != nullptr &&
+        (run.picture = AddOutput(Name, files, "--png", o.png, OutputKind::Picture)) == nullptr)
+        return files.refused;
+    if (o.config != nullptr) {
+        // Text, as a text table is: nothing keeps it from a terminal.
+        if ((run.config = AddOutput(Name, files, "--config", o.config, OutputKind::TextTable)) == nullptr)
+            return files.refused;
+        run.config->inPlace = run.configExists;
+    }
+    const int checked = CheckOutputs(Name, files);
+    if (checked >= 0) return checked;
+    SendReportsToStandardError(files);
+    return -1;
+}
+
+// The findings' players, their races and what the placement is to be, from the request.
+void StartFindings(const Request& o, HomeworldsFindings& f) {
     f.source = o.source;
     f.wrap = o.wrap;
     f.radius = o.radius;
@@ -438,60 +342,80 @@ int RunHomeworlds(int argc, char** argv) {
                                     : DefaultPlayers;
     for (int32_t j = 0; j < f.players; ++j)
         f.races[j] = o.raceCount > 0 ? o.races[j] : j + 1;
-    f.file = OneOperand(Command, "planet file", argc, argv);
-    if (f.file == nullptr) return MapExitUsage;
+}
 
-    // Every file looked at before the work: the map, the picture, the configuration file in place.
-    CommandFiles files{};
-    files.force = o.force;
-    if (o.json && IsStandardStream(o.png))
-        return UsageError(Command, "--json and --png - both write to standard output");
-    CommandFile* picture = nullptr;
-    CommandFile* config = nullptr;
-    bool configExists = false;
-    if (AddInput(Command, files, "FILE", f.file) == nullptr) return files.refused;
-    if (o.config != nullptr) {
-        char path[CommandPathSize];
-        if (!ResolveName(Command, o.config, path, sizeof path)) return MapExitFinding;
-        configExists = FileExists(path);
-        if (configExists && AddInput(Command, files, "--config", o.config) == nullptr) return files.refused;
-    }
-    if (o.png != nullptr &&
-        (picture = AddOutput(Command, files, "--png", o.png, OutputKind::Picture)) == nullptr)
-        return files.refused;
-    if (o.config != nullptr) {
-        // Text, as a text table is: nothing keeps it from a terminal.
-        if ((config = AddOutput(Command, files, "--config", o.config, OutputKind::TextTable)) == nullptr)
-            return files.refused;
-        config->inPlace = configExists;
-    }
-    const int checked = CheckOutputs(Command, files);
-    if (checked >= 0) return checked;
-    SendReportsToStandardError(files);
-
-    if (ReadMapInput(Command, files.inputs[0]) < 0) return MapExitFinding;
-    f.file = ShownName(files.inputs[0]);
+// The map read and its planets in use taken as the sites, enough for the players: -1 to go on, else the
+// exit status.
+int ReadSites(const RunFiles& run, HomeworldsFindings& f) {
+    if (ReadMapInput(Name, run.files.inputs[0]) < 0) return MapExitFinding;
+    f.file = ShownName(run.files.inputs[0]);
     f.count = PlanetsInUse(f.wrap, f.sites);
     if (f.wrap.on) {
         Site onField[MaxSites];
-        f.outsideWrap = PlanetsInUse(Wrap{}, onField) - f.count;
+        f.outsideWrap = PlanetsInUse(NoWrap, onField) - f.count;
     }
-    if (f.count < f.players) {
-        Complain(Command, "%s: %d planet%s in use%s, fewer than the %d homeworlds of %d players", f.file,
-                 f.count, f.count == 1 ? "" : "s", f.wrap.on ? " inside the wrap rectangle" : "", f.players,
-                 f.players);
+    if (f.count >= f.players) return -1;
+    Complain(Name, "%s: %d planet%s in use%s, fewer than the %d homeworlds of %d players", f.file, f.count,
+             f.count == 1 ? "" : "s", f.wrap.on ? " inside the wrap rectangle" : "", f.players, f.players);
+    return MapExitFinding;
+}
+
+// The configuration file read, and its section looked at, before the search (the block's values are not
+// known yet; its section and keys are all that a refusal depends on). False after the message.
+bool ReadConfigurationFirst(const RunFiles& run, const HomeworldsFindings& f, std::string& bytes) {
+    if (run.config == nullptr || !run.configExists) return true;
+    if (!ReadConfiguration(*run.config, bytes)) return false;
+    const MasterBlock block = BlockOf(f);
+    return Accepted(*run.config, EditConfiguration(bytes, EditOf(block, IsHostFile(run.config->path, bytes))),
+                    block);
+}
+
+// The report or the JSON object, then the picture and the configuration file written as one.
+int Output(const Request& o, RunFiles& run, const HomeworldsFindings& f, const std::string& configBytes) {
+    std::string edited;
+    if (run.config != nullptr &&
+        !EditConfigurationFile(f, *run.config, run.configExists, configBytes, o.dryRun, edited))
         return MapExitFinding;
-    }
-    // The configuration file read, and its section looked at, before the search (the block's values are
-    // not known yet; its section and keys are all that a refusal depends on).
-    std::string configBytes;
-    if (config != nullptr && configExists) {
-        if (!ReadConfiguration(*config, configBytes)) return MapExitFinding;
-        const MasterBlock block = BlockOf(f);
-        if (!Accepted(*config,
-                      EditConfiguration(configBytes, EditOf(block, IsHostFile(*config, configBytes))), block))
+    if (o.json)
+        PrintHomeworldsJson(f);
+    else
+        PrintHomeworldsReport(f);
+    std::fflush(stdout);
+    if (o.dryRun) return MapExitOk;
+    std::vector<uint8_t> png;
+    if (run.picture != nullptr) {
+        if (!DrawHomeworldsPicture(png, f)) {
+            Complain(Name, "%s: cannot write the picture: %s", ShownName(*run.picture), std::strerror(errno));
             return MapExitFinding;
+        }
+        run.picture->data = png.data();
+        run.picture->size = static_cast<int32_t>(png.size());
     }
+    if (run.config != nullptr) {
+        run.config->data = edited.data();
+        run.config->size = static_cast<int32_t>(edited.size());
+    }
+    return WriteOutputs(Name, run.files) ? MapExitOk : MapExitFinding;
+}
+
+int Run(int argc, char** argv) {
+    OptionValues values;
+    const int read = ReadOptions(HomeworldsCommand, argc, argv, values);
+    if (read >= 0) return read;
+    const Request o = RequestOf(values);
+    const int combined = CheckCombination(o);
+    if (combined >= 0) return combined;
+    HomeworldsFindings f{};
+    StartFindings(o, f);
+    f.file = OneOperand(Name, "planet file", argc, argv);
+    if (f.file == nullptr) return MapExitUsage;
+    RunFiles run;
+    const int taken = TakeFiles(o, f.file, run);
+    if (taken >= 0) return taken;
+    const int sites = ReadSites(run, f);
+    if (sites >= 0) return sites;
+    std::string configBytes;
+    if (!ReadConfigurationFirst(run, f, configBytes)) return MapExitFinding;
     // The seed the host keeps: drawn at random unless given, and said, so that the run can be repeated.
     f.seed = o.haveSeed ? o.seed : DrawSeed();
     const int placed = Place(o, f);
@@ -499,39 +423,12 @@ int RunHomeworlds(int argc, char** argv) {
     if (!o.haveSeed && f.source != Source::Assign)
         std::fprintf(stderr, "seed %llu\n", static_cast<unsigned long long>(f.seed));
     f.fairest = FindFairestCircle(f.sites, f.count, f.players, f.wrap, f.placement.least2);
-
-    std::string edited;
-    if (config != nullptr && !EditConfigurationFile(f, *config, configExists, configBytes, o.dryRun, edited))
-        return MapExitFinding;
-    if (o.json)
-        PrintJson(f);
-    else
-        PrintReport(f);
-    std::fflush(stdout);
-    if (o.dryRun) return MapExitOk;
-    std::vector<uint8_t> png;
-    if (picture != nullptr) {
-        if (!DrawHomeworldsPicture(png, f.file, f.sites, f.count, f.wrap, f.placement, f.races)) {
-            Complain(Command, "%s: cannot write the picture: %s", ShownName(*picture), std::strerror(errno));
-            return MapExitFinding;
-        }
-        picture->data = png.data();
-        picture->size = static_cast<int32_t>(png.size());
-    }
-    if (config != nullptr) {
-        config->data = edited.data();
-        config->size = static_cast<int32_t>(edited.size());
-    }
-    return WriteOutputs(Command, files) ? MapExitOk : MapExitFinding;
+    return Output(o, run, f, configBytes);
 }
 
-void PrintHomeworldsHelp(std::FILE* out) {
-    std::fputs("usage: kosmiq-map homeworlds FILE [--players N | --races LIST] [--seed S]\n"
-               "           [--wrap[=X1,Y1,X2,Y2]] [--master pmaster|amaster]\n"
-               "           [--min-distance D] [--effort E] [--jobs N]\n"
-               "           [--assign P1,P2,... | --circle R]\n"
-               "           [--config FILE [--dry-run]] [--json] [--png PICTURE [--force]]\n"
-               "\n"
+void PrintHelp(std::FILE* out) {
+    PrintUsage(out, HomeworldsCommand);
+    std::fputs("\n"
                "Chooses a homeworld for each of N players (default 11, 2..11) among the planets\n"
                "in use of the planet file FILE (the records off the lines x = 0 and x = 4000\n"
                "that every reader of the game shows as planets; with --wrap, inside the wrap\n"
@@ -584,47 +481,10 @@ void PrintHomeworldsHelp(std::FILE* out) {
                "starting angles per N-th of a turn, among the circles that keep every two\n"
                "homeworlds nine tenths as far apart as the placement shown.\n"
                "\n"
-               "Options:\n"
-               "  --players N          the number of homeworlds, 2..11 (default 11): races\n"
-               "                       1..N\n"
-               "  --races LIST         the races that play, 1..11 (e.g. 1,2,8,9,10,11); the\n"
-               "                       players are given to them in this order\n"
-               "  --seed S             the seed of the search's pick, and of the circle's\n"
-               "                       starting angle (default: drawn at random)\n"
-               "  --wrap[=X1,Y1,X2,Y2] a wrap-around game: distances across the edges of the\n"
-               "                       rectangle (default 1000,1000,3000,3000; at least a\n"
-               "                       ship screen, 330 by 290, as for check); planets\n"
-               "                       outside it are not in the game\n"
-               "  --master M           the block for pmaster (% PMASTER, default) or amaster\n"
-               "                       (%AMASTER)\n"
-               "  --min-distance D     every two homeworlds at least D ly apart (1..6000);\n"
-               "                       exit status 1, with the greatest distance found, when\n"
-               "                       that cannot be kept\n"
-               "  --effort E           the search's rounds, 1..100 (default 40: 1200 starts)\n"
-               "  --jobs N             the threads of the search, 1..1024 (default one per\n"
-               "                       processor it may run on); the answer is the same\n"
-               "  --assign P1,P2,...   measure these planets as the homeworlds of the races,\n"
-               "                       in their order\n"
-               "  --circle R           measure the master program's circle of radius R\n"
-               "                       (1..1000), its first point at the angle the seed gives\n"
-               "  --config FILE        put the block into FILE, the master program's own\n"
-               "                       configuration or the host's (pconfig.src, or a file\n"
-               "                       with a % PHOST section: its lines before any header are\n"
-               "                       PHOST's); each line of a key in the section takes the\n"
-               "                       new value, a missing key is added at the section's end,\n"
-               "                       a missing section at the file's end, every other byte\n"
-               "                       kept; a file not there yet is made. A line of the\n"
-               "                       section without '=' is refused, the file left as it was\n"
-               "  --dry-run            with --config: say what would change, write nothing\n"
-               "  --json               the same findings as one JSON object on stdout\n"
-               "  --png PICTURE        a picture: the regions tinted, the homeworlds with their\n"
-               "                       race numbers, circles of 81, 162 and 243 ly around\n"
-               "                       them, a legend; '-' is standard output (the report then\n"
-               "                       goes to stderr)\n"
-               "  -f, --force          replace PICTURE where it exists (--config's FILE is\n"
-               "                       edited in place without it)\n"
-               "  -h, --help           this help\n"
-               "FILE '-' is standard input.\n"
+               "Options:\n",
+               out);
+    PrintOptionList(out, HomeworldsCommand);
+    std::fputs("FILE '-' is standard input.\n"
                "\n"
                "Exit status: 0 the report written; 1 fewer planets in use than players, a\n"
                "distance asked for that cannot be kept, a planet of --assign not in use, a\n"
@@ -632,3 +492,8 @@ void PrintHomeworldsHelp(std::FILE* out) {
                "read or written; 2 usage.\n",
                out);
 }
+
+} // namespace
+
+const Command HomeworldsCommand = {
+    Name, "the players' homeworlds, placed as fairly as the map allows", "FILE", Options, 23, Run, PrintHelp};

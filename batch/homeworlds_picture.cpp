@@ -1,6 +1,6 @@
 // The picture of kosmiq-map homeworlds: who gets which part of the map, and what lies within one,
 // two and three turns of each homeworld.
-#include "batch/homeworlds.h"
+#include "batch/homeworlds_report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,16 +75,15 @@ View ViewOf(const Site* sites, int32_t count, const Wrap& wrap) {
     return {(minX + maxX - side) / 2, (minY + maxY + side) / 2, side / MapSide};
 }
 
-} // namespace
-
-bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const char* file, const Site* sites, int32_t count,
-                           const Wrap& wrap, const Placement& placement, const int32_t* races) {
-    const View view = ViewOf(sites, count, wrap);
-    const int32_t players = placement.players;
+// The map part: each point tinted by its nearest homeworld, the field's edges (fieldEdges: where the
+// view reaches them), the circles of the turns, the planets, the wrap rectangle and the homeworlds.
+void DrawPlacement(Bitmap& picture, const View& view, const HomeworldsFindings& f, bool& fieldEdges) {
+    const Site* sites = f.sites;
+    const Wrap& wrap = f.wrap;
+    const int32_t players = f.placement.players;
     int32_t chosen[MaxPlayers];
     for (int32_t j = 0; j < players; ++j)
-        chosen[j] = placement.homeworld[j].site;
-    Bitmap picture = BlankBitmap(Width, Height, Back);
+        chosen[j] = f.placement.homeworld[j].site;
     // With wrap the game is the rectangle: the map is drawn inside it, the rest left dark.
     if (wrap.on) {
         picture.clipLeft = std::max(0, PixelX(view, wrap.x1));
@@ -105,8 +104,8 @@ bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const char* file, const Si
         }
     }
     // The field's edges, dashed, where the view reaches them.
-    const bool fieldEdges = view.left < 0 || view.top > 4000 || view.left + view.unit * MapSide > 4000 ||
-                            view.top - view.unit * Height < 0;
+    fieldEdges = view.left < 0 || view.top > 4000 || view.left + view.unit * MapSide > 4000 ||
+                 view.top - view.unit * Height < 0;
     if (fieldEdges)
         OutlineBox(picture, PixelX(view, 0), PixelY(view, 4000), PixelX(view, 4000), PixelY(view, 0), Edge,
                    3);
@@ -124,7 +123,7 @@ bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const char* file, const Si
                                   t == ReachTurns ? 3 : 0);
     }
     // The planets in their region's colour; white where equally near two homeworlds.
-    for (int32_t k = 0; k < count; ++k) {
+    for (int32_t k = 0; k < f.count; ++k) {
         const int32_t owner = NearestHomeworld(sites, wrap, chosen, players, sites[k].x, sites[k].y);
         const int32_t px = PixelX(view, sites[k].x), py = PixelY(view, sites[k].y);
         FillBox(picture, px, py, px + 1, py + 1,
@@ -145,19 +144,25 @@ bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const char* file, const Si
         FillCircle(picture, px, py, 5, Black);
         FillCircle(picture, px, py, 4, static_cast<uint8_t>(PlayerColour + j));
         char number[8];
-        std::snprintf(number, sizeof number, "%d", races[j]);
+        std::snprintf(number, sizeof number, "%d", f.races[j]);
         const int32_t w = 8 * static_cast<int32_t>(std::strlen(number));
         FillBox(picture, px + 7, py - 12, px + 8 + w, py - 3, Black);
         WriteBitmapText(picture, px + 8, py - 11, number, White);
     }
+}
 
+// The legend on the right: the file, each race's colour, planet and region, the keys of the drawing and
+// the placement's measures.
+void DrawLegend(Bitmap& picture, const View& view, const HomeworldsFindings& f, bool fieldEdges) {
+    const Placement& placement = f.placement;
+    const int32_t players = placement.players;
     // The legend.
     picture.clipLeft = MapSide;
     picture.clipRight = Width;
     const int32_t lx = MapSide + 14;
     int32_t y = 12;
     char line[64];
-    std::snprintf(line, sizeof line, "%.27s", file);
+    std::snprintf(line, sizeof line, "%.27s", f.file);
     WriteBitmapText(picture, lx, y, line, Text);
     y += 20;
     WriteBitmapText(picture, lx + 8, y, "race", Text);
@@ -165,7 +170,7 @@ bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const char* file, const Si
     for (int32_t j = 0; j < players; ++j) {
         const HomeworldMeasure& h = placement.homeworld[j];
         FillBox(picture, lx, y, lx + 9, y + 8, static_cast<uint8_t>(PlayerColour + j));
-        std::snprintf(line, sizeof line, "%2d planet %3d region %3d", races[j], sites[h.site].planet,
+        std::snprintf(line, sizeof line, "%2d planet %3d region %3d", f.races[j], f.sites[h.site].planet,
                       h.region);
         WriteBitmapText(picture, lx + 16, y + 1, line, Text);
         y += 14;
@@ -188,7 +193,7 @@ bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const char* file, const Si
         OutlineBox(picture, lx, y, lx + 9, y + 8, Edge, 3);
         WriteBitmapText(picture, lx + 16, y + 1, "field 0..4000", Text);
     }
-    if (wrap.on) {
+    if (f.wrap.on) {
         y += 14;
         OutlineBox(picture, lx, y, lx + 9, y + 8, WrapLine, 5);
         WriteBitmapText(picture, lx + 16, y + 1, "wrap rectangle", Text);
@@ -206,7 +211,16 @@ bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const char* file, const Si
     y += 12;
     std::snprintf(line, sizeof line, "%.1f ly a pixel", view.unit);
     WriteBitmapText(picture, lx, y, line, Text);
+}
 
+} // namespace
+
+bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const HomeworldsFindings& f) {
+    const View view = ViewOf(f.sites, f.count, f.wrap);
+    Bitmap picture = BlankBitmap(Width, Height, Back);
+    bool fieldEdges = false;
+    DrawPlacement(picture, view, f, fieldEdges);
+    DrawLegend(picture, view, f, fieldEdges);
     uint8_t palette[3 * Colours];
     FillPalette(palette);
     return EncodeBitmap(png, picture, palette, Colours);

@@ -18,7 +18,7 @@ double Degrees(double radians) {
     return radians * 180 / M_PI;
 }
 
-const Site& SiteOf(const Findings& f, int32_t player) {
+const Site& SiteOf(const HomeworldsFindings& f, int32_t player) {
     return f.sites[f.placement.homeworld[player].site];
 }
 
@@ -45,37 +45,8 @@ Range RangeOf(const Placement& p, int32_t m) {
     return r;
 }
 
-// The eleven slots: the planet of each race.
-void Slots(const Findings& f, int32_t* slot, bool* playing) {
-    std::fill(playing, playing + Races, false);
-    for (int32_t j = 0; j < f.players; ++j) {
-        slot[f.races[j] - 1] = PlanetOf(f, j);
-        playing[f.races[j] - 1] = true;
-    }
-    auto homeworld = [&](int32_t planet) {
-        for (int32_t j = 0; j < f.players; ++j)
-            if (PlanetOf(f, j) == planet) return true;
-        return false;
-    };
-    std::vector<int32_t> others;
-    for (int32_t k = 0; k < f.count; ++k)
-        if (!homeworld(f.sites[k].planet)) others.push_back(f.sites[k].planet);
-    for (int32_t n = 1; others.empty() && n <= 500; ++n)
-        if (!homeworld(n)) others.push_back(n);
-    size_t next = 0;
-    for (int32_t r = 0; r < Races; ++r)
-        if (!playing[r]) slot[r] = others[next++ % others.size()];
-}
-
-std::string List(const int32_t* values, int32_t n) {
-    std::string text;
-    for (int32_t k = 0; k < n; ++k)
-        text += (k > 0 ? ", " : "") + std::to_string(values[k]);
-    return text;
-}
-
 // What placement the report is about, in one line.
-std::string Heading(const Findings& f) {
+std::string Heading(const HomeworldsFindings& f) {
     char text[512];
     int32_t n = std::snprintf(text, sizeof text, "%s: %d planets in use; ", f.file, f.count);
     const size_t room = sizeof text;
@@ -129,7 +100,7 @@ std::string RegionBound(const Placement& p) {
 }
 
 // How many placements the search found as fair, and whether that is few enough to guess.
-std::string Choice(const Findings& f) {
+std::string Choice(const HomeworldsFindings& f) {
     char text[320];
     int32_t n = 0;
     if (f.equallyFair == 1)
@@ -145,7 +116,7 @@ std::string Choice(const Findings& f) {
 }
 
 // The last line: this placement against the fairest circle.
-std::string Comparison(const Findings& f) {
+std::string Comparison(const HomeworldsFindings& f) {
     char text[320];
     const Placement& p = f.placement;
     if (!f.fairest.found) {
@@ -170,44 +141,7 @@ const char* const SourceWords[] = {"search", "assign", "circle"};
 
 } // namespace
 
-int32_t PlanetOf(const Findings& f, int32_t player) {
-    return SiteOf(f, player).planet;
-}
-
-MasterBlock BlockOf(const Findings& f) {
-    int32_t slot[Races];
-    bool playing[Races];
-    Slots(f, slot, playing);
-    std::string races;
-    for (int32_t r = 0; r < Races; ++r)
-        races += std::string(r > 0 ? ", " : "") + (playing[r] ? "Yes" : "No");
-    const std::string homeworlds = List(slot, Races);
-    if (f.master == Master::PMaster)
-        return {"PMASTER",
-                "% PMASTER",
-                "=",
-                {{"RaceIsPlaying", races}, {"Homeworlds", homeworlds}, {"HomeworldsRadius", "0"}}};
-    // The least distance between the homeworlds, rounded down: the list keeps it.
-    const int64_t least = static_cast<int64_t>(std::floor(Root(f.placement.least2)));
-    return {"AMASTER",
-            "%AMASTER",
-            " = ",
-            {{"RaceIsPlaying", races},
-             {"CreateMap", "No"},
-             {"FixMapChecksums", "No"},
-             {"ProvideHomeworlds", "Yes"},
-             {"Homeworlds", homeworlds},
-             {"HomeworldsRadius", std::to_string(least)}}};
-}
-
-std::vector<std::string> BlockLines(const MasterBlock& block) {
-    std::vector<std::string> lines{block.header};
-    for (const ConfigSetting& s : block.settings)
-        lines.push_back(s.key + block.equals + s.value);
-    return lines;
-}
-
-void PrintReport(const Findings& f) {
+void PrintHomeworldsReport(const HomeworldsFindings& f) {
     const Placement& p = f.placement;
     for (const std::string& line : BlockLines(BlockOf(f)))
         std::printf("%s\n", line.c_str());
@@ -240,7 +174,7 @@ void PrintReport(const Findings& f) {
 namespace {
 
 // The search's part: the distance asked for and kept, and its work and choice (null for the others).
-void JsonSearch(JsonText& j, const Findings& f) {
+void JsonSearch(JsonText& j, const HomeworldsFindings& f) {
     JsonKey(j, "min_distance");
     if (f.source == Source::Search) {
         JsonOpenObject(j);
@@ -288,7 +222,7 @@ void JsonSearch(JsonText& j, const Findings& f) {
 }
 
 // Each homeworld with its measures, then the least, greatest and spread of each measure.
-void JsonHomeworlds(JsonText& j, const Findings& f) {
+void JsonHomeworlds(JsonText& j, const HomeworldsFindings& f) {
     const Placement& p = f.placement;
     JsonKey(j, "homeworlds");
     JsonOpenArray(j);
@@ -339,7 +273,7 @@ void JsonHomeworlds(JsonText& j, const Findings& f) {
     JsonCloseObject(j);
 }
 
-void JsonFairestCircle(JsonText& j, const Findings& f) {
+void JsonFairestCircle(JsonText& j, const HomeworldsFindings& f) {
     JsonKey(j, "fairest_circle");
     if (!f.fairest.found) {
         JsonNull(j);
@@ -367,7 +301,7 @@ void JsonFairestCircle(JsonText& j, const Findings& f) {
 
 } // namespace
 
-void PrintJson(const Findings& f) {
+void PrintHomeworldsJson(const HomeworldsFindings& f) {
     JsonText j;
     JsonOpenObject(j);
     JsonKey(j, "schema");

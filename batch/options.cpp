@@ -12,9 +12,10 @@
 #include <random>
 #include <strings.h>
 
-#include "batch/game_view.h"
 #include "mapcheck/sweep.h"
 #include "platform/command_line.h"
+#include "rules/homeworlds_search.h"
+#include "rules/readers.h"
 
 namespace {
 
@@ -35,16 +36,6 @@ bool WholeNumber(const char* text, long long& value) {
 
 const char* Plural(int64_t n, const char* one, const char* many) {
     return n == 1 ? one : many;
-}
-
-std::string Grouped(int64_t n) {
-    const std::string digits = std::to_string(n);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && digits[i - 1] != '-' && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
 }
 
 std::string Printable(const char* text) {
@@ -326,7 +317,7 @@ bool FourNumbers(const char* text, long long low, long long high, long long* v) 
 
 } // namespace
 
-bool ParseWrap(const char* command, const char* text, WrapRectangle& wrap) {
+bool ParseWrap(const char* command, const char* text, Wrap& wrap) {
     long long v[4] = {};
     if (!FourNumbers(text, -32768, 65535, v) || v[2] - v[0] < ScreenWidth || v[3] - v[1] < ScreenHeight) {
         UsageError(command,
@@ -336,7 +327,7 @@ bool ParseWrap(const char* command, const char* text, WrapRectangle& wrap) {
                    static_cast<int>(ScreenWidth), static_cast<int>(ScreenHeight));
         return false;
     }
-    wrap = {static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]), static_cast<int32_t>(v[2]),
+    wrap = {true, static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]), static_cast<int32_t>(v[2]),
             static_cast<int32_t>(v[3])};
     return true;
 }
@@ -363,6 +354,41 @@ bool ParsePositive(const char* command, const char* option, const char* text, do
         return false;
     }
     value = v;
+    return true;
+}
+
+bool ParsePlayerList(const char* command, const char* option, const char* what, const char* text, int32_t low,
+                     int32_t high, int32_t* values, int32_t& count) {
+    count = 0;
+    const char* s = text;
+    for (;;) {
+        char* end = nullptr;
+        errno = 0;
+        const long v = std::strtol(s, &end, 10);
+        while (end != s && (*end == ' ' || *end == '\t'))
+            ++end;
+        if (end == s || errno != 0 || v < low || v > high || (*end != ',' && *end != '\0')) {
+            UsageError(command, "%s takes %s %d..%d separated by commas", option, what, low, high);
+            return false;
+        }
+        if (count == MaxPlayers) {
+            UsageError(command, "%s takes at most %d %s, one for each player", option, MaxPlayers, what);
+            return false;
+        }
+        for (int32_t k = 0; k < count; ++k) {
+            if (values[k] == v) {
+                UsageError(command, "%s names %ld twice", option, v);
+                return false;
+            }
+        }
+        values[count++] = static_cast<int32_t>(v);
+        if (*end == '\0') break;
+        s = end + 1;
+    }
+    if (count < MinPlayers) {
+        UsageError(command, "%s takes at least %d %s, one for each player", option, MinPlayers, what);
+        return false;
+    }
     return true;
 }
 

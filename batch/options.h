@@ -10,13 +10,10 @@
 #include "platform/exit_status.h"
 
 struct option;
-struct WrapRectangle;
+struct Wrap;
 
 // one where n is 1, else many: "1 record", "2 records" in a message.
 const char* Plural(int64_t n, const char* one, const char* many);
-
-// A count with its thousands apart, as a person reads it: "75,123".
-std::string Grouped(int64_t n);
 
 // The text with its control bytes (but line ends and tabs) as \x1b and the like, so that a crafted
 // file name cannot drive the terminal that a message or report shows it on.
@@ -78,11 +75,17 @@ bool ParseRectangle(const char* command, const char* option, const char* text, i
 // A decimal number above 0 (as strtod takes it, finite, nothing after).
 bool ParsePositive(const char* command, const char* option, const char* text, double& value);
 
+// "N1,N2,...": one whole number low..high for each player, blanks around them allowed, MinPlayers to
+// MaxPlayers of them, none twice; what names them in the messages ("race numbers", "planet numbers").
+// Otherwise the usage message, and false.
+bool ParsePlayerList(const char* command, const char* option, const char* what, const char* text, int32_t low,
+                     int32_t high, int32_t* values, int32_t& count);
+
 // The one operand after the options (a file name): a usage error when it is missing or when more follow.
 // Returns nullptr after writing the message.
 const char* OneOperand(const char* command, const char* what, int argc, char** argv);
 
-// The rectangle of --wrap=X1,Y1,X2,Y2 (check, homeworlds): four whole numbers within -32768..65535, at
-// least a ship screen (330 by 290) wide and high, since a smaller one would show a planet more than
-// once in one screen. Otherwise the usage message, the same for every command, and false.
-bool ParseWrap(const char* command, const char* text, WrapRectangle& wrap);
+// The rectangle of --wrap=X1,Y1,X2,Y2 (check, homeworlds; wrap.on set): four whole numbers within
+// -32768..65535, at least a ship screen (330 by 290) wide and high, since a smaller one would show a planet
+// more than once in one screen. Otherwise the usage message, the same for every command, and false.
+bool ParseWrap(const char* command, const char* text, Wrap& wrap);

@@ -252,6 +252,14 @@ int TakeReportFiles(const char* command, CommandFiles& files, const char* file, 
     return -1;
 }
 
+int TakeInputAndOutput(const char* command, CommandFiles& files, const char* file, const char* output,
+                       OutputKind kind) {
+    if (AddInput(command, files, "FILE", file) == nullptr ||
+        AddOutput(command, files, "-o", output, kind) == nullptr)
+        return files.refused;
+    return CheckOutputs(command, files);
+}
+
 void SendReportsToStandardError(const CommandFiles& files) {
     if (keptStandardOutput >= 0) return;
     bool standard = false;

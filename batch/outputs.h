@@ -69,6 +69,12 @@ int CheckOutputs(const char* command, const CommandFiles& files);
 // error (SendReportsToStandardError), and json, a report meant for standard output, is refused.
 int TakeReportFiles(const char* command, CommandFiles& files, const char* file, const char* png, bool json);
 
+// The files of a command that reads the file FILE and writes one output of the kind, -o OUT: FILE as
+// inputs[0] and OUT as outputs[0], held to the rules of CheckOutputs. -1 to go on, else the exit status
+// after the message.
+int TakeInputAndOutput(const char* command, CommandFiles& files, const char* file, const char* output,
+                       OutputKind kind);
+
 // When an output goes to standard output, what the command prints for a person (a report, a summary)
 // goes to standard error from here on; RestoreStandardOutput, which the program's entry calls after the
 // command, puts standard output back.

@@ -1,7 +1,7 @@
-// What the tries of generate --until-stable tell while they run: a reporter that the try loop calls
-// once for every seed it has tried, from whichever thread tried it, and the three ways kosmiq-map
-// shows them: nothing, one line per try (--verbose), or one line on a terminal that rewrites itself.
-// Also the same line for a search that counts work of its own (homeworlds).
+// What the tries of generate --until-stable tell while they run: the three ways kosmiq-map shows the
+// reports of the search (rules/stable_search.h), from whichever thread tried a seed: nothing, one line
+// per try (--verbose), or one line on a terminal that rewrites itself. Also the same line for a search
+// that counts work of its own (homeworlds).
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -10,30 +10,7 @@
 #include <mutex>
 #include <vector>
 
-enum class TryOutcome : uint8_t {
-    Stable,     // the game sees the map stable: the search ends with it
-    Unstable,   // a ship screen holds more than 50 of some reader's planets
-    NoRoom,     // a picture without room for the stars with this seed
-    CannotHide, // the unused entries could not be hidden with the sums exact
-};
-
-struct TriedSeed {
-    uint64_t seed;
-    int32_t number; // the try's number: 1 for the first seed, 2 for the one after it, ...
-    TryOutcome outcome;
-    int32_t placed; // NoRoom: the planets that found room
-    // The most planets any reader shows in one ship screen of the map, where the try loop counted it
-    // because the map beats the fewest of the tries before (else 0).
-    int32_t fullest;
-};
-
-// Called once per try, when its outcome is known, from the thread that made it: an implementation
-// must take calls from several threads at once, in any order of the tries. context is the reporter's
-// own.
-struct TryReporter {
-    void (*tried)(void* context, const TriedSeed& tried);
-    void* context;
-};
+#include "rules/stable_search.h"
 
 enum class TryDisplayStyle : uint8_t {
     Quiet, // nothing

@@ -1,11 +1,11 @@
 // Speed of kosmiq-map: maps per second of generate --until-stable on a shape that the game often sees
 // crowded, and one render of a full map to a PNG.
-#include "batch/game_view.h"
-#include "batch/generate.h"
-#include "batch/render.h"
-#include "batch/stable_search.h"
+#include "batch/map_picture.h"
 #include "batch/try_progress.h"
 #include "files/safe_write.h"
+#include "rules/map_recipe.h"
+#include "rules/readers.h"
+#include "rules/stable_search.h"
 #include "screen/editor_state.h"
 
 #include <benchmark/benchmark.h>

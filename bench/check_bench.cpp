@@ -1,12 +1,12 @@
 // Speed of kosmiq-map check: one whole check of a full map (read, every reader's count and ship-screen
 // sweep, the report), and the game's stability test alone, as generate --until-stable calls it.
 #include "batch/commands.h"
-#include "batch/game_view.h"
-#include "batch/generate.h"
-#include "batch/hide_plan.h"
 #include "files/planet_file.h"
 #include "files/safe_write.h"
 #include "planets/map_context.h"
+#include "rules/hide_plan.h"
+#include "rules/map_recipe.h"
+#include "rules/readers.h"
 #include "screen/editor_state.h"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ void BM_CheckCommand(benchmark::State& state) {
     dup2(null, 1);
     dup2(null, 2);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(RunCheck(2, argv));
+        benchmark::DoNotOptimize(CheckCommand.run(2, argv));
         std::fflush(stdout);
     }
     dup2(saved, 1);

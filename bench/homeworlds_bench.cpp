@@ -1,9 +1,9 @@
 // Speed of kosmiq-map homeworlds: the search for 11 homeworlds on 500 planets at the default effort (the
 // goal: at most 2 s on 15 cores with a thread each), on a spread map, a dense one and the slowest shape;
 // one unit of effort on one thread; and the fairest circle it is held against.
-#include "batch/generate.h"
-#include "batch/homeworlds.h"
-#include "batch/stable_search.h"
+#include "rules/homeworlds.h"
+#include "rules/map_recipe.h"
+#include "rules/stable_search.h"
 #include "screen/editor_state.h"
 
 #include <benchmark/benchmark.h>

@@ -2,13 +2,13 @@
 // files they write replaced with --force run after run), side by side with the floor: a program that
 // only reads the 3000-byte file and exits, with the C++ run-time shared and linked in. The wall time
 // of each run, start-up and exit included.
-#include "batch/generate.h"
-#include "batch/stable_search.h"
 #include "bench/mapcheck/bench_maps.h"
 #include "bench/programs/run_program.h"
 #include "files/planet_file.h"
 #include "files/safe_write.h"
 #include "planets/map_context.h"
+#include "rules/map_recipe.h"
+#include "rules/stable_search.h"
 #include "screen/editor_state.h"
 
 #include <benchmark/benchmark.h>

@@ -46,7 +46,7 @@ foreach(size ${icon_sizes})
         COMMENT "Drawing the ${size}x${size} icon")
     list(APPEND icon_outputs ${out})
 endforeach()
-# The bash completions; kosmiq-map's takes the shapes' words from the shape table.
+# The bash completions; kosmiq-map's takes its commands, options and shapes from their tables.
 set(completion_dir ${PROJECT_BINARY_DIR}/completion)
 set(completion_outputs "")
 foreach(program kosmiq mapcheck)
@@ -54,9 +54,9 @@ foreach(program kosmiq mapcheck)
 endforeach()
 if(TARGET kosmiq-map)
     add_custom_command(OUTPUT ${completion_dir}/kosmiq-map
-        COMMAND complete_shapes ${packaging_dir}/completion/kosmiq-map.in ${completion_dir}/kosmiq-map
-        DEPENDS complete_shapes ${packaging_dir}/completion/kosmiq-map.in
-        COMMENT "Filling the shapes into the completion of kosmiq-map")
+        COMMAND complete_words ${packaging_dir}/completion/kosmiq-map.in ${completion_dir}/kosmiq-map
+        DEPENDS complete_words ${packaging_dir}/completion/kosmiq-map.in
+        COMMENT "Filling the tables' words into the completion of kosmiq-map")
     list(APPEND completion_outputs ${completion_dir}/kosmiq-map)
 endif()
 add_custom_target(kosmiq_package_data ALL DEPENDS ${man_outputs} ${changelog} ${icon_outputs} ${completion_outputs})

@@ -15,12 +15,6 @@
 
 #include <cstring>
 
-const ParameterInfo Parameters[ParameterCount] = {
-    {"radius1", RadiusRange, &ShapeValues::radius1}, {"radius2", RadiusRange, &ShapeValues::radius2},
-    {"length1", LengthRange, &ShapeValues::length1}, {"length2", LengthRange, &ShapeValues::length2},
-    {"amount", AmountRange, &ShapeValues::amount},
-};
-
 namespace {
 // The empty switch of the rings, which fills the centre with a disc of planets.
 constexpr const char* CentreDisc = "the centre free; --filled: a disc of planets in it";
@@ -400,6 +394,14 @@ const ShapeRow* ShapeNamed(const char* name) {
 int32_t TypeNamed(const char* name) {
     const ShapeRow* shape = ShapeNamed(name);
     return shape != nullptr ? shape->menuNumber : 0;
+}
+
+ShapeValues ShapeStartValues(const ShapeRow& shape) {
+    ShapeValues values = FirstValues;
+    for (int32_t p = 0; p < ParameterCount; ++p)
+        if (shape.starts[p] != 0) values.*Parameters[p].value = shape.starts[p];
+    if (shape.emptyStart != EmptyStart::Keep) values.filled = shape.emptyStart == EmptyStart::Filled;
+    return values;
 }
 
 bool ShapeTakes(const ShapeRow& shape, Parameter p) {

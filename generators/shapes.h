@@ -38,7 +38,15 @@ struct ParameterInfo {
     ValueRange range;
     int32_t ShapeValues::*value;
 };
-extern const ParameterInfo Parameters[ParameterCount];
+inline constexpr ParameterInfo Parameters[ParameterCount] = {
+    {"radius1", RadiusRange, &ShapeValues::radius1}, {"radius2", RadiusRange, &ShapeValues::radius2},
+    {"length1", LengthRange, &ShapeValues::length1}, {"length2", LengthRange, &ShapeValues::length2},
+    {"amount", AmountRange, &ShapeValues::amount},
+};
+
+// The values the editor holds before a shape is first chosen (its empty switch set), under each shape's
+// starting values.
+constexpr ShapeValues FirstValues = {300, 200, 1000, 500, 4, false};
 
 // A set of parameters: bit p for Parameter p.
 using ParameterSet = uint32_t;
@@ -97,6 +105,10 @@ const ShapeRow* ShapeOfType(int32_t galaxyType);
 const ShapeRow* ShapeNamed(const char* name);
 // The menu number of the shape of that exact name (for the benchmarks and tests); 0 for none.
 int32_t TypeNamed(const char* name);
+
+// The shape's values at the start of its type: its row's starts over FirstValues, as the type menu sets
+// them on the editor's start (kosmiq-map's generate, the gallery, the benchmarks).
+ShapeValues ShapeStartValues(const ShapeRow& shape);
 
 // Whether the shape's generator takes the parameter, and whether its editor key prompts for it.
 bool ShapeTakes(const ShapeRow& shape, Parameter p);

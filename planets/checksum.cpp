@@ -1,5 +1,5 @@
 // The map checksum: shifts the planets in use by nearly equal amounts until the coordinate sums
-// are the ones the game expects (x sum 998681, y sum 1002633).
+// are the ones the game expects (TargetSumX, TargetSumY).
 #include "planets/checksum.h"
 
 #include "planets/arith.h"
@@ -59,16 +59,16 @@ int32_t SumDeviationX() {
     const Planet* table = CurrentMap().PlanetTable;
     int32_t sum = 0;
     for (int32_t i = 1; i <= PlanetCount; ++i)
-        sum += static_cast<int32_t>(table[i].x) - 2000;
-    return sum + 1319;
+        sum += table[i].x;
+    return sum - TargetSumX;
 }
 
 int32_t SumDeviationY() {
     const Planet* table = CurrentMap().PlanetTable;
     int32_t sum = 0;
     for (int32_t i = 1; i <= PlanetCount; ++i)
-        sum += static_cast<int32_t>(table[i].y) - 2000;
-    return sum - 2633;
+        sum += table[i].y;
+    return sum - TargetSumY;
 }
 
 void ShiftGeneratedMapToSums() {

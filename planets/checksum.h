@@ -4,9 +4,18 @@
 
 struct Planet;
 
-// Sum over entries 1..500 of (x - 2000), plus 1319: zero when the x sum is on target.
+// The sums that the game expects over all 500 records: x (the DOS client refuses another) and y. The
+// one definition, which the game's rules (rules/readers.h) and every report read.
+constexpr int32_t TargetSumX = 998681;
+constexpr int32_t TargetSumY = 1002633;
+
+// The greatest coordinate that a reader of the game takes for a planet on the map (1..9000), as the
+// readers' rules (rules/readers.cpp) have it: above it a record is off the map.
+constexpr int32_t ReadersBound = 9000;
+
+// Sum over entries 1..500 of x, less TargetSumX: zero when the x sum is on target.
 int32_t SumDeviationX();
-// Sum over entries 1..500 of (y - 2000), minus 2633: zero when the y sum is on target.
+// Sum over entries 1..500 of y, less TargetSumY: zero when the y sum is on target.
 int32_t SumDeviationY();
 
 // The part of a total shift d that the i-th of n entries (i = 1..n) takes when d is spread as the
@@ -15,7 +24,7 @@ int32_t ShareOfShift(int32_t d, int32_t n, int32_t i);
 
 // A carrier of the sums on a hidden map: both coordinates in CarrierLow..CarrierHigh, off the map for
 // every reader of the game and the same number whether a word is read signed or unsigned.
-constexpr int32_t CarrierLow = 9001;
+constexpr int32_t CarrierLow = ReadersBound + 1;
 constexpr int32_t CarrierHigh = 32767;
 bool IsCarrier(const Planet& p);
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 void WriteCommandMessage(const char* who, const char* format, va_list args) {
     std::fprintf(stderr, "%s: ", who);
@@ -33,4 +34,14 @@ bool SeedFromText(const char* text, uint64_t& seed) {
     if (*end != '\0' || errno != 0) return false;
     seed = v;
     return true;
+}
+
+std::string Grouped(int64_t n) {
+    const std::string digits = std::to_string(n);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && digits[i - 1] != '-' && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
 }

@@ -1,8 +1,9 @@
-// What the command lines of kosmiq and kosmiq-map share: how a usage error is told, and how a seed is
-// read.
+// What the command lines of kosmiq and kosmiq-map share: how a usage error is told, how a seed is
+// read, and how a count is written for a person.
 #pragma once
 #include <cstdarg>
 #include <cstdint>
+#include <string>
 
 #include "platform/exit_status.h"
 
@@ -18,3 +19,6 @@ void WriteCommandMessage(const char* who, const char* format, va_list args);
 // A seed, as --seed takes it: a whole number 0..18446744073709551615 in decimal, as strtoull reads
 // it but with no minus sign, no blank before it and nothing after it. False for anything else.
 bool SeedFromText(const char* text, uint64_t& seed);
+
+// A count with its thousands apart, as a person reads it: "75,123".
+std::string Grouped(int64_t n);

@@ -12,12 +12,12 @@ constexpr int32_t LoadedMap = 0;
 
 struct EditorState {
     int32_t galaxyType = LoadedMap;
-    int32_t radius1 = 300;
-    int32_t radius2 = 200;
-    int32_t length1 = 1000;
-    int32_t length2 = 500;
-    int32_t amount = 4;
-    bool empty = true;
+    int32_t radius1 = FirstValues.radius1;
+    int32_t radius2 = FirstValues.radius2;
+    int32_t length1 = FirstValues.length1;
+    int32_t length2 = FirstValues.length2;
+    int32_t amount = FirstValues.amount;
+    bool empty = !FirstValues.filled;
     int32_t zoom = 1;
     int32_t centerX = 2000;
     int32_t centerY = 2000;

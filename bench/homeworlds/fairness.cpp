@@ -10,11 +10,10 @@
 // --longest also runs every map at effort E2 and gives its spreads beside ours, and on how many maps
 // ours is within 2 of it: the aim is the region spread at its least on nearly all maps and the 162 ly
 // spread within 2 of the longest search's. --players and --shapes make one table of those.
-#include "batch/generate.h"
-#include "batch/homeworlds.h"
-#include "batch/homeworlds_report.h"
-#include "batch/stable_search.h"
 #include "planets/map_context.h"
+#include "rules/homeworlds.h"
+#include "rules/map_recipe.h"
+#include "rules/stable_search.h"
 #include "screen/editor_state.h"
 
 #include <algorithm>

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "batch/game_view.h"
-#include "batch/hide_plan.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
 #include "program.h"
+#include "rules/hide_plan.h"
+#include "rules/readers.h"
 #include "support/json_read.h"
 #include "support/png_read.h"
 #include "table_file.h"

@@ -1,5 +1,6 @@
 // kosmiq-map's own command line: the list of commands, the help of each, the version, the usage
 // errors that end with status 2, option values that look like options, and the nearest words to a slip.
+#include "batch/commands.h"
 #include "program.h"
 
 #include <algorithm>
@@ -10,36 +11,27 @@
 
 namespace {
 
-const char* const Commands[] = {"generate", "render", "export", "import"};
-
-TEST(MapCommandLine, HelpListsTheCommandsAndDescribesEachWithItsOptions) {
+// kosmiq-map's list of commands names each with its summary; each command's help starts with its usage,
+// says its exit status, comes with -h and --help as well, and lists every option of the command's table.
+TEST(MapCommandLine, HelpListsTheCommandsAndDescribesEachWithEveryOptionOfItsTable) {
     TempDir dir;
     const ProgramRun help = RunMap({"help"}, dir.path);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(RunMap({"--help"}, dir.path).out, help.out);
-    for (const char* command : Commands) {
-        EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
-        const ProgramRun one = RunMap({"help", command}, dir.path);
-        EXPECT_EQ(one.status, 0) << command;
-        EXPECT_EQ(one.out.rfind(std::string("usage: kosmiq-map ") + command, 0), 0u) << one.out;
-        EXPECT_NE(one.out.find("exit status"), std::string::npos) << command;
-        EXPECT_EQ(RunMap({command, "--help"}, dir.path).out, one.out) << command;
-    }
-    // Every option a command takes is described in its help.
-    const std::vector<std::pair<const char*, std::vector<const char*>>> options = {
-        {"generate",
-         {"--stars", "--radius1", "--radius2", "--length1", "--length2", "--amount", "--filled", "--empty",
-          "--seed", "--output", "--text", "--png", "--until-stable", "--tries", "--jobs", "--hide-unused"}},
-        {"render",
-         {"--output", "--zoom", "--center", "--grid", "--no-grid", "--ids", "--no-ids", "--driver",
-          "--scale"}},
-        {"export", {"--output", "--force"}},
-        {"import", {"--output"}},
-    };
-    for (const auto& [command, words] : options) {
-        const std::string text = RunMap({"help", command}, dir.path).out;
-        for (const char* word : words)
-            EXPECT_NE(text.find(word), std::string::npos) << command << " " << word;
+    for (const Command* command : AllCommands()) {
+        const std::string name = command->name;
+        EXPECT_NE(
+            help.out.find("  " + name + std::string(11 - name.size(), ' ') + " " + command->summary + "\n"),
+            std::string::npos)
+            << name;
+        const ProgramRun one = RunMap({"help", name}, dir.path);
+        EXPECT_EQ(one.status, 0) << name;
+        EXPECT_EQ(one.out.rfind("usage: kosmiq-map " + name + " " + command->operands, 0), 0u) << one.out;
+        EXPECT_NE(one.out.find("xit status"), std::string::npos) << name;
+        EXPECT_EQ(RunMap({name, "--help"}, dir.path).out, one.out) << name;
+        EXPECT_EQ(RunMap({name, "-h"}, dir.path).out, one.out) << name;
+        for (const OptionRow& row : command->options)
+            EXPECT_NE(one.out.find(OptionHead(row)), std::string::npos) << name << " --" << row.name;
     }
     // The shapes with their numbers, menu names, defaults and what each value is for the shape.
     const std::string generate = RunMap({"help", "generate"}, dir.path).out;

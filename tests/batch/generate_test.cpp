@@ -1,14 +1,14 @@
 // kosmiq-map generate: the very bytes the editor writes after t, the parameter keys, s, n and x
 // with the same seed, for every shape; the shape's name on the command line; refused options; the
 // retries over seeds until the game sees the map stable.
-#include "batch/game_view.h"
-#include "batch/generate.h"
+#include "batch/shape_words.h"
 #include "files/planet_file.h"
 #include "generators/generate.h"
 #include "generators/shapes.h"
 #include "planets/map_context.h"
 #include "platform/random.h"
 #include "program.h"
+#include "rules/readers.h"
 #include "screen/editor_state.h"
 #include "screen/headless.h"
 #include "support/json_read.h"

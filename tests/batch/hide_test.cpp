@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "batch/game_view.h"
 #include "files/planet_file.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
 #include "program.h"
+#include "rules/readers.h"
 #include "support/png_read.h"
 #include "table_file.h"
 

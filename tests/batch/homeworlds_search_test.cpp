@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "batch/homeworlds_search.h"
+#include "rules/homeworlds_search.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "batch/game_view.h"
-#include "batch/generate.h"
-#include "batch/hide_plan.h"
 #include "planets/map_context.h"
 #include "program.h"
+#include "rules/hide_plan.h"
+#include "rules/map_recipe.h"
+#include "rules/readers.h"
 #include "screen/editor_state.h"
 #include "support/json_read.h"
 #include "support/png_read.h"

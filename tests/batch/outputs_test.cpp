@@ -267,13 +267,15 @@ TEST_F(OutputsTest, ATerminalTakesTextAndTheProgressLineButNoBinaryFile) {
         for (const std::string& line : drawn) {
             if (line.find_first_not_of(' ') == std::string::npos) continue;
             EXPECT_LT(line.size(), static_cast<size_t>(columns)) << line;
+            // Blanks after the text wipe out the end of a longer line drawn before it.
+            const std::string text = line.substr(0, line.find_last_not_of(' ') + 1);
             const bool whole =
-                line.rfind("try ", 0) == 0 &&
-                line.find_first_not_of("0123456789", 4) ==
-                    (line.find(" of ") == std::string::npos ? std::string::npos : line.find(" of "));
+                text.rfind("try ", 0) == 0 &&
+                text.find_first_not_of("0123456789", 4) ==
+                    (text.find(" of ") == std::string::npos ? std::string::npos : text.find(" of "));
             EXPECT_TRUE(whole) << columns << ": \"" << line << "\"";
-            if (line.find(" of ") != std::string::npos) {
-                EXPECT_EQ(line.substr(line.find(" of ")), " of 300") << line;
+            if (text.find(" of ") != std::string::npos) {
+                EXPECT_EQ(text.substr(text.find(" of ")), " of 300") << line;
             }
         }
     }

@@ -1,14 +1,14 @@
 // generate --until-stable's search on several threads: the lowest stable seed and its map as one thread
 // finds them, also where a higher stable seed is found first; every lower seed tried; and the fewest
 // planets in one screen that the tries report, against every window of every try counted.
-#include "batch/game_view.h"
-#include "batch/generate.h"
-#include "batch/hide_plan.h"
-#include "batch/literal_screens.h"
-#include "batch/stable_search.h"
 #include "batch/try_progress.h"
 #include "files/planet_file.h"
 #include "planets/map_context.h"
+#include "rules/hide_plan.h"
+#include "rules/literal_screens.h"
+#include "rules/map_recipe.h"
+#include "rules/readers.h"
+#include "rules/stable_search.h"
 #include "screen/editor_state.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +101,7 @@ int32_t FullestOf(const MapRecipe& recipe, bool hide, uint64_t seed) {
     int32_t fullest = 0;
     for (int32_t r = 0; r < ReaderCount; ++r) {
         int32_t planets = 0;
-        fullest = std::max(fullest, LiteralFullest(ReaderSpots(static_cast<Reader>(r), nullptr, planets)));
+        fullest = std::max(fullest, LiteralFullest(ReaderSpots(static_cast<Reader>(r), NoWrap, planets)));
     }
     // The game's verdict with the fullest screen below a number, on the same map.
     for (const int32_t below : {INT32_MAX, fullest + 1, fullest, MaxPerScreen + 1}) {

@@ -3,15 +3,15 @@
 // the shuffle; the until-stable path of kosmiq-map generate (a map, its unused entries hidden, the
 // game's stability test, the next seed); and check's findings, whose editor reload takes a context of
 // its own.
-#include "batch/check_findings.h"
 #include "batch/check_report.h"
-#include "batch/game_view.h"
-#include "batch/generate.h"
-#include "batch/hide_plan.h"
-#include "batch/stable_search.h"
 #include "files/planet_file.h"
 #include "generators/shapes.h"
 #include "planets/map_context.h"
+#include "rules/check_findings.h"
+#include "rules/hide_plan.h"
+#include "rules/map_recipe.h"
+#include "rules/readers.h"
+#include "rules/stable_search.h"
 #include "screen/editor_state.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ Made Make(const Job& job) {
     unsigned char bytes[3000];
     EncodePlanetRecords(bytes);
     made.bytes.assign(reinterpret_cast<const char*>(bytes), sizeof bytes);
-    made.findings = CheckJson("map", GatherFindings(3000, 11, nullptr));
+    made.findings = CheckJson("map", GatherFindings(3000, 11, NoWrap));
     return made;
 }
 

@@ -38,6 +38,11 @@ TEST_F(ShapeTable, EachShapeTakesExactlyTheValuesThatChangeItsMap) {
         }
         SCOPED_TRACE(shape.name);
         const ShapeValues start = ShapeValuesOf(ShapeAtStart(shape));
+        // The table's own start, which kosmiq-map reads, is the editor's.
+        const ShapeValues table = ShapeStartValues(shape);
+        for (int32_t p = 0; p < ParameterCount; ++p)
+            EXPECT_EQ(table.*Parameters[p].value, start.*Parameters[p].value) << "--" << Parameters[p].name;
+        EXPECT_EQ(table.filled, start.filled);
         const std::vector<Planet> base = MapOf(shape, start);
         for (int32_t p = 0; p < ParameterCount; ++p) {
             const ParameterInfo& info = Parameters[p];

@@ -65,6 +65,8 @@ expect '1 10 11 12 13 14 15 16 17 18 19' kosmiq-map generate 1
 expect 'rings-equal-dist rings-random' kosmiq-map generate ri
 expect 'spiral square star starfish' kosmiq-map generate --stars 300 s
 expect 'xyplan.dat' kosmiq-map check xy
+# --wrap's value is joined to it: the word after it is the planet file.
+expect 'xyplan.dat' kosmiq-map check --wrap xy
 expect '--min-distance' kosmiq-map homeworlds xyplan.dat --mi
 expect '' kosmiq-map homeworlds xyplan.dat --players 1
 expect '--master --min-distance' kosmiq-map homeworlds xyplan.dat --m

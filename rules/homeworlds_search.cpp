@@ -1,6 +1,6 @@
 // Fair starts: the search for the fairest homeworlds, the measures of a placement, and the master
 // program's circle placement with the search for its fairest circle.
-#include "batch/homeworlds_search.h"
+#include "rules/homeworlds_search.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // The ship-screen test of a reader's spots, cheap where the planets are spread: counts on cells of half
 // a ship screen pass over every stretch of the map where no window can be crowded, and mapcheck's sweep
 // takes the rest. The report's window is found in the order of the groups of spots.
-#include "batch/ship_screens.h"
+#include "rules/ship_screens.h"
 
 #include <algorithm>
 #include <climits>

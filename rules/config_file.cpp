@@ -1,5 +1,5 @@
 // Configuration files edited in place, as their readers take them (see config_file.h).
-#include "batch/config_file.h"
+#include "rules/config_file.h"
 
 #include <cctype>
 

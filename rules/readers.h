@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "batch/ship_screens.h"
+#include "planets/checksum.h"
 #include "planets/planets.h"
+#include "rules/ship_screens.h"
+#include "rules/wrap.h"
 
 // The readers of a planet file that the game comes with. Their rules are the rows of ReaderRules;
 // every count, report line, JSON field and help line reads them there.
@@ -36,18 +38,16 @@ struct ReaderRule {
 };
 extern const ReaderRule ReaderRules[ReaderCount];
 
-// The rectangle of a wrap-around game: x1 <= x < x2, y1 <= y < y2.
-struct WrapRectangle {
-    int32_t x1, y1, x2, y2;
-};
-// The wrap-around rectangle of the game unless the host configures another.
-constexpr WrapRectangle GameWrap = {1000, 1000, 3000, 3000};
+// A game without wrap-around, and the wrap-around rectangle of the game unless the host configures
+// another.
+constexpr Wrap NoWrap = {false, 0, 0, 0, 0};
+constexpr Wrap GameWrap = {true, 1000, 1000, 3000, 3000};
 
 // True when the reader takes the record with these two words for a planet (no wrap-around game).
 bool ReaderCounts(Reader reader, int16_t x, int16_t y);
-// The same in a game with the wrap rectangle wrap; nullptr for a game without wrap-around. A reader
-// that knows no wrap mode keeps its plain rule.
-bool ReaderShowsPlanet(Reader reader, const Planet& p, const WrapRectangle* wrap);
+// The same in a game with the wrap rectangle wrap (when wrap.on). A reader that knows no wrap mode keeps
+// its plain rule.
+bool ReaderShowsPlanet(Reader reader, const Planet& p, const Wrap& wrap);
 // Where the reader puts the record.
 Spot ReaderPosition(Reader reader, const Planet& p);
 // The reader's planet test in words, e.g. "x and y within 1..9000" (at most 40 characters).
@@ -62,22 +62,20 @@ bool IsHiddenRecord(int16_t x, int16_t y);
 // which counts every record but (0, 0)). Every other record is an unused entry.
 bool IsPlanetInUse(const Planet& p);
 
-// The sums that the game expects over all 500 records: x (the DOS client refuses another) and y.
-constexpr int32_t TargetSumX = 998681;
-constexpr int32_t TargetSumY = 1002633;
+// The sums that the game expects, TargetSumX and TargetSumY, are the checksum's (planets/checksum.h).
 
 // The reader's planets on the current map's table, in record order, where the reader puts them (planets
-// is set to their number). In a wrap-around game (wrap not nullptr) the planets of a reader that wraps
+// is set to their number). In a wrap-around game (wrap.on) the planets of a reader that wraps
 // near the rectangle's low edges come again beyond its high edges, so that a window across an edge
 // holds what the ship screen there shows.
-std::vector<Spot> ReaderSpots(Reader reader, const WrapRectangle* wrap, int32_t& planets);
+std::vector<Spot> ReaderSpots(Reader reader, const Wrap& wrap, int32_t& planets);
 
-// The check of one reader's planets on the current map's table; in a wrap-around game (wrap not
-// nullptr, at least a ship screen wide and high) a reader that wraps sees across the rectangle's edges.
-ScreenVerdict CheckReaderScreens(Reader reader, const WrapRectangle* wrap);
+// The check of one reader's planets on the current map's table; in a wrap-around game (wrap.on, the
+// rectangle at least a ship screen wide and high) a reader that wraps sees across the rectangle's edges.
+ScreenVerdict CheckReaderScreens(Reader reader, const Wrap& wrap);
 
 // The checks of all readers, in the order of Reader.
-void CheckEveryReader(const WrapRectangle* wrap, ScreenVerdict* verdicts);
+void CheckEveryReader(const Wrap& wrap, ScreenVerdict* verdicts);
 
 // True when no reader's planets crowd a ship screen (a game without wrap-around).
 bool GameSeesStableMap();

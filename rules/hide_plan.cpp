@@ -1,15 +1,15 @@
 // The hiding of the unused entries: the fewest carriers of the sums and, where they cannot make them,
 // the smallest shift of the planets in use that lets them, found exactly rather than by trial.
-#include "batch/hide_plan.h"
+#include "rules/hide_plan.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "batch/game_view.h"
 #include "mapcheck/sweep.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
+#include "rules/readers.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/game_view.h"
+#include "rules/readers.h"
 
 // A planet in use that some reader drops.
 struct Dropped {
@@ -31,14 +31,13 @@ struct ReaderFindings {
     ScreenVerdict screens;
 };
 
-struct Findings {
+struct CheckFindings {
     int64_t size;    // the file's bytes
     int32_t players; // the players of the game
-    bool wrapOn;     // a wrap-around game, of the rectangle wrap
-    WrapRectangle wrap;
-    int32_t inUse;  // planets in use (IsPlanetInUse)
-    int32_t shown;  // records some reader shows
-    int32_t fewest; // the fewest planets in use a reader shows
+    Wrap wrap;       // the game's wrap-around (wrap.on) and its rectangle
+    int32_t inUse;   // planets in use (IsPlanetInUse)
+    int32_t shown;   // records some reader shows
+    int32_t fewest;  // the fewest planets in use a reader shows
     ReaderFindings readers[ReaderCount];
     std::vector<int32_t> parked[2]; // x = 0, x = 4000
     int32_t parkedSeen[2][ReaderCount];
@@ -57,8 +56,5 @@ struct Findings {
 };
 
 // The findings of the current map, read from a file of size bytes, for a game of players players,
-// wrapping around the rectangle wrap unless it is nullptr. The map stays as it is.
-Findings GatherFindings(int64_t size, int32_t players, const WrapRectangle* wrap);
-
-// The findings' wrap rectangle, nullptr without wrap-around.
-const WrapRectangle* WrapOf(const Findings& f);
+// wrapping around the rectangle wrap where wrap.on. The map stays as it is.
+CheckFindings GatherFindings(int64_t size, int32_t players, const Wrap& wrap);

@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "batch/check_findings.h"
-#include "batch/game_view.h"
-#include "batch/generate.h"
-#include "batch/hide_plan.h"
 #include "files/planet_file.h"
 #include "generators/shapes.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
+#include "rules/check_findings.h"
+#include "rules/hide_plan.h"
+#include "rules/map_recipe.h"
+#include "rules/readers.h"
 #include "screen/editor_state.h"
 
 namespace {
@@ -122,7 +122,7 @@ bool ScanForShift(const Table& t, int32_t units, int32_t& foundX, int32_t& found
 
 // What check finds wrong with the current map, as names.
 std::set<std::string> Problems() {
-    const Findings f = GatherFindings(PlanetFileSize, 11, nullptr);
+    const CheckFindings f = GatherFindings(PlanetFileSize, 11, NoWrap);
     return {f.problems.begin(), f.problems.end()};
 }
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "batch/game_view.h"
-#include "batch/hide_plan.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
+#include "rules/hide_plan.h"
+#include "rules/readers.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST(ReaderRules, EachReaderTakesTheRecordsItsRuleAccepts) {
         {999, 2000, true, true, true, true, false, false, true},
         {2000, 999, true, true, true, true, false, false, true},
     };
-    const WrapRectangle wrap{1000, 1000, 3000, 3000};
+    const Wrap wrap{true, 1000, 1000, 3000, 3000};
     for (const Case& c : cases) {
         const Planet p{Word(c.x), Word(c.y), 0};
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
@@ -81,11 +81,11 @@ TEST(ReaderRules, EachReaderTakesTheRecordsItsRuleAccepts) {
         EXPECT_EQ(ReaderCounts(Reader::HostKit, p.x, p.y), c.host);
         EXPECT_EQ(ReaderCounts(Reader::PythonClient, p.x, p.y), c.py);
         EXPECT_EQ(ReaderCounts(Reader::FormatNotes, p.x, p.y), c.notes);
-        EXPECT_EQ(ReaderShowsPlanet(Reader::CppSuite, p, &wrap), c.cppWrap);
-        EXPECT_EQ(ReaderShowsPlanet(Reader::HostKit, p, &wrap), c.hostWrap);
+        EXPECT_EQ(ReaderShowsPlanet(Reader::CppSuite, p, wrap), c.cppWrap);
+        EXPECT_EQ(ReaderShowsPlanet(Reader::HostKit, p, wrap), c.hostWrap);
         // The readers without wrap mode keep their rule.
-        EXPECT_EQ(ReaderShowsPlanet(Reader::PythonClient, p, &wrap), c.py);
-        EXPECT_EQ(ReaderShowsPlanet(Reader::FormatNotes, p, &wrap), c.notes);
+        EXPECT_EQ(ReaderShowsPlanet(Reader::PythonClient, p, wrap), c.py);
+        EXPECT_EQ(ReaderShowsPlanet(Reader::FormatNotes, p, wrap), c.notes);
         EXPECT_EQ(IsPlanetInUse(p), c.inUse);
     }
     // Where they put a record: the host kit measures with the words read signed, the Python client
@@ -95,9 +95,9 @@ TEST(ReaderRules, EachReaderTakesTheRecordsItsRuleAccepts) {
     EXPECT_EQ(ReaderPosition(Reader::PythonClient, far).x, 65531);
     EXPECT_EQ(ReaderPosition(Reader::CppSuite, far).x, -5);
     // The host kit reads the rectangle signed too: 65531 is inside -1000..1000.
-    const WrapRectangle aroundZero{-1000, -1000, 1000, 1000};
-    EXPECT_TRUE(ReaderShowsPlanet(Reader::HostKit, far, &aroundZero));
-    EXPECT_FALSE(ReaderShowsPlanet(Reader::HostKit, far, &wrap));
+    const Wrap aroundZero{true, -1000, -1000, 1000, 1000};
+    EXPECT_TRUE(ReaderShowsPlanet(Reader::HostKit, far, aroundZero));
+    EXPECT_FALSE(ReaderShowsPlanet(Reader::HostKit, far, wrap));
     EXPECT_TRUE(IsHiddenRecord(0, 0));
     EXPECT_TRUE(IsHiddenRecord(-20000, 20000));
     EXPECT_FALSE(IsHiddenRecord(0, 17));
@@ -107,9 +107,22 @@ TEST(ReaderRules, EachReaderTakesTheRecordsItsRuleAccepts) {
     EXPECT_STREQ(text, "0 < x <= 9000, or else 0 < y <= 9000");
 }
 
+// The checksum's bound of the readers (planets/checksum.h) is the greatest coordinate of their rules,
+// and the carriers of a hidden map start just above it: off the map for every reader.
+TEST(ReaderRules, TheReadersBoundIsTheirGreatestCoordinateAndTheCarriersLieAboveIt) {
+    int32_t greatest = 0;
+    for (const ReaderRule& rule : ReaderRules)
+        if (rule.test != PlanetTest::NotTheOrigin) greatest = std::max(greatest, rule.high);
+    EXPECT_EQ(greatest, ReadersBound);
+    EXPECT_EQ(CarrierLow, ReadersBound + 1);
+    EXPECT_FALSE(IsHiddenRecord(ReadersBound, ReadersBound));
+    EXPECT_TRUE(IsHiddenRecord(CarrierLow, CarrierLow));
+    EXPECT_TRUE(IsCarrier(Planet{CarrierLow, CarrierHigh, 0}));
+}
+
 TEST(ReaderScreens, TheParkedColumnsOfAnElevenStarMapAreACrowd) {
     MakeElevenStarMap();
-    const ScreenVerdict cpp = CheckReaderScreens(Reader::CppSuite, nullptr);
+    const ScreenVerdict cpp = CheckReaderScreens(Reader::CppSuite, NoWrap);
     EXPECT_EQ(cpp.planets, 255);
     EXPECT_TRUE(cpp.crowded);
     EXPECT_EQ(cpp.count, 244);
@@ -117,12 +130,12 @@ TEST(ReaderScreens, TheParkedColumnsOfAnElevenStarMapAreACrowd) {
     EXPECT_LE(std::abs(cpp.centerX - 4000), 165);
     EXPECT_GE(cpp.centerY - 145, 3751 - 290);
     EXPECT_LE(cpp.centerY - 145, 3751);
-    const ScreenVerdict host = CheckReaderScreens(Reader::HostKit, nullptr);
+    const ScreenVerdict host = CheckReaderScreens(Reader::HostKit, NoWrap);
     EXPECT_EQ(host.planets, 500);
     EXPECT_TRUE(host.crowded);
     EXPECT_LE(host.centerX, 165) << "the host kit meets the column at x = 0 first";
     // The Python client takes the column at x = 0 too: its y is within 1..9000.
-    const ScreenVerdict python = CheckReaderScreens(Reader::PythonClient, nullptr);
+    const ScreenVerdict python = CheckReaderScreens(Reader::PythonClient, NoWrap);
     EXPECT_EQ(python.planets, 500);
     EXPECT_TRUE(python.crowded);
     EXPECT_FALSE(GameSeesStableMap());
@@ -134,20 +147,20 @@ TEST(ReaderScreens, FiftyInOneScreenPassFiftyOneFail) {
         CurrentMap().PlanetTable[k] =
             Planet{static_cast<int16_t>(2000 + 6 * k), static_cast<int16_t>(2000 + 5 * k), 0};
     EXPECT_FALSE(GameSeesStableMap());
-    const ScreenVerdict v = CheckReaderScreens(Reader::FormatNotes, nullptr);
+    const ScreenVerdict v = CheckReaderScreens(Reader::FormatNotes, NoWrap);
     EXPECT_EQ(v.planets, 51);
     EXPECT_TRUE(v.crowded);
     EXPECT_EQ(v.count, 51);
     CurrentMap().PlanetTable[51] = Planet{0, 0, 0};
     EXPECT_TRUE(GameSeesStableMap());
-    const ScreenVerdict w = CheckReaderScreens(Reader::CppSuite, nullptr);
+    const ScreenVerdict w = CheckReaderScreens(Reader::CppSuite, NoWrap);
     EXPECT_FALSE(w.crowded);
     EXPECT_EQ(w.count, 50);
     // Far apart groups are checked each on its own; one far off in the unsigned reading too.
     CurrentMap().PlanetTable[60] = Planet{-30000, -30000, 0};
     CurrentMap().PlanetTable[61] = Planet{30000, 30000, 0};
     EXPECT_TRUE(GameSeesStableMap());
-    EXPECT_EQ(CheckReaderScreens(Reader::HostKit, nullptr).count, 50);
+    EXPECT_EQ(CheckReaderScreens(Reader::HostKit, NoWrap).count, 50);
 }
 
 TEST(ReaderScreens, ACrowdOnTheGreatestCoordinatesOfItsGroupIsFound) {
@@ -167,7 +180,7 @@ TEST(ReaderScreens, ACrowdOnTheGreatestCoordinatesOfItsGroupIsFound) {
             put(k, 3000 + 5 * k, 3900);
         put(52, 2805, 3650);
         put(53, 2805, 3400);
-        const ScreenVerdict v = CheckReaderScreens(Reader::CppSuite, nullptr);
+        const ScreenVerdict v = CheckReaderScreens(Reader::CppSuite, NoWrap);
         EXPECT_TRUE(v.crowded);
         EXPECT_EQ(v.count, 51);
     }
@@ -178,7 +191,7 @@ int32_t LiteralCount(Reader reader, int32_t x0, int32_t y0) {
     int32_t n = 0;
     for (int32_t k = 1; k <= PlanetCount; ++k) {
         const Planet& p = CurrentMap().PlanetTable[k];
-        if (!ReaderShowsPlanet(reader, p, nullptr)) continue;
+        if (!ReaderShowsPlanet(reader, p, NoWrap)) continue;
         const Spot s = ReaderPosition(reader, p);
         if (s.x >= x0 && s.x < x0 + 330 && s.y >= y0 && s.y < y0 + 290) ++n;
     }
@@ -190,7 +203,7 @@ int32_t LiteralCount(Reader reader, int32_t x0, int32_t y0) {
 int32_t LiteralFullest(Reader reader) {
     std::vector<Spot> spots;
     for (int32_t k = 1; k <= PlanetCount; ++k)
-        if (ReaderShowsPlanet(reader, CurrentMap().PlanetTable[k], nullptr))
+        if (ReaderShowsPlanet(reader, CurrentMap().PlanetTable[k], NoWrap))
             spots.push_back(ReaderPosition(reader, CurrentMap().PlanetTable[k]));
     int32_t most = 0;
     for (const Spot& a : spots) {
@@ -213,7 +226,7 @@ void ExpectLiteral(const char* what) {
     for (int32_t r = 0; r < ReaderCount; ++r) {
         const Reader reader = static_cast<Reader>(r);
         SCOPED_TRACE(testing::Message() << what << ", " << ReaderRules[r].name);
-        const ScreenVerdict v = CheckReaderScreens(reader, nullptr);
+        const ScreenVerdict v = CheckReaderScreens(reader, NoWrap);
         const int32_t fullest = LiteralFullest(reader);
         EXPECT_EQ(v.crowded, fullest > 50) << "fullest window " << fullest;
         if (v.crowded) {
@@ -256,13 +269,13 @@ TEST(ReaderScreens, TheSweepCoversTheWholeRangeOfTheWordsOnBothAxes) {
     }
     // The crowd is found by the readers that see it there.
     MakeChainWithCrowd(false, 65534, 52);
-    const ScreenVerdict python = CheckReaderScreens(Reader::PythonClient, nullptr);
+    const ScreenVerdict python = CheckReaderScreens(Reader::PythonClient, NoWrap);
     EXPECT_TRUE(python.crowded);
     EXPECT_GE(python.count, 52);
     EXPECT_GE(python.centerX, 65534 - 165);
-    EXPECT_TRUE(CheckReaderScreens(Reader::HostKit, nullptr).crowded);
+    EXPECT_TRUE(CheckReaderScreens(Reader::HostKit, NoWrap).crowded);
     MakeChainWithCrowd(true, 32766, 52);
-    const ScreenVerdict host = CheckReaderScreens(Reader::HostKit, nullptr);
+    const ScreenVerdict host = CheckReaderScreens(Reader::HostKit, NoWrap);
     EXPECT_TRUE(host.crowded);
     EXPECT_GE(host.centerY, 32767 - 290);
 }
@@ -277,9 +290,9 @@ TEST(ReaderScreens, AWrapAroundGameSeesAcrossTheRectanglesEdges) {
         CurrentMap().PlanetTable[27 + i] =
             Planet{static_cast<int16_t>(2998 + i % 2), static_cast<int16_t>(2000 + i), 0};
     }
-    const WrapRectangle wrap{1000, 1000, 3000, 3000};
+    const Wrap wrap{true, 1000, 1000, 3000, 3000};
     for (Reader reader : {Reader::CppSuite, Reader::HostKit}) {
-        const ScreenVerdict v = CheckReaderScreens(reader, &wrap);
+        const ScreenVerdict v = CheckReaderScreens(reader, wrap);
         EXPECT_TRUE(v.crowded);
         EXPECT_EQ(v.count, 52);
         EXPECT_EQ(v.planets, 52);
@@ -287,17 +300,17 @@ TEST(ReaderScreens, AWrapAroundGameSeesAcrossTheRectanglesEdges) {
         EXPECT_GE(v.centerX, 1000);
         EXPECT_LT(v.centerX, 3000);
     }
-    EXPECT_FALSE(CheckReaderScreens(Reader::PythonClient, &wrap).crowded) << "no wrap mode";
-    EXPECT_FALSE(CheckReaderScreens(Reader::CppSuite, nullptr).crowded);
+    EXPECT_FALSE(CheckReaderScreens(Reader::PythonClient, wrap).crowded) << "no wrap mode";
+    EXPECT_FALSE(CheckReaderScreens(Reader::CppSuite, NoWrap).crowded);
     ScreenVerdict all[ReaderCount];
-    CheckEveryReader(&wrap, all);
+    CheckEveryReader(wrap, all);
     EXPECT_TRUE(all[0].crowded);
     EXPECT_FALSE(all[2].crowded);
     // Planets on the rectangle's far edges are no planets there.
     CurrentMap().PlanetTable[100] = Planet{3000, 2000, 0};
     CurrentMap().PlanetTable[101] = Planet{2000, 3000, 0};
-    EXPECT_EQ(CheckReaderScreens(Reader::CppSuite, &wrap).planets, 52);
-    EXPECT_EQ(CheckReaderScreens(Reader::CppSuite, nullptr).planets, 54);
+    EXPECT_EQ(CheckReaderScreens(Reader::CppSuite, wrap).planets, 52);
+    EXPECT_EQ(CheckReaderScreens(Reader::CppSuite, NoWrap).planets, 54);
 }
 
 // Places count planets in a column at x from y on (a planet a unit apart), from table entry first on.
@@ -315,14 +328,14 @@ TEST(ReaderScreens, AWrapAroundGameSeesTheCrowdAcrossTheRectanglesCorner) {
     PutColumn(14, 13, 2998, 1000); // high x, low y
     PutColumn(27, 13, 1000, 2993); // low x, high y
     PutColumn(40, 13, 2998, 2993); // high x, high y
-    const WrapRectangle wrap{1000, 1000, 3000, 3000};
+    const Wrap wrap{true, 1000, 1000, 3000, 3000};
     for (Reader reader : {Reader::CppSuite, Reader::HostKit}) {
-        const ScreenVerdict v = CheckReaderScreens(reader, &wrap);
+        const ScreenVerdict v = CheckReaderScreens(reader, wrap);
         EXPECT_TRUE(v.crowded);
         EXPECT_EQ(v.count, 52);
         EXPECT_EQ(v.planets, 52);
     }
-    EXPECT_FALSE(CheckReaderScreens(Reader::CppSuite, nullptr).crowded);
+    EXPECT_FALSE(CheckReaderScreens(Reader::CppSuite, NoWrap).crowded);
 }
 
 TEST(ReaderScreens, AWrapAroundGameSeesAcrossAnEdgeAsFarAsAShipScreenReaches) {
@@ -336,7 +349,7 @@ TEST(ReaderScreens, AWrapAroundGameSeesAcrossAnEdgeAsFarAsAShipScreenReaches) {
         {true, 328, true},  {true, 329, true},  {true, 330, false},
         {false, 288, true}, {false, 289, true}, {false, 290, false},
     };
-    const WrapRectangle wrap{1000, 1000, 3000, 3000};
+    const Wrap wrap{true, 1000, 1000, 3000, 3000};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.acrossX ? "across x, " : "across y, ") + std::to_string(c.distance));
         ClearTable();
@@ -347,8 +360,8 @@ TEST(ReaderScreens, AWrapAroundGameSeesAcrossAnEdgeAsFarAsAShipScreenReaches) {
             CurrentMap().PlanetTable[1 + i] = c.acrossX ? Planet{last, along, 0} : Planet{along, last, 0};
             CurrentMap().PlanetTable[27 + i] = c.acrossX ? Planet{near, along, 0} : Planet{along, near, 0};
         }
-        EXPECT_EQ(CheckReaderScreens(Reader::CppSuite, &wrap).crowded, c.crowded);
-        EXPECT_EQ(CheckReaderScreens(Reader::HostKit, &wrap).crowded, c.crowded);
+        EXPECT_EQ(CheckReaderScreens(Reader::CppSuite, wrap).crowded, c.crowded);
+        EXPECT_EQ(CheckReaderScreens(Reader::HostKit, wrap).crowded, c.crowded);
     }
 }
 

@@ -11,13 +11,13 @@
 #include <tuple>
 #include <vector>
 
-#include "batch/game_view.h"
-#include "batch/generate.h"
-#include "batch/hide_plan.h"
-#include "batch/literal_screens.h"
-#include "batch/ship_screens.h"
 #include "mapcheck/sweep_maps.h"
 #include "planets/planets.h"
+#include "rules/hide_plan.h"
+#include "rules/literal_screens.h"
+#include "rules/map_recipe.h"
+#include "rules/readers.h"
+#include "rules/ship_screens.h"
 #include "screen/editor_state.h"
 
 namespace {
@@ -50,15 +50,15 @@ std::string Compare(const std::vector<Spot>& spots) {
 
 // Every reader's spots on the table, without wrap-around and in the wrap-around game wrap, against
 // the literal test; and the game's verdict. Counts the crowded verdicts.
-std::string CompareTable(const WrapRectangle& wrap, int32_t& crowded) {
+std::string CompareTable(const Wrap& wrap, int32_t& crowded) {
     bool stable = true;
     for (int32_t r = 0; r < ReaderCount; ++r) {
-        for (const WrapRectangle* w : {static_cast<const WrapRectangle*>(nullptr), &wrap}) {
+        for (const Wrap& w : {NoWrap, wrap}) {
             int32_t planets = 0;
             const std::vector<Spot> spots = ReaderSpots(static_cast<Reader>(r), w, planets);
             const std::string d = Compare(spots);
-            if (!d.empty()) return std::string(ReaderRules[r].name) + (w != nullptr ? " (wrap): " : ": ") + d;
-            if (w == nullptr && LiteralCheckSpots(spots, planets).crowded) stable = false;
+            if (!d.empty()) return std::string(ReaderRules[r].name) + (w.on ? " (wrap): " : ": ") + d;
+            if (!w.on && LiteralCheckSpots(spots, planets).crowded) stable = false;
         }
     }
     if (GameSeesStableMap() != stable) return "GameSeesStableMap differs";
@@ -96,10 +96,10 @@ TEST_P(GeneratedMaps, SameVerdictAndWindowAsTheLiteralTest) {
         // The field, a rectangle inside it, or one of some size anywhere in the words' range.
         const int32_t x1 = static_cast<int32_t>(random() % 3000) - 1000,
                       y1 = static_cast<int32_t>(random() % 3000) - 1000;
-        const WrapRectangle wraps[] = {{0, 0, 4000, 4000},
-                                       {1000, 1000, 3000, 3000},
-                                       {x1, y1, x1 + 330 + static_cast<int32_t>(random() % 5000),
-                                        y1 + 290 + static_cast<int32_t>(random() % 5000)}};
+        const Wrap wraps[] = {{true, 0, 0, 4000, 4000},
+                              {true, 1000, 1000, 3000, 3000},
+                              {true, x1, y1, x1 + 330 + static_cast<int32_t>(random() % 5000),
+                               y1 + 290 + static_cast<int32_t>(random() % 5000)}};
         const std::string d = CompareTable(wraps[seed % 3], crowded);
         ASSERT_EQ(d, "") << ShapeOfType(type)->name << ", seed " << seed << ", " << stars << " stars";
     }
@@ -252,7 +252,7 @@ TEST(ShipScreens, FullestScreenIsTheMostAnyWindowHolds) {
             std::vector<Spot> before;
             for (int32_t r = 0; r < ReaderCount; ++r) {
                 int32_t planets = 0;
-                const std::vector<Spot> spots = ReaderSpots(static_cast<Reader>(r), nullptr, planets);
+                const std::vector<Spot> spots = ReaderSpots(static_cast<Reader>(r), NoWrap, planets);
                 if (spots.size() == before.size() &&
                     std::equal(spots.begin(), spots.end(), before.begin(),
                                [](Spot a, Spot b) { return a.x == b.x && a.y == b.y; }))

@@ -2,13 +2,12 @@
 // takes the next seed from one counter and makes its map in a map context of its own, where the
 // generator's random state lives too: the map of a seed is the same on any thread, so the lowest stable
 // seed is the same as one thread after the other finds it.
-#include "batch/stable_search.h"
+#include "rules/stable_search.h"
 
-#include "batch/game_view.h"
-#include "batch/generate.h"
-#include "batch/hide_plan.h"
-#include "batch/try_progress.h"
 #include "planets/map_context.h"
+#include "rules/hide_plan.h"
+#include "rules/map_recipe.h"
+#include "rules/readers.h"
 
 #include <algorithm>
 #include <atomic>
@@ -50,12 +49,6 @@ int32_t TryOf(int64_t nearest) {
     return static_cast<int32_t>(nearest & 0xFFFFFFFF);
 }
 
-// The quit signal that stopped the search (0: none), and whether a search runs to take one. Read and
-// written by the signal handler: a lock-free atomic, as a handler may touch.
-std::atomic<int> quitSignal{0};
-std::atomic<bool> searching{false};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
-
 constexpr size_t CacheLine = 64;
 
 struct Search {
@@ -64,6 +57,7 @@ struct Search {
     uint64_t first;
     int32_t tries;
     const TryReporter* reporter;
+    const SearchStop* stop;                          // nullptr: none can be asked
     alignas(CacheLine) std::atomic<int32_t> next{0}; // the next try to hand out (try t makes seed first + t)
     alignas(CacheLine) std::atomic<int32_t> stable{NoTry}; // the lowest try found stable
     std::atomic<int64_t> nearest{NoNearest};               // the nearest try counted so far (Nearest)
@@ -116,7 +110,8 @@ void Work(Search& s, Worker& w) {
         for (;;) {
             const int32_t t = s.next.fetch_add(1, std::memory_order_relaxed);
             if (t >= s.tries || t > s.stable.load(std::memory_order_relaxed) ||
-                s.failed.load(std::memory_order_relaxed) || quitSignal.load(std::memory_order_relaxed) != 0)
+                s.failed.load(std::memory_order_relaxed) ||
+                (s.stop != nullptr && s.stop->asked.load(std::memory_order_relaxed) != 0))
                 return;
             const TriedSeed tried = Try(s, w, t);
             s.tried.fetch_add(1, std::memory_order_relaxed);
@@ -143,32 +138,27 @@ int32_t ProcessorsToRunOn() {
     return static_cast<int32_t>(std::clamp<long>(count, 1, MaxJobs));
 }
 
-int HeldQuitSignal() {
-    return quitSignal.load();
-}
-
-void HoldQuitSignals(bool hold) {
-    if (hold) quitSignal.store(0);
-    searching.store(hold);
-}
-
-bool TakeQuitSignal(int signal) {
-    if (!searching.load()) return false;
+bool AskSearchToStop(SearchStop& stop, int reason) {
+    if (!stop.open.load()) return false;
     int none = 0;
-    quitSignal.compare_exchange_strong(none, signal);
+    stop.asked.compare_exchange_strong(none, reason);
     return true;
 }
 
 bool MakeStableMap(const MapRecipe& recipe, bool hide, uint64_t first, int32_t tries, int32_t jobs,
-                   const TryReporter* reporter, uint64_t& seed, HidePlan* hidden, SearchFound* found) {
-    quitSignal.store(0);
-    searching.store(true);
+                   const TryReporter* reporter, uint64_t& seed, HidePlan* hidden, SearchFound* found,
+                   SearchStop* stop) {
+    if (stop != nullptr) {
+        stop->asked.store(0);
+        stop->open.store(true);
+    }
     Search s;
     s.recipe = &recipe;
     s.hide = hide;
     s.first = first;
     s.tries = tries;
     s.reporter = reporter;
+    s.stop = stop;
     const int32_t threads = std::clamp(jobs, 1, std::max(tries, 1));
     // Every context is made before the first thread starts: nothing but the threads' start can fail
     // while they run.
@@ -191,11 +181,11 @@ bool MakeStableMap(const MapRecipe& recipe, bool hide, uint64_t first, int32_t t
     Work(s, workers[0]);
     for (std::thread& t : started)
         t.join();
-    searching.store(false);
+    if (stop != nullptr) stop->open.store(false);
     for (const Worker& w : workers)
         if (w.outOfMemory) throw std::bad_alloc();
 
-    const int stoppedBy = quitSignal.load();
+    const int stoppedBy = stop != nullptr ? stop->asked.load() : 0;
     const int32_t stable = stoppedBy != 0 ? NoTry : s.stable.load();
     int32_t last = -1; // a stopped search's last try with a map, as the seed it names
     for (const Worker& w : workers)

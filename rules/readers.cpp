@@ -1,25 +1,25 @@
 // The game's eye on the planet table: the readers' rules and the ship-screen check of the planets
 // each of them shows.
-#include "batch/game_view.h"
+#include "rules/readers.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "batch/ship_screens.h"
 #include "mapcheck/sweep.h"
 #include "planets/map_context.h"
+#include "rules/ship_screens.h"
 
 // The rules, as the readers' code has them. The format notes say nothing of the sign of a word: it
 // makes no difference to a range of positive numbers.
 const ReaderRule ReaderRules[ReaderCount] = {
-    {"C++ suite", "cpp_suite", "the C++ client and host suite", Words::Signed, PlanetTest::BothAxes, 1, 9000,
-     Words::Signed, true},
+    {"C++ suite", "cpp_suite", "the C++ client and host suite", Words::Signed, PlanetTest::BothAxes, 1,
+     ReadersBound, Words::Signed, true},
     {"host kit", "host_kit", "the C host kit, which the host's master program is built on", Words::Unsigned,
      PlanetTest::NotTheOrigin, 0, 0, Words::Signed, true},
-    {"Python client", "python_client", "the Python client", Words::Unsigned, PlanetTest::EitherAxis, 1, 9000,
-     Words::Unsigned, false},
+    {"Python client", "python_client", "the Python client", Words::Unsigned, PlanetTest::EitherAxis, 1,
+     ReadersBound, Words::Unsigned, false},
     {"format notes", "format_notes", "the notes on the file format", Words::Unstated, PlanetTest::BothAxes, 1,
      8999, Words::Unstated, false},
 };
@@ -64,11 +64,11 @@ Spot ReaderPosition(Reader reader, const Planet& p) {
     return {Read(w, p.x), Read(w, p.y)};
 }
 
-bool ReaderShowsPlanet(Reader reader, const Planet& p, const WrapRectangle* wrap) {
+bool ReaderShowsPlanet(Reader reader, const Planet& p, const Wrap& wrap) {
     if (!ReaderCounts(reader, p.x, p.y)) return false;
-    if (wrap == nullptr || !RuleOf(reader).wraps) return true;
+    if (!wrap.on || !RuleOf(reader).wraps) return true;
     const Spot s = ReaderPosition(reader, p);
-    return s.x >= wrap->x1 && s.x < wrap->x2 && s.y >= wrap->y1 && s.y < wrap->y2;
+    return s.x >= wrap.x1 && s.x < wrap.x2 && s.y >= wrap.y1 && s.y < wrap.y2;
 }
 
 void DescribePlanetTest(Reader reader, char* out, int32_t size) {
@@ -108,8 +108,8 @@ bool IsPlanetInUse(const Planet& p) {
 
 namespace {
 
-bool Wraps(Reader reader, const WrapRectangle* wrap) {
-    return wrap != nullptr && RuleOf(reader).wraps;
+bool Wraps(Reader reader, const Wrap& wrap) {
+    return wrap.on && RuleOf(reader).wraps;
 }
 
 bool SameSpots(const std::vector<Spot>& a, const std::vector<Spot>& b) {
@@ -125,18 +125,18 @@ int32_t FloorMod(int32_t a, int32_t m) {
 }
 
 // A window's centre on the rectangle, for one found across an edge.
-void CentreOnRectangle(Reader reader, const WrapRectangle* wrap, ScreenVerdict& v) {
+void CentreOnRectangle(Reader reader, const Wrap& wrap, ScreenVerdict& v) {
     if (!Wraps(reader, wrap) || (v.count == 0 && !v.crowded)) return;
-    v.centerX = wrap->x1 + FloorMod(v.centerX - wrap->x1, wrap->x2 - wrap->x1);
-    v.centerY = wrap->y1 + FloorMod(v.centerY - wrap->y1, wrap->y2 - wrap->y1);
-    v.fullestX = wrap->x1 + FloorMod(v.fullestX - wrap->x1, wrap->x2 - wrap->x1);
-    v.fullestY = wrap->y1 + FloorMod(v.fullestY - wrap->y1, wrap->y2 - wrap->y1);
+    v.centerX = wrap.x1 + FloorMod(v.centerX - wrap.x1, wrap.x2 - wrap.x1);
+    v.centerY = wrap.y1 + FloorMod(v.centerY - wrap.y1, wrap.y2 - wrap.y1);
+    v.fullestX = wrap.x1 + FloorMod(v.fullestX - wrap.x1, wrap.x2 - wrap.x1);
+    v.fullestY = wrap.y1 + FloorMod(v.fullestY - wrap.y1, wrap.y2 - wrap.y1);
 }
 
 } // namespace
 
 // The rectangle is at least a window wide and high, so no window holds a planet twice.
-std::vector<Spot> ReaderSpots(Reader reader, const WrapRectangle* wrap, int32_t& planets) {
+std::vector<Spot> ReaderSpots(Reader reader, const Wrap& wrap, int32_t& planets) {
     const Planet* table = CurrentMap().PlanetTable;
     std::vector<Spot> spots;
     spots.reserve(PlanetCount);
@@ -149,8 +149,8 @@ std::vector<Spot> ReaderSpots(Reader reader, const WrapRectangle* wrap, int32_t&
         const Spot s = ReaderPosition(reader, p);
         spots.push_back(s);
         if (!wraps) continue;
-        const int32_t width = wrap->x2 - wrap->x1, height = wrap->y2 - wrap->y1;
-        const bool acrossX = s.x - wrap->x1 < ScreenWidth, acrossY = s.y - wrap->y1 < ScreenHeight;
+        const int32_t width = wrap.x2 - wrap.x1, height = wrap.y2 - wrap.y1;
+        const bool acrossX = s.x - wrap.x1 < ScreenWidth, acrossY = s.y - wrap.y1 < ScreenHeight;
         if (acrossX) spots.push_back({s.x + width, s.y});
         if (acrossY) spots.push_back({s.x, s.y + height});
         if (acrossX && acrossY) spots.push_back({s.x + width, s.y + height});
@@ -158,7 +158,7 @@ std::vector<Spot> ReaderSpots(Reader reader, const WrapRectangle* wrap, int32_t&
     return spots;
 }
 
-ScreenVerdict CheckReaderScreens(Reader reader, const WrapRectangle* wrap) {
+ScreenVerdict CheckReaderScreens(Reader reader, const Wrap& wrap) {
     int32_t planets = 0;
     const std::vector<Spot> spots = ReaderSpots(reader, wrap, planets);
     ScreenVerdict v = CheckSpots(spots, planets);
@@ -177,7 +177,7 @@ struct EveryReadersSpots {
 };
 
 // Reader r's, after those of the readers before it (a test that ends at one reader reads no more).
-void GatherSpots(int32_t r, const WrapRectangle* wrap, EveryReadersSpots& seen) {
+void GatherSpots(int32_t r, const Wrap& wrap, EveryReadersSpots& seen) {
     seen.spots[r] = ReaderSpots(static_cast<Reader>(r), wrap, seen.planets[r]);
     seen.sameAs[r] = -1;
     for (int32_t q = 0; q < r && seen.sameAs[r] < 0; ++q)
@@ -186,7 +186,7 @@ void GatherSpots(int32_t r, const WrapRectangle* wrap, EveryReadersSpots& seen) 
 
 } // namespace
 
-void CheckEveryReader(const WrapRectangle* wrap, ScreenVerdict* verdicts) {
+void CheckEveryReader(const Wrap& wrap, ScreenVerdict* verdicts) {
     EveryReadersSpots seen;
     ScreenVerdict swept[ReaderCount];
     for (int32_t r = 0; r < ReaderCount; ++r) {
@@ -203,7 +203,7 @@ bool GameSeesStableMap() {
     // The verdict alone, without the window a report would name.
     EveryReadersSpots seen;
     for (int32_t r = 0; r < ReaderCount; ++r) {
-        GatherSpots(r, nullptr, seen);
+        GatherSpots(r, NoWrap, seen);
         if (seen.sameAs[r] < 0 && SpotsCrowded(seen.spots[r])) return false;
     }
     return true;
@@ -216,7 +216,7 @@ GameVerdict GameVerdictBelow(int32_t below) {
     const int32_t most = std::max(below - 1, MaxPerScreen);
     EveryReadersSpots seen;
     for (int32_t r = 0; r < ReaderCount; ++r) {
-        GatherSpots(r, nullptr, seen);
+        GatherSpots(r, NoWrap, seen);
         if (seen.sameAs[r] < 0 && SpotsCrowded(seen.spots[r], most)) return {false, 0};
     }
     int32_t fullest = 0;

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "batch/game_view.h"
 #include "mapcheck/sweep.h"
+#include "rules/readers.h"
 
 namespace literal_screens {
 

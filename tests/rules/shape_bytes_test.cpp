@@ -1,11 +1,11 @@
 // The maps every shape makes, held byte for byte: the 19 shapes of the type menu and the picture, over
 // several seeds and star counts, as kosmiq-map generate and the editor's t, n and x make them. A change
 // to the normalisation, the parking or the shuffle that moves one byte of one of them fails here.
-#include "batch/generate.h"
 #include "files/planet_file.h"
 #include "generators/picture.h"
 #include "generators/shapes.h"
 #include "planets/map_context.h"
+#include "rules/map_recipe.h"
 #include "screen/editor_state.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,14 @@
-// The editor's map square as a picture: the map view drawn on the headless framebuffer by the
-// editor's own drawing code, cut out and written as a PNG. Used by render and generate --png.
+// The editor's map square as a picture: the map view drawn on a bitmap by the editor's own drawing code
+// and written as a PNG. Used by render and generate --png.
 #pragma once
 #include <cstdint>
-#include <getopt.h>
 #include <vector>
 
 #include "screen/editor_state.h"
+
+// The zooms of the map view, and the largest scale of a picture.
+constexpr int32_t LowestZoom = -4, HighestZoom = 11;
+constexpr int32_t MaxScale = 16;
 
 // What the map view shows: by default a view that holds every planet in use (as the game's readers
 // count them: the far carriers of a hidden map do not count), with the zoom that fits; with a zoom or
@@ -35,13 +38,3 @@ void FitMapView(MapPicture& picture, int32_t maxY);
 // cannot be encoded. A fitted view that comes out at zoom 3 or more leaves the planet numbers off
 // unless they were asked for: they would pile up.
 bool DrawMapPicture(const MapPicture& picture, std::vector<uint8_t>& png);
-
-// The map view's options for getopt_long (--zoom, --center, --grid, --no-grid, --ids, --no-ids,
-// --driver, --scale): true when the code was one of them and was taken; false with usage = true
-// when its value was refused (the message is written), false with usage = false when the code is
-// not a map view option.
-bool TakeMapViewOption(const char* command, int code, const char* value, MapPicture& picture, bool& usage);
-
-// The entries of those options for an option table, codes MapViewOptionFirst and up.
-constexpr int MapViewOptionFirst = 1100;
-extern const struct option MapViewOptions[8];

@@ -31,12 +31,7 @@ struct Site {
     int32_t y;
 };
 
-// A wrap-around game's rectangle: distances are measured across its edges, as on a torus of
-// x2 - x1 by y2 - y1 (both at least 1).
-struct Wrap {
-    bool on;
-    int32_t x1, y1, x2, y2;
-};
+#include "rules/wrap.h" // a wrap-around game's rectangle: distances across its edges (sides at least 1)
 
 // The squared distance between two positions, across the edges when wrap is on: the one metric of
 // every measure.

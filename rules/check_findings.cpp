@@ -1,33 +1,23 @@
 // The findings of kosmiq-map check: every count and list over the current map's table, the ship screens
 // of each reader, the hiding plan and an editor reload on a copy; no output.
-#include "batch/check_findings.h"
+#include "rules/check_findings.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "batch/hide_plan.h"
-#include "batch/options.h"
 #include "files/planet_file.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
+#include "platform/command_line.h"
+#include "rules/hide_plan.h"
 
-const WrapRectangle* WrapOf(const Findings& f) {
-    return f.wrapOn ? &f.wrap : nullptr;
-}
+namespace {
 
-Findings GatherFindings(int64_t size, int32_t players, const WrapRectangle* wrap) {
+// Each record: the sums and owner words, the planets in use, what each reader shows, the planets a
+// reader drops (or that lie outside the wrap rectangle), and the parked, hidden and empty entries.
+void CountRecords(CheckFindings& f) {
     const MapContext& map = CurrentMap();
-    Findings f{};
-    f.size = size;
-    f.players = players;
-    f.wrapOn = wrap != nullptr;
-    if (wrap != nullptr) f.wrap = *wrap;
-    for (int32_t r = 0; r < ReaderCount; ++r) {
-        f.readers[r] = ReaderFindings{};
-        f.parkedSeen[0][r] = f.parkedSeen[1][r] = 0;
-    }
-    f.inUse = f.shown = 0;
-    f.sumX = f.sumY = f.unsignedSumX = f.unsignedSumY = 0;
+    const Wrap& wrap = f.wrap;
     for (int32_t k = 1; k <= PlanetCount; ++k) {
         const Planet& p = map.PlanetTable[k];
         f.sumX += p.x;
@@ -51,12 +41,12 @@ Findings GatherFindings(int64_t size, int32_t players, const WrapRectangle* wrap
         if (any) ++f.shown;
         if (inUse) {
             if (!all) f.dropped.push_back(d);
-            if (wrap != nullptr) {
+            if (wrap.on) {
                 // Kept by a reader that wraps without the rectangle, dropped with it: outside.
                 bool outside = false;
                 for (int32_t r = 0; r < ReaderCount; ++r)
                     outside = outside || (ReaderRules[r].wraps && !d.shown[r] &&
-                                          ReaderShowsPlanet(static_cast<Reader>(r), p, nullptr));
+                                          ReaderShowsPlanet(static_cast<Reader>(r), p, NoWrap));
                 if (outside) f.outsideWrap.push_back(k);
             }
         } else if (p.x == 0 && p.y == 0) {
@@ -72,16 +62,13 @@ Findings GatherFindings(int64_t size, int32_t players, const WrapRectangle* wrap
                 if (d.shown[r]) ++f.parkedSeen[line][r];
         }
     }
-    ScreenVerdict screens[ReaderCount];
-    CheckEveryReader(wrap, screens);
-    f.fewest = PlanetCount;
-    for (int32_t r = 0; r < ReaderCount; ++r) {
-        f.readers[r].screens = screens[r];
-        f.fewest = std::min(f.fewest, f.readers[r].inUse);
-    }
+}
 
-    // Two records on one position that a reader shows: a reader that picks planets by position finds
-    // only one of them. The records no reader shows, (0, 0) among them, are none.
+// Two records on one position that a reader shows: a reader that picks planets by position finds only
+// one of them. The records no reader shows, (0, 0) among them, are none.
+void FindDuplicates(CheckFindings& f) {
+    const MapContext& map = CurrentMap();
+    const Wrap& wrap = f.wrap;
     std::vector<int32_t> order;
     for (int32_t k = 1; k <= PlanetCount; ++k) {
         bool shown = false;
@@ -104,16 +91,16 @@ Findings GatherFindings(int64_t size, int32_t players, const WrapRectangle* wrap
     }
     std::sort(f.duplicates.begin(), f.duplicates.end(),
               [](const Duplicate& a, const Duplicate& b) { return a.planets[0] < b.planets[0]; });
+}
 
-    const HidePlan plan = PlanHiding();
-    f.carriersNeeded = plan.ok ? plan.carriers : -1;
-
-    // A reload into the editor: it counts the entries off the lines x = 0 and 4000 as in use, and its
-    // start-up normalisation shifts the entries 1..that count; what ends on a line is taken for unused.
-    // The reload happens on a map of its own, a copy of this one.
+// A reload into the editor: it counts the entries off the lines x = 0 and 4000 as in use, and its
+// start-up normalisation shifts the entries 1..that count; what ends on a line is taken for unused. The
+// reload happens on a map of its own, a copy of this one.
+void ReloadIntoTheEditor(CheckFindings& f) {
+    const MapContext& map = CurrentMap();
     const std::unique_ptr<MapContext> reload = std::make_unique<MapContext>();
     std::copy(map.PlanetTable, map.PlanetTable + PlanetCount + 1, reload->PlanetTable);
-    int16_t inUse = 500;
+    int16_t inUse = PlanetCount;
     for (int32_t k = 1; k <= PlanetCount; ++k)
         if (IsAbsent(map.PlanetTable[k])) --inUse;
     reload->StarCount = inUse;
@@ -126,8 +113,10 @@ Findings GatherFindings(int64_t size, int32_t players, const WrapRectangle* wrap
         if (!before && after) f.reloadUnused.push_back(k);
         if (before && !after) f.reloadInUse.push_back(k);
     }
+}
 
-    // What makes a map unfit for the game, and what is only worth knowing.
+// What makes a map unfit for the game (the problems), and what is only worth knowing (the warnings).
+void Judge(CheckFindings& f) {
     bool crowded = false;
     for (const ReaderFindings& r : f.readers)
         crowded = crowded || r.screens.crowded;
@@ -151,5 +140,27 @@ Findings GatherFindings(int64_t size, int32_t players, const WrapRectangle* wrap
     if (!f.reloadUnused.empty() || !f.reloadInUse.empty()) f.warnings.push_back("editor reload");
     if (f.carriersNeeded >= 0 && static_cast<int32_t>(f.hidden.size()) > f.carriersNeeded)
         f.warnings.push_back("more hidden entries than the sums need");
+}
+
+} // namespace
+
+CheckFindings GatherFindings(int64_t size, int32_t players, const Wrap& wrap) {
+    CheckFindings f{};
+    f.size = size;
+    f.players = players;
+    f.wrap = wrap;
+    CountRecords(f);
+    ScreenVerdict screens[ReaderCount];
+    CheckEveryReader(wrap, screens);
+    f.fewest = PlanetCount;
+    for (int32_t r = 0; r < ReaderCount; ++r) {
+        f.readers[r].screens = screens[r];
+        f.fewest = std::min(f.fewest, f.readers[r].inUse);
+    }
+    FindDuplicates(f);
+    const HidePlan plan = PlanHiding();
+    f.carriersNeeded = plan.ok ? plan.carriers : -1;
+    ReloadIntoTheEditor(f);
+    Judge(f);
     return f;
 }

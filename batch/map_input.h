@@ -1,5 +1,5 @@
-// The map files as kosmiq-map reads and writes them: the editor's load, save and text table, with the
-// editor's messages on stderr.
+// The planet file that a kosmiq-map command reads, by the one rule of every command, with the editor's
+// messages on stderr.
 #pragma once
 #include <cstdint>
 

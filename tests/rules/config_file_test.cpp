@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "batch/config_file.h"
+#include "rules/config_file.h"
 
 namespace {
 
