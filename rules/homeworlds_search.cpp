@@ -723,6 +723,7 @@ enum class WalkKind : uint8_t {
     Regions,   // a random placement of the whole map, its regions balanced, then mended by exchanges
     Reach,     // from a placement, the planets within two turns balanced, the region spread held near
     Window,    // from a placement, its homeworlds moved into a window of counts, the regions balanced
+    Fresh,     // a random placement within a window of counts, its regions balanced, then mended
     Exchanges, // every exchange of one or two homeworlds from a placement
 };
 
@@ -771,11 +772,12 @@ void RunWalk(const Shared& sh, int32_t k, const Walk& walk, WalkOutcome& out) {
         return;
     }
     Field window;
-    if (walk.kind == WalkKind::Window) MakeField(*sh.g, walk.low, walk.high, window);
-    const Field& field = walk.kind == WalkKind::Window ? window : sh.whole;
+    const bool windowed = walk.kind == WalkKind::Window || walk.kind == WalkKind::Fresh;
+    if (windowed) MakeField(*sh.g, walk.low, walk.high, window);
+    const Field& field = windowed ? window : sh.whole;
     const int32_t players = sh.request->players;
     Search s = Walker(*sh.g, &field, players, sh.least2, Mix(sh.request->seed, static_cast<uint64_t>(k)));
-    if (walk.kind == WalkKind::Regions) {
+    if (walk.kind == WalkKind::Regions || walk.kind == WalkKind::Fresh) {
         RegionsWalk(sh, s, walk.target, out);
     } else {
         int32_t from[MaxPlayers];
@@ -833,14 +835,15 @@ struct Course {
     // The fairest placements walks ended at, at best's region spread, by their measures (the first
     // found of equal ones), where the Reach walks begin in turn.
     std::vector<std::pair<Key, SiteSet>> pool;
-    size_t nextReach = 0, nextWindow = 0;
-    size_t exchanged = 0; // the fairest placements whose exchanges a walk has looked at
-    size_t walked = 0;    // those whose neighbours on the plateau are in the list
+    size_t nextReach = 0, nextWindow = 0, nextFresh = 0;
+    int32_t freshWidth = -1; // the width of the windows of the Fresh walks, from nextFresh on
+    size_t exchanged = 0;    // the fairest placements whose exchanges a walk has looked at
+    size_t walked = 0;       // those whose neighbours on the plateau are in the list
 };
 
 // Of a round's walks: Reach, Window and Exchanges walks (the last while fairest placements are left
 // whose exchanges no walk has looked at); Regions walks the rest. Pool: the size of Course::pool.
-constexpr size_t ReachWalks = 8, WindowWalks = 8, ExchangeWalks = 4, PoolSize = 8;
+constexpr size_t ReachWalks = 8, WindowWalks = 8, FreshWalks = 6, ExchangeWalks = 4, PoolSize = 8;
 
 // A Window walk from the fairest placements in turn: into the counts one narrower than its 162 ly
 // spread, from its least (then, the next time, up to its greatest).
@@ -856,6 +859,31 @@ Walk WindowWalk(const Geometry& g, Course& c, int32_t players) {
     return {WalkKind::Window, low, low + width, from, c.best};
 }
 
+// The Fresh walks of a round: the windows of counts one narrower than the best 162 ly spread, those
+// with the most planets first (of equal ones the lower), in turn from where the rounds before left off.
+void FreshWalksOf(const Geometry& g, Course& c, int32_t players, std::vector<Walk>& walks) {
+    const int32_t width = c.best.reach - 1;
+    if (width != c.freshWidth) {
+        c.freshWidth = width;
+        c.nextFresh = 0;
+    }
+    std::vector<int32_t> planets(static_cast<size_t>(g.greatestReach + 2), 0); // prefix counts by reach
+    for (int32_t r : g.within[FairReachTurns - 1])
+        ++planets[static_cast<size_t>(r) + 1];
+    for (size_t k = 1; k < planets.size(); ++k)
+        planets[k] += planets[k - 1];
+    std::vector<std::pair<int32_t, int32_t>> windows; // (-planets, low)
+    for (int32_t low = g.leastReach; low + width <= g.greatestReach; ++low) {
+        const int32_t n = planets[static_cast<size_t>(low + width) + 1] - planets[static_cast<size_t>(low)];
+        if (n >= players) windows.push_back({-n, low});
+    }
+    std::sort(windows.begin(), windows.end());
+    for (size_t k = 0; k < FreshWalks && !windows.empty(); ++k) {
+        const int32_t low = windows[c.nextFresh++ % windows.size()].second;
+        walks.push_back({WalkKind::Fresh, low, low + width, {}, c.best});
+    }
+}
+
 // The walks of the next round, from what the rounds before found, the longest first so that the
 // round's walks end together.
 std::vector<Walk> PlanRound(const Shared& sh, Course& c) {
@@ -868,6 +896,7 @@ std::vector<Walk> PlanRound(const Shared& sh, Course& c) {
                              c.pool[c.nextReach++ % c.pool.size()].second, c.best});
         for (size_t k = 0; k < WindowWalks; ++k)
             walks.push_back(WindowWalk(g, c, players));
+        if (!sh.fallback) FreshWalksOf(g, c, players, walks);
     }
     for (size_t k = 0; k < ExchangeWalks && c.exchanged < c.fairest.size(); ++k)
         walks.push_back(
@@ -909,9 +938,10 @@ void Fold(Course& c, const std::vector<WalkOutcome>& outcomes) {
 
 // The plateau of the best measures walked breadth-first from the fairest placements found, in their
 // order, until it ends or holds MaxKeptPlacements: the placements one or two exchanges away at the same
-// measures. A later walk goes on where the last one ended, with the placements found since. The placements of each batch are looked at side by side and their neighbours taken in
-// order, so the list is the same whatever the threads. A fairer neighbour is not taken: the answer's
-// measures are the rounds'. False when the caller stopped the search.
+// measures. A later walk goes on where the last one ended, with the placements found since. The placements of
+// each batch are looked at side by side and their neighbours taken in order, so the list is the same whatever
+// the threads. A fairer neighbour is not taken: the answer's measures are the rounds'. False when the caller
+// stopped the search.
 template <typename Report> bool WalkPlateau(const Shared& sh, Course& c, const Report& report) {
     constexpr size_t Batch = 32;
     for (size_t& next = c.walked;
