@@ -843,7 +843,7 @@ struct Course {
 
 // Of a round's walks: Reach, Window and Exchanges walks (the last while fairest placements are left
 // whose exchanges no walk has looked at); Regions walks the rest. Pool: the size of Course::pool.
-constexpr size_t ReachWalks = 8, WindowWalks = 8, FreshWalks = 6, ExchangeWalks = 4, PoolSize = 8;
+constexpr size_t ReachWalks = 5, WindowWalks = 5, FreshWalks = 6, ExchangeWalks = 4, PoolSize = 8;
 
 // A Window walk from the fairest placements in turn: into the counts one narrower than its 162 ly
 // spread, from its least (then, the next time, up to its greatest).
