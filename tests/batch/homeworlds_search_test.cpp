@@ -320,11 +320,11 @@ TEST(HomeworldsSearch, MoreEffortIsNeverLessFair) {
                 << region << "/" << reach;
             region = nowRegion;
             reach = nowReach;
+            const SearchResult alone = Search(c.sites, c.players, c.distance, NoWrap, 7, effort, 1);
+            EXPECT_EQ(Planets(c.sites, r.placement), Planets(c.sites, alone.placement))
+                << "map " << m << ", effort " << effort;
+            EXPECT_EQ(r.equallyFair, alone.equallyFair) << "map " << m << ", effort " << effort;
         }
-        const SearchResult alone = Search(c.sites, c.players, c.distance, NoWrap, 7, 2, 1);
-        const SearchResult many = Search(c.sites, c.players, c.distance, NoWrap, 7, 2, 8);
-        EXPECT_EQ(Planets(c.sites, many.placement), Planets(c.sites, alone.placement)) << "map " << m;
-        EXPECT_EQ(many.equallyFair, alone.equallyFair) << "map " << m;
     }
 }
 
