@@ -464,6 +464,7 @@ void PrintHelp(std::FILE* out) {
                "keep D, their regions balanced (simulated annealing over exchanges of one\n"
                "homeworld for another planet); walks from the fairest placements found that\n"
                "balance the 162 ly counts, or move the homeworlds into counts one narrower;\n"
+               "random placements within counts one narrower than the best, balanced too;\n"
                "and every exchange of one or two homeworlds around them. Effort E runs the\n"
                "rounds that begin effort E + 1, so more effort is never less fair. Then the\n"
                "equally fair placements one or two exchanges from those found, up to 1000;\n"

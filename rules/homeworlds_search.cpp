@@ -47,7 +47,7 @@
 // by a smooth companion: the spread plus the root mean square deviation of the counts from their mean,
 // which tells a better balanced placement from a worse one with the same spread. The keys are rugged:
 // most walks end where no single exchange is fairer, and the placements at the best measures stand
-// apart from each other. So the search samples many walks of four kinds:
+// apart from each other. So the search samples many walks of five kinds:
 //   - Regions: a random placement that keeps D, its regions balanced over the whole map (the least
 //     region spread is found by these); one that ends a planet short of the best region spread so far
 //     is then mended by the exchanges of one or two homeworlds around it;
@@ -57,6 +57,8 @@
 //   - Window: from one of the fairest placements, every homeworld moved into the counts within two
 //     turns one narrower than its 162 ly spread (a planet's count depends on the planet alone, so
 //     "162 ly spread at most s" is a window of counts), its regions balanced there;
+//   - Fresh: a random placement within a window of counts one narrower than the best 162 ly spread
+//     (the windows with the most planets first, in turn), its regions balanced and mended as Regions;
 //   - Exchanges: every exchange of one or two homeworlds around one of the fairest placements.
 //
 // The walks run in rounds of StartsPerEffort, one round for each unit of effort, on every thread. A
@@ -74,7 +76,10 @@
 // whatever the threads. The seed picks one of them and the order of the players. A strong search
 // converges, whatever its seed, to the same few measures, and a player can run it on the map too: the
 // pick among many equally fair placements is what keeps the homeworlds secret. Where the fairest
-// measures allow only a handful of placements, no seed can hide them, and the report says so.
+// measures allow only a handful of placements, no seed can hide them, and the report says so. That is
+// most maps: one exchange moves a region's border over several planets, so the placements at a region
+// spread of 1 (or 0) and the least 162 ly spread stand mostly alone, and exchanges for planets beyond
+// the nearest (anywhere on the map) add none on the maps of bench/homeworlds/fairness.cpp.
 //
 // Distances are compared as whole squared map units, so "nearer" and "equally near" are exact. Each
 // exchange is measured in one pass over the planets, through the nearest homeworlds kept for every
