@@ -849,6 +849,8 @@ struct Course {
 // Of a round's walks: Reach, Window and Exchanges walks (the last while fairest placements are left
 // whose exchanges no walk has looked at); Regions walks the rest. Pool: the size of Course::pool.
 constexpr size_t ReachWalks = 5, WindowWalks = 5, FreshWalks = 6, ExchangeWalks = 4, PoolSize = 8;
+// Of each of the first three kinds while the region spread is above its least.
+constexpr size_t FewerWalks = 2;
 
 // A Window walk from the fairest placements in turn: into the counts one narrower than its 162 ly
 // spread, from its least (then, the next time, up to its greatest).
@@ -866,7 +868,7 @@ Walk WindowWalk(const Geometry& g, Course& c, int32_t players) {
 
 // The Fresh walks of a round: the windows of counts one narrower than the best 162 ly spread, those
 // with the most planets first (of equal ones the lower), in turn from where the rounds before left off.
-void FreshWalksOf(const Geometry& g, Course& c, int32_t players, std::vector<Walk>& walks) {
+void FreshWalksOf(const Geometry& g, Course& c, int32_t players, size_t n, std::vector<Walk>& walks) {
     const int32_t width = c.best.reach - 1;
     if (width != c.freshWidth) {
         c.freshWidth = width;
@@ -883,10 +885,20 @@ void FreshWalksOf(const Geometry& g, Course& c, int32_t players, std::vector<Wal
         if (n >= players) windows.push_back({-n, low});
     }
     std::sort(windows.begin(), windows.end());
-    for (size_t k = 0; k < FreshWalks && !windows.empty(); ++k) {
+    for (size_t k = 0; k < n && !windows.empty(); ++k) {
         const int32_t low = windows[c.nextFresh++ % windows.size()].second;
         walks.push_back({WalkKind::Fresh, low, low + width, {}, c.best});
     }
+}
+
+Placement Measure(const Geometry& g, const int32_t* chosen, int32_t players);
+
+// Whether the fairest placement found has the least region spread its shared planets allow.
+bool RegionAtTheLeast(const Geometry& g, const Course& c, int32_t players) {
+    if (c.fairest.empty() || c.best.region > 1) return false;
+    int32_t chosen[MaxPlayers];
+    std::copy(c.fairest.front().begin(), c.fairest.front().begin() + players, chosen);
+    return c.best.region == Measure(g, chosen, players).leastRegionSpread;
 }
 
 // The walks of the next round, from what the rounds before found, the longest first so that the
@@ -895,13 +907,15 @@ std::vector<Walk> PlanRound(const Shared& sh, Course& c) {
     const Geometry& g = *sh.g;
     const int32_t players = sh.request->players;
     std::vector<Walk> walks;
+    // While the region spread is above its least, most walks look for a fairer one.
+    const bool least = RegionAtTheLeast(g, c, players);
     if (!c.fairest.empty() && c.best.reach > 0) {
-        for (size_t k = 0; k < ReachWalks; ++k)
+        for (size_t k = 0; k < (least ? ReachWalks : FewerWalks); ++k)
             walks.push_back({WalkKind::Reach, g.leastReach, g.greatestReach,
                              c.pool[c.nextReach++ % c.pool.size()].second, c.best});
-        for (size_t k = 0; k < WindowWalks; ++k)
+        for (size_t k = 0; k < (least ? WindowWalks : FewerWalks); ++k)
             walks.push_back(WindowWalk(g, c, players));
-        if (!sh.fallback) FreshWalksOf(g, c, players, walks);
+        if (!sh.fallback) FreshWalksOf(g, c, players, least ? FreshWalks : FewerWalks, walks);
     }
     for (size_t k = 0; k < ExchangeWalks && c.exchanged < c.fairest.size(); ++k)
         walks.push_back(
