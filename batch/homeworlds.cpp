@@ -247,12 +247,14 @@ PlacementOutcome PlaceShowingProgress(const Request& o, HomeworldsFindings& f, i
                                       return QuitStop().asked.load() != 0;
                                   },
                                   &display};
-    QuitStop().open.store(true);
-    const PlacementOutcome outcome =
+    const bool search = f.source == Source::Search;
+    QuitStop().open.store(search);
+    PlacementOutcome outcome =
         PlaceHomeworlds({o.minDistance, o.effort, o.jobs, o.assigned, &progress}, f, missing);
     QuitStop().open.store(false);
     EndCountDisplay(display);
-    return outcome;
+    // A signal held after the search's last look at it stops the run all the same: nothing written.
+    return search && HeldQuitSignal() != 0 ? PlacementOutcome::Stopped : outcome;
 }
 
 // The placement: the search's, the host's own list, or the master program's circle, with what the host is
