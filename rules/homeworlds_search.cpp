@@ -881,8 +881,9 @@ void FreshWalksOf(const Geometry& g, Course& c, int32_t players, size_t n, std::
         planets[k] += planets[k - 1];
     std::vector<std::pair<int32_t, int32_t>> windows; // (-planets, low)
     for (int32_t low = g.leastReach; low + width <= g.greatestReach; ++low) {
-        const int32_t n = planets[static_cast<size_t>(low + width) + 1] - planets[static_cast<size_t>(low)];
-        if (n >= players) windows.push_back({-n, low});
+        const int32_t inWindow =
+            planets[static_cast<size_t>(low + width) + 1] - planets[static_cast<size_t>(low)];
+        if (inWindow >= players) windows.push_back({-inWindow, low});
     }
     std::sort(windows.begin(), windows.end());
     for (size_t k = 0; k < n && !windows.empty(); ++k) {
