@@ -105,3 +105,20 @@ int RunMapCommandLine(int argc, char** argv) {
     RestoreStandardOutput();
     return status;
 }
+
+namespace {
+// The stop that a quit signal asks of the search that runs (TakeQuitSignal, from the signal's handler).
+SearchStop quitStop;
+} // namespace
+
+SearchStop& QuitStop() {
+    return quitStop;
+}
+
+bool TakeQuitSignal(int signal) {
+    return AskSearchToStop(quitStop, signal);
+}
+
+int HeldQuitSignal() {
+    return quitStop.asked.load();
+}

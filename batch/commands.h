@@ -5,6 +5,7 @@
 #include <span>
 
 #include "batch/option_table.h"
+#include "rules/stable_search.h"
 
 extern const Command GenerateCommand;
 extern const Command CheckCommand;
@@ -21,10 +22,11 @@ std::span<const Command* const> AllCommands();
 // version or the usage error; the exit status.
 int RunMapCommandLine(int argc, char** argv);
 
-// A quit signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) that comes while generate --until-stable searches stops
-// the search at the next try instead of the program, so that the command can say what it found before
+// A quit signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) that comes while generate --until-stable or homeworlds
+// searches stops the search instead of the program, so that the command can say what it found before
 // the signal ends the program: the signal's handler asks TakeQuitSignal first, which holds the signal
-// (true) while a search runs. HeldQuitSignal is the signal held, which the program's entry ends the
-// program by; 0 for none.
+// (true) while a search runs, that is while QuitStop is open. HeldQuitSignal is the signal held, which
+// the program's entry ends the program by; 0 for none.
 bool TakeQuitSignal(int signal);
 int HeldQuitSignal();
+SearchStop& QuitStop();

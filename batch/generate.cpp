@@ -403,9 +403,6 @@ void ComplainCannotHide(uint64_t seed, const HidePlan& h) {
              static_cast<unsigned long long>(seed), static_cast<int>(h.unused),
              Plural(h.unused, "entry", "entries"), DescribeHideRefusal(h.why));
 }
-// The stop that a quit signal asks of the search (TakeQuitSignal, from the signal's handler).
-SearchStop quitStop;
-
 // What a search that found no stable map says: what stopped it, or the seeds it tried, and what failed
 // the last try or how near the nearest came. The exit status.
 int ComplainUnstable(const Request& r, const PicturePlan& plan, uint64_t first, uint64_t seed,
@@ -475,7 +472,7 @@ int MakeTheMap(const Request& r, const PicturePlan& plan, uint64_t& seed, HidePl
     SearchFound found;
     const int32_t jobs = r.jobs > 0 ? r.jobs : ProcessorsToRunOn();
     const bool stable =
-        MakeStableMap(r.recipe, r.hide, first, r.tries, jobs, &reporter, seed, &hidden, &found, &quitStop);
+        MakeStableMap(r.recipe, r.hide, first, r.tries, jobs, &reporter, seed, &hidden, &found, &QuitStop());
     EndTryDisplay(display);
     return stable ? -1 : ComplainUnstable(r, plan, first, seed, found, hidden);
 }
@@ -652,14 +649,6 @@ void PrintHelp(std::FILE* out) {
 }
 
 } // namespace
-
-bool TakeQuitSignal(int signal) {
-    return AskSearchToStop(quitStop, signal);
-}
-
-int HeldQuitSignal() {
-    return quitStop.asked.load();
-}
 
 const Command GenerateCommand = {
     Name, "make a map of one shape, as the editor makes it", "TYPE", Options, 21, Run, PrintHelp};

@@ -14,6 +14,7 @@
 #include "batch/master_config.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
+#include "batch/try_progress.h"
 #include "files/planet_file.h"
 #include "planets/map_context.h"
 #include "rules/homeworlds.h"
@@ -65,7 +66,7 @@ constexpr OptionRow Options[] = {
      "every two homeworlds at least D ly apart ({range}); exit status 1, with the greatest distance found, "
      "when that cannot be kept"},
     {Effort, "effort", 0, ValueKind::Number, 1, MaxEffort, "E",
-     "the search's work, {range} (default 40: 320 starts)"},
+     "the search's rounds, {range} (default 40: 1200 starts)"},
     {Jobs, "jobs", 0, ValueKind::Number, 1, MaxJobs, "N",
      "the threads of the search, {range} (default one per processor it may run on); the answer is the same"},
     {Assign, "assign", 0, ValueKind::PlayerList, 1, PlanetCount, "P1,P2,...",
@@ -165,11 +166,38 @@ int CheckCombination(const Request& o) {
     return CheckConfigName(Name, o.config);
 }
 
+// The placement, with the search's line on a terminal (none in a script); a quit signal stops the search,
+// and the program's entry then ends by the signal.
+PlacementOutcome PlaceShowingProgress(const Request& o, HomeworldsFindings& f, int32_t& missing) {
+    CountDisplay display;
+    StartCountDisplay(display, TryDisplayStyleFor(stderr, false, false), stderr, "kosmiq-map homeworlds",
+                      "starts");
+    const SearchProgress progress{[](void* context, int32_t done, int32_t of) {
+                                      ShowCount(*static_cast<CountDisplay*>(context), done, of);
+                                      return QuitStop().asked.load() != 0;
+                                  },
+                                  &display};
+    const bool search = f.source == Source::Search;
+    QuitStop().open.store(search);
+    PlacementOutcome outcome =
+        PlaceHomeworlds({o.minDistance, o.effort, o.jobs, o.assigned, &progress}, f, missing);
+    QuitStop().open.store(false);
+    EndCountDisplay(display);
+    // A signal held after the search's last look at it stops the run all the same: nothing written.
+    return search && HeldQuitSignal() != 0 ? PlacementOutcome::Stopped : outcome;
+}
+
 // The placement: the search's, the host's own list, or the master program's circle, with what the host is
 // told of it; -1 to go on, else the exit status.
 int Place(const Request& o, HomeworldsFindings& f) {
     int32_t missing = 0;
-    switch (PlaceHomeworlds({o.minDistance, o.effort, o.jobs, o.assigned}, f, missing)) {
+    switch (PlaceShowingProgress(o, f, missing)) {
+    case PlacementOutcome::Stopped:
+        if (HeldQuitSignal() != 0)
+            Complain(Name, "stopped by SIG%s; nothing written", sigabbrev_np(HeldQuitSignal()));
+        else
+            Complain(Name, "%s: the search found no placement; nothing written", f.file);
+        return MapExitFinding;
     case PlacementOutcome::DistanceNotKept:
         Complain(
             Name,
@@ -354,17 +382,22 @@ void PrintHelp(std::FILE* out) {
                "(default the smaller of 300 and 0.6 * sqrt(A / N), A the area of the convex\n"
                "hull of the planets in use; where that cannot be kept, the greatest distance\n"
                "found, with a note); then the least region spread; then the least spread of\n"
-               "the planets within 162 ly. The search: 8 x E starts on every core, three\n"
-               "quarters of them independent (random placements that keep D, simulated\n"
-               "annealing over exchanges of one homeworld for another planet, first for the\n"
-               "regions, then for the 162 ly counts), the rest refining the fairest placements\n"
-               "those found. It keeps the distinct placements it finds at the best measures (up\n"
-               "to 1000), and the seed picks one of them and which race gets which. Without\n"
-               "--seed the seed is drawn at random and written to stderr as \"seed S\": the map\n"
-               "goes to every player, who can run this search too; the seed and the lists\n"
-               "are the host's secret. Where few placements are equally fair, the report says\n"
-               "the homeworlds can be guessed from the map. A search, not a proof: the\n"
-               "fairest placement may be fairer still.\n"
+               "the planets within 162 ly. The search: E rounds of 30 starts on every core,\n"
+               "each round planned from what the ones before found: random placements that\n"
+               "keep D, their regions balanced (simulated annealing over exchanges of one\n"
+               "homeworld for another planet); walks from the fairest placements found that\n"
+               "balance the 162 ly counts, or move the homeworlds into counts one narrower;\n"
+               "random placements within counts one narrower than the best, balanced too;\n"
+               "and every exchange of one or two homeworlds around them. Effort E runs the\n"
+               "rounds that begin effort E + 1, so more effort is never less fair. Then the\n"
+               "equally fair placements one or two exchanges from those found, up to 1000;\n"
+               "the seed picks one of them and which race gets which. On a terminal a line\n"
+               "shows how far it has come; a quit signal (Ctrl-C) ends it, writing nothing.\n"
+               "Without --seed the seed is drawn at random and written to stderr as \"seed\n"
+               "S\": the map goes to every player, who can run this search too; the seed and\n"
+               "the lists are the host's secret. Where few placements are equally fair, the\n"
+               "report says the homeworlds can be guessed from the map. A search, not a\n"
+               "proof: the fairest placement may be fairer still.\n"
                "\n"
                "The fairest circle: the master program's placement (N points evenly on a\n"
                "circle around (2000, 2000), each given the nearest free planet) with the least\n"

@@ -13,8 +13,9 @@ namespace {
 
 // A signal that ends the program: a write under way is taken back first (its set put back, its
 // temporary files removed), then the signal ends the program as it would have (its status is the
-// signal's), the handler being reset on entry. A quit signal while generate --until-stable searches
-// stops the search instead, which says what it found before the entry ends the program by the signal.
+// signal's), the handler being reset on entry. A quit signal while generate --until-stable or
+// homeworlds searches stops the search instead, which says what it found before the entry ends the
+// program by the signal.
 void EndOnSignal(int signal) {
     const bool quit = signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT;
     if (quit && TakeQuitSignal(signal)) return;

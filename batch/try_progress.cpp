@@ -87,13 +87,20 @@ void FormatDuration(char* out, size_t size, long long seconds) {
         std::snprintf(out, size, "%lld s", seconds);
 }
 
+// The line over the one before it: back to its start, the new text, blanks over what is left of the
+// old one, back again.
+void Redraw(std::FILE* out, int32_t& shownLength, const char* line, int32_t length) {
+    std::fprintf(out, "\r%s%*s\r%s", line, std::max(0, shownLength - length), "", line);
+    std::fflush(out);
+    shownLength = length;
+}
+
 // The parts of the line, in the order they stand, and the order in which they are left out where the
 // terminal is too narrow for all of them: each whole, never cut (a number cut short reads as another).
 enum LinePart : int32_t { Try, OfTries, Seed, Fewest, FewestSeed, Rate, TimeToGo, PartCount };
 constexpr LinePart LeftOutFirst[] = {FewestSeed, TimeToGo, Seed, Rate, Fewest, OfTries, Try};
 
-// The line over the one before it: back to its start, the new text, blanks over what is left of the
-// old one, back again.
+// The line of the tries, drawn.
 void DrawLine(TryDisplay& d, Clock::time_point now) {
     const int32_t done = d.done.load(std::memory_order_relaxed);
     const double seconds = std::chrono::duration<double>(now - d.start).count();
@@ -127,9 +134,7 @@ void DrawLine(TryDisplay& d, Clock::time_point now) {
     line[0] = '\0';
     for (const char* p : part)
         std::strcat(line, p);
-    std::fprintf(d.out, "\r%s%*s\r%s", line, std::max(0, d.shownLength - length), "", line);
-    std::fflush(d.out);
-    d.shownLength = length;
+    Redraw(d.out, d.shownLength, line, length);
 }
 
 int64_t Nanoseconds(Clock::time_point t) {
@@ -199,4 +204,46 @@ void EndTryDisplay(TryDisplay& display) {
     std::fprintf(display.out, "\r%*s\r", display.shownLength, "");
     std::fflush(display.out);
     display.shownLength = 0;
+}
+
+void StartCountDisplay(CountDisplay& display, TryDisplayStyle style, std::FILE* out, const char* lead,
+                       const char* unit) {
+    display.style = style;
+    display.out = out;
+    display.lead = lead;
+    display.unit = unit;
+    display.start = display.nextDraw = Clock::now();
+    display.shownLength = 0;
+}
+
+void ShowCount(CountDisplay& d, int32_t done, int32_t of) {
+    if (d.style == TryDisplayStyle::Quiet) return;
+    const Clock::time_point now = Clock::now();
+    if (now < d.nextDraw) return;
+    d.nextDraw = now + RedrawEvery;
+    char lead[64], count[64], left[64] = "";
+    std::snprintf(lead, sizeof lead, "%s: ", d.lead);
+    std::snprintf(count, sizeof count, "%d of %d %s", done, of, d.unit);
+    const double seconds = std::chrono::duration<double>(now - d.start).count();
+    if (seconds > 0 && done > 0) {
+        char time[32];
+        FormatDuration(time, sizeof time, static_cast<long long>(std::ceil((of - done) * seconds / done)));
+        std::snprintf(left, sizeof left, ", at most %s to go", time);
+    }
+    const int32_t width = Columns(d.out) - 1;
+    auto length = [&] {
+        return static_cast<int32_t>(std::strlen(lead) + std::strlen(count) + std::strlen(left));
+    };
+    if (length() > width) left[0] = '\0';
+    if (length() > width) lead[0] = '\0';
+    char line[192];
+    std::snprintf(line, sizeof line, "%s%s%s", lead, count, left);
+    Redraw(d.out, d.shownLength, line, length());
+}
+
+void EndCountDisplay(CountDisplay& d) {
+    if (d.style == TryDisplayStyle::Quiet || d.shownLength == 0) return;
+    std::fprintf(d.out, "\r%*s\r", d.shownLength, "");
+    std::fflush(d.out);
+    d.shownLength = 0;
 }

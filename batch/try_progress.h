@@ -1,6 +1,7 @@
 // What the tries of generate --until-stable tell while they run: the three ways kosmiq-map shows the
 // reports of the search (rules/stable_search.h), from whichever thread tried a seed: nothing, one line
-// per try (--verbose), or one line on a terminal that rewrites itself.
+// per try (--verbose), or one line on a terminal that rewrites itself. Also the same line for a search
+// that counts work of its own (homeworlds).
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -57,3 +58,22 @@ TryReporter StartTryDisplay(TryDisplay& display, TryDisplayStyle style, std::FIL
 
 // Ends it: the terminal line is cleared, so that what follows stands alone.
 void EndTryDisplay(TryDisplay& display);
+
+// The line of a search that counts its work done, as
+//   kosmiq-map homeworlds: 340 of 1230 starts, at most 2 s to go
+// (the time at the rate so far). Drawn at most ten times a second, never wider than the terminal (the
+// time to go is left out first, then the lead); called from one thread. Quiet draws nothing.
+struct CountDisplay {
+    TryDisplayStyle style; // Quiet, or Line (Lines draws as Line)
+    std::FILE* out;
+    const char* lead; // "kosmiq-map homeworlds"
+    const char* unit; // "starts"
+    std::chrono::steady_clock::time_point start, nextDraw;
+    int32_t shownLength;
+};
+
+void StartCountDisplay(CountDisplay& display, TryDisplayStyle style, std::FILE* out, const char* lead,
+                       const char* unit);
+void ShowCount(CountDisplay& display, int32_t done, int32_t of);
+// Ends it: the terminal line is cleared.
+void EndCountDisplay(CountDisplay& display);

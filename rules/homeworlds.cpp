@@ -37,7 +37,9 @@ PlacementOutcome Search(const PlacementAsked& asked, HomeworldsFindings& f) {
     SearchRequest request{f.sites, f.count, f.players, SquaredThreshold(f.asked), f.wrap, f.seed};
     request.effort = f.effort;
     request.jobs = asked.jobs > 0 ? asked.jobs : ProcessorsToRunOn();
+    request.progress = asked.progress;
     const SearchResult result = SearchHomeworlds(request);
+    if (result.placement.players == 0) return PlacementOutcome::Stopped;
     f.kept = result.kept;
     f.greatest2 = result.greatest2;
     f.starts = result.starts;

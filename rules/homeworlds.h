@@ -81,12 +81,14 @@ struct PlacementAsked {
     int32_t effort;
     int32_t jobs;
     const int32_t* assigned;
+    const SearchProgress* progress = nullptr; // the search's, where the caller shows it or may stop it
 };
 
 enum class PlacementOutcome : int32_t {
     Placed,          // f.placement holds it (a search that could not keep the default distance too)
     DistanceNotKept, // the search could not keep the least distance asked for (f.greatest2 the best)
     NotInUse,        // a planet of the host's list is no planet in use (inside the wrap rectangle)
+    Stopped,         // the search's progress asked it to stop: no placement
 };
 
 // The placement of f.source for the players of f among its sites, measured, into f; NotInUse names the

@@ -85,15 +85,17 @@ struct Placement {
 Placement MeasurePlacement(const Site* sites, int32_t count, const Wrap& wrap, const int32_t* chosen,
                            int32_t players);
 
-// The search's work: effort 1..MaxEffort, each unit StartsPerEffort independent starts.
+// The search's work: effort 1..MaxEffort rounds of StartsPerEffort starts (walks of the search) each.
 constexpr int32_t MaxEffort = 100;
 constexpr int32_t DefaultEffort = 40;
-constexpr int32_t StartsPerEffort = 8;
+constexpr int32_t StartsPerEffort = 30;
 // The most equally fair placements the search keeps to choose from.
 constexpr int32_t MaxKeptPlacements = 1000;
 
-// How far the search has come: called on the calling thread with the starts done and their number;
-// a true return stops the search (it then gives players = 0).
+// How far the search has come: called on the calling thread with the work done and the work in all
+// (the starts, and the walk of the equally fair placements at the end counted as one more round of
+// them), now and then, and last with done = of; a true return stops the search (it then gives
+// players = 0).
 struct SearchProgress {
     bool (*done)(void* context, int32_t starts, int32_t of);
     void* context;
@@ -116,13 +118,15 @@ struct SearchResult {
     int64_t greatest2;   // when not kept: the greatest least squared distance found
     Placement placement; // homeworlds in the order the seed gives the players
     int32_t equallyFair; // the distinct placements found at the best measures (at most MaxKeptPlacements)
-    int32_t starts;      // the starts run
+    int32_t starts;      // the starts run: effort x StartsPerEffort, fewer where both spreads reach
+                         // their least (leastRegionSpread and 0) with MaxKeptPlacements as fair
 };
 
-// The fairest placement found (see homeworlds_search.cpp): among the distinct placements found at the
-// best measures, the one the seed picks, its homeworlds given to the players in an order the seed
-// draws. The same request gives the same result, whatever jobs is. A request with fewer sites than
-// players, or players outside 2..11, gives players = 0.
+// The fairest placement found (see homeworlds_search.cpp): every two homeworlds least2 apart, then the
+// least region spread, then the least 162 ly spread; among the distinct placements found at those
+// measures, the one the seed picks, its homeworlds given to the players in an order the seed draws.
+// The same request gives the same result whatever jobs is, and one of more effort is never less fair.
+// A request with fewer sites than players, or players outside 2..11, gives players = 0.
 SearchResult SearchHomeworlds(const SearchRequest& request);
 
 // The master program's circle placement: players points evenly on the circle of the radius around

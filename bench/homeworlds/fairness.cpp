@@ -1,25 +1,28 @@
 // How fair the homeworld search is: for each shape at its defaults with 500 stars and the seeds 1..5
 // (made as kosmiq-map generate makes them), the region spread and the 162 ly spread of the homeworlds
 // that kosmiq-map homeworlds places at its defaults (every core), against the least region spread the
-// shared planets allow and the master program's fairest circle; with the wall time of each search.
-// 11 players over the 19 shapes, then 4 players over 8 of them. As Markdown tables.
+// shared planets allow and the master program's fairest circle; with how many equally fair placements
+// the seed chose among and the wall time of each search. 11 players over the 19 shapes, then 4 players
+// over 8 of them. As Markdown tables.
 //
-//   homeworlds_fairness [--effort E] [--longest E2] [--jobs N]
+//   homeworlds_fairness [--effort E] [--longest E2] [--jobs N] [--players N] [--shapes 1,9,...]
 //
-// --longest also runs every map at effort E2 and gives its 162 ly spread beside ours, and on how many
-// maps ours is within 2 of it: the aim is the region spread at its least on nearly all maps and the
-// 162 ly spread within 2 of the longest search's.
+// --longest also runs every map at effort E2 and gives its spreads beside ours, and on how many maps
+// ours is within 2 of it: the aim is the region spread at its least on nearly all maps and the 162 ly
+// spread within 2 of the longest search's. --players and --shapes make one table of those.
 #include "planets/map_context.h"
 #include "rules/homeworlds.h"
 #include "rules/map_recipe.h"
 #include "rules/stable_search.h"
 #include "screen/editor_state.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -74,6 +77,63 @@ Outcome Measure(const Map& m, int32_t players, uint64_t seed, const Run& run) {
     return o;
 }
 
+// The five seeds' values of one column, in order.
+template <typename Value> std::string Cells(const Outcome* o, const Value& value) {
+    std::string text;
+    for (int32_t k = 0; k < Seeds; ++k)
+        text += (k == 0 ? "" : " ") + value(o[k]);
+    return text;
+}
+
+std::string Region(int32_t region, int32_t least) {
+    return std::to_string(region) + (region > least ? "*" : "");
+}
+
+// What the table's maps share, for the lines under it.
+struct Totals {
+    int32_t maps = 0, atLeast = 0, nearLongest = 0, circles = 0;
+    double slowest = 0, seconds = 0, region = 0, reach = 0, circleRegion = 0, circleReach = 0;
+    std::vector<int32_t> equallyFair;
+
+    void Add(const Outcome& o, const Run& run) {
+        ++maps;
+        atLeast += o.region == o.least ? 1 : 0;
+        nearLongest += run.longest > 0 && o.region <= o.longestRegion &&
+                               (o.region < o.longestRegion || o.reach <= o.longestReach + 2)
+                           ? 1
+                           : 0;
+        slowest = std::max(slowest, o.seconds);
+        seconds += o.seconds;
+        region += o.region;
+        reach += o.reach;
+        equallyFair.push_back(o.equallyFair);
+        if (!o.circle) return;
+        ++circles;
+        circleRegion += o.circleRegion;
+        circleReach += o.circleReach;
+    }
+};
+
+void PrintTotals(Totals& t, const Run& run) {
+    std::printf(
+        "\nRegion spread at its least on %d of %d maps; means: region spread %.2f, 162 ly spread %.2f; "
+        "the fairest circle's (on the %d maps where one keeps the distance) %.2f and %.2f.\n",
+        t.atLeast, t.maps, t.region / t.maps, t.reach / t.maps, t.circles,
+        t.circles > 0 ? t.circleRegion / t.circles : 0, t.circles > 0 ? t.circleReach / t.circles : 0);
+    if (run.longest > 0)
+        std::printf("At no wider region spread than the longest search's (effort %d), and at the same one "
+                    "with a 162 ly spread within 2 of it, on %d of %d maps.\n",
+                    run.longest, t.nearLongest, t.maps);
+    std::sort(t.equallyFair.begin(), t.equallyFair.end());
+    const int32_t few = static_cast<int32_t>(std::count_if(t.equallyFair.begin(), t.equallyFair.end(),
+                                                           [](int32_t n) { return n < GuessableBelow; }));
+    std::printf("Equally fair placements: least %d, median %d, greatest %d; fewer than %d (guessable) on %d "
+                "of %d maps.\n",
+                t.equallyFair.front(), t.equallyFair[t.equallyFair.size() / 2], t.equallyFair.back(),
+                GuessableBelow, few, t.maps);
+    std::printf("Seconds a search: mean %.2f, slowest %.2f.\n", t.seconds / t.maps, t.slowest);
+}
+
 // One table: the shapes given, each over the seeds.
 void Table(const std::vector<int32_t>& shapes, int32_t players, const Run& run) {
     MapContext map; // where the maps are made, one after the other
@@ -83,79 +143,56 @@ void Table(const std::vector<int32_t>& shapes, int32_t players, const Run& run) 
                 "fairest circle | 162 ly spread, fairest circle | equally fair placements | seconds |\n",
                 run.longest > 0 ? " region spread, longest search | 162 ly spread, longest search |" : "");
     std::printf("|---|---|---|%s---|---|---|---|\n", run.longest > 0 ? "---|---|" : "");
-    int32_t maps = 0, atLeast = 0, nearLongest = 0, circles = 0;
-    double slowest = 0, total = 0, region = 0, reach = 0, circleRegion = 0, circleReach = 0;
+    Totals totals;
     for (int32_t type : shapes) {
         Outcome o[Seeds];
+        double mean = 0;
         for (int32_t seed = 1; seed <= Seeds; ++seed) {
             MakeMap(ShapeAtDefaults(type), Stars, static_cast<uint64_t>(seed));
             Map m{};
             m.count = PlanetsInUse(Wrap{false, 0, 0, 0, 0}, m.sites);
             o[seed - 1] = Measure(m, players, static_cast<uint64_t>(seed), run);
+            totals.Add(o[seed - 1], run);
+            mean += o[seed - 1].seconds / Seeds;
         }
-        std::string ours, reaches, longestRegions, longest, circleRegions, circleReaches, fair, seconds;
-        char text[64];
-        for (int32_t k = 0; k < Seeds; ++k) {
-            const char* sep = k == 0 ? "" : " ";
-            std::snprintf(text, sizeof text, "%s%d%s", sep, o[k].region, o[k].region > o[k].least ? "*" : "");
-            ours += text;
-            std::snprintf(text, sizeof text, "%s%d", sep, o[k].reach);
-            reaches += text;
-            std::snprintf(text, sizeof text, "%s%d%s", sep, o[k].longestRegion,
-                          o[k].longestRegion > o[k].least ? "*" : "");
-            longestRegions += text;
-            std::snprintf(text, sizeof text, "%s%d", sep, o[k].longestReach);
-            longest += text;
-            std::snprintf(text, sizeof text, "%s%s", sep,
-                          o[k].circle ? std::to_string(o[k].circleRegion).c_str() : "-");
-            circleRegions += text;
-            std::snprintf(text, sizeof text, "%s%s", sep,
-                          o[k].circle ? std::to_string(o[k].circleReach).c_str() : "-");
-            circleReaches += text;
-            std::snprintf(text, sizeof text, "%s%d", sep, o[k].equallyFair);
-            fair += text;
-            ++maps;
-            atLeast += o[k].region == o[k].least ? 1 : 0;
-            nearLongest +=
-                run.longest > 0 && o[k].reach <= o[k].longestReach + 2 && o[k].region <= o[k].longestRegion
-                    ? 1
-                    : 0;
-            slowest = std::max(slowest, o[k].seconds);
-            total += o[k].seconds;
-            region += o[k].region;
-            reach += o[k].reach;
-            if (o[k].circle) {
-                ++circles;
-                circleRegion += o[k].circleRegion;
-                circleReach += o[k].circleReach;
-            }
-        }
-        double mean = 0;
-        for (const Outcome& x : o)
-            mean += x.seconds / Seeds;
-        const std::string longestColumns =
-            run.longest > 0 ? " " + longestRegions + " | " + longest + " |" : "";
+        std::string longest;
+        if (run.longest > 0)
+            longest = " " + Cells(o, [](const Outcome& x) { return Region(x.longestRegion, x.least); }) +
+                      " | " + Cells(o, [](const Outcome& x) { return std::to_string(x.longestReach); }) +
+                      " |";
+        auto circle = [](bool found, int32_t value) {
+            return found ? std::to_string(value) : std::string("-");
+        };
         std::printf("| %d %s | %s | %s |%s %s | %s | %s | %.2f |\n", type, ShapeOfType(type)->name,
-                    ours.c_str(), reaches.c_str(), longestColumns.c_str(), circleRegions.c_str(),
-                    circleReaches.c_str(), fair.c_str(), mean);
+                    Cells(o, [](const Outcome& x) { return Region(x.region, x.least); }).c_str(),
+                    Cells(o, [](const Outcome& x) { return std::to_string(x.reach); }).c_str(),
+                    longest.c_str(),
+                    Cells(o, [&](const Outcome& x) { return circle(x.circle, x.circleRegion); }).c_str(),
+                    Cells(o, [&](const Outcome& x) { return circle(x.circle, x.circleReach); }).c_str(),
+                    Cells(o, [](const Outcome& x) { return std::to_string(x.equallyFair); }).c_str(), mean);
         std::fflush(stdout);
     }
-    std::printf("\nRegion spread at its least on %d of %d maps; means: region spread %.2f, 162 ly spread "
-                "%.2f; the fairest circle's (on the %d maps where one keeps the distance) %.2f and %.2f.\n",
-                atLeast, maps, region / maps, reach / maps, circles, circles > 0 ? circleRegion / circles : 0,
-                circles > 0 ? circleReach / circles : 0);
-    if (run.longest > 0)
-        std::printf(
-            "162 ly spread within 2 of the longest search (effort %d), at no wider region spread, on %d "
-            "of %d maps.\n",
-            run.longest, nearLongest, maps);
-    std::printf("Seconds a search: mean %.2f, slowest %.2f.\n", total / maps, slowest);
+    PrintTotals(totals, run);
+}
+
+// "1,9,17": the shape numbers.
+std::vector<int32_t> ShapeList(const char* text) {
+    std::vector<int32_t> shapes;
+    for (const char* p = text; *p != '\0';) {
+        shapes.push_back(std::atoi(p));
+        while (*p != '\0' && *p != ',')
+            ++p;
+        if (*p == ',') ++p;
+    }
+    return shapes;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     Run run{DefaultEffort, 0, ProcessorsToRunOn()};
+    int32_t players = 0;
+    std::vector<int32_t> shapes;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--effort") == 0)
             run.effort = std::atoi(argv[i + 1]);
@@ -163,11 +200,22 @@ int main(int argc, char** argv) {
             run.longest = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--jobs") == 0)
             run.jobs = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--players") == 0)
+            players = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--shapes") == 0)
+            shapes = ShapeList(argv[i + 1]);
+    }
+    if (players > 0 || !shapes.empty()) {
+        if (shapes.empty())
+            for (int32_t type = 1; type <= 19; ++type)
+                shapes.push_back(type);
+        Table(shapes, players > 0 ? players : MaxPlayers, run);
+        return 0;
     }
     std::vector<int32_t> all;
     for (int32_t type = 1; type <= 19; ++type)
         all.push_back(type);
-    Table(all, 11, run);
+    Table(all, MaxPlayers, run);
     // Four players on shapes of every kind: even, crowded towards the middle, arms, knots.
     Table({1, 3, 4, 6, 9, 13, 16, 17}, 4, run);
     std::printf("\n* region spread above the least the shared planets allow (0 where the planets in regions "

@@ -155,18 +155,18 @@ TEST(AllOrNone, ADirectoryThatComesAtANameBeforeTheCommitLeavesTheWholeSetAsItWa
     TempDir dir;
     ASSERT_EQ(RunMap(Generate(1), dir.path).status, 0);
     const std::vector<std::string> old = SetIn(dir);
-    // The picture goes to a pipe that nobody reads yet: the run waits there with every temporary file
-    // ready, and a directory takes the table's name meanwhile.
+    // The table goes to a pipe that nobody reads yet and that holds less than the table: the run waits
+    // there with every temporary file ready, and a directory takes the picture's name meanwhile.
     ProgramSetup setup;
     setup.dir = dir.path;
     setup.heldOutputBytes = 4096;
     RunningProgram run(
         KOSMIQ_MAP_BIN,
-        {"generate", "circle", "--seed", "2", "-o", "x.dat", "--text", "x.txt", "--png", "-", "--force"},
+        {"generate", "circle", "--seed", "2", "-o", "x.dat", "--text", "-", "--png", "x.png", "--force"},
         setup);
     ASSERT_TRUE(run.WaitUntilWriting());
-    ASSERT_EQ(std::remove((dir / "x.txt").c_str()), 0);
-    ASSERT_EQ(mkdir((dir / "x.txt").c_str(), 0755), 0);
+    ASSERT_EQ(std::remove((dir / "x.png").c_str()), 0);
+    ASSERT_EQ(mkdir((dir / "x.png").c_str(), 0755), 0);
     const ProgramRun ended = run.Wait();
     EXPECT_EQ(ended.status, 1);
     EXPECT_NE(ended.err.find("no file of this run was written"), std::string::npos) << ended.err;

@@ -1,6 +1,7 @@
 // The homeworld search on its own: distances across a wrap rectangle, the measures of a placement, the
-// bound on the distance held, the fairness it finds where the map allows perfect fairness, what it
-// says when the distance cannot be kept, its sameness for a seed, and the master program's circle.
+// bound on the distance held, the fairness it finds where the map allows perfect fairness and the
+// equally fair placements around it, what it says when the distance cannot be kept, its sameness for
+// a seed whatever the threads, more effort never less fair, and the master program's circle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,12 +178,10 @@ TEST(HomeworldsSearch, ReportsItsProgressAndStopsWhenAsked) {
         request.progress = &mine;
         const SearchResult full = SearchHomeworlds(request);
         EXPECT_EQ(full.placement.players, 4);
-        EXPECT_EQ(seen.of, 2 * StartsPerEffort);
+        EXPECT_EQ(seen.of, 3 * StartsPerEffort); // two rounds and the plateau
         ASSERT_FALSE(seen.done.empty());
         EXPECT_TRUE(std::is_sorted(seen.done.begin(), seen.done.end())) << jobs << " jobs";
-        if (jobs == 1) {
-            EXPECT_EQ(seen.done.back(), 2 * StartsPerEffort);
-        }
+        EXPECT_EQ(seen.done.back(), seen.of) << jobs << " jobs";
         // Stopped: no placement.
         seen = Seen{};
         seen.stopAt = 3;
@@ -258,9 +257,14 @@ TEST(HomeworldsSearch, SteersByTheMeasuresItReports) {
     }
 }
 
-TEST(HomeworldsSearch, FindsPerfectFairnessWhereTheMapHasIt) {
-    // Four equal clusters of 25 planets at the corners of a square: one homeworld in the middle of each
-    // gives every player 25 planets and the same planets within two turns.
+TEST(HomeworldsSearch, FindsPerfectFairnessAndEveryPlacementAsFairAroundIt) {
+    // Four equal clusters of 25 planets, 5 by 5 at 40 ly, at the corners of a square: one homeworld in
+    // each gives every player 25 planets, and the same planets within two turns where the four stand
+    // alike in their clusters. By where a planet stands in its 5 by 5, it has 24 others within 162 ly
+    // (the middle and the 4 next to it), 23 (the 4 diagonal to it), 20 (the 4 in the middle of an
+    // edge), 19 (the 8 beside those) or 16 (the 4 corners): the placements at spreads 0 and 0 are
+    // those of one kind in every cluster, 5^4 = 625, 4^4 = 256 or 8^4 = 4096 of them, each reached
+    // from another of its kind by exchanges of one homeworld.
     std::vector<std::pair<int32_t, int32_t>> positions;
     for (const auto& [cx, cy] :
          std::vector<std::pair<int32_t, int32_t>>{{1000, 1000}, {3000, 1000}, {1000, 3000}, {3000, 3000}})
@@ -268,11 +272,60 @@ TEST(HomeworldsSearch, FindsPerfectFairnessWhereTheMapHasIt) {
             for (int32_t j = -2; j <= 2; ++j)
                 positions.push_back({cx + 40 * i, cy + 40 * j});
     const std::vector<Site> sites = Sites(positions);
-    const SearchResult r = Search(sites, 4, 300, NoWrap, 3);
-    ASSERT_TRUE(r.kept);
-    EXPECT_EQ(r.placement.regionSpread, 0);
-    EXPECT_EQ(r.placement.reachSpread, 0);
-    EXPECT_EQ(r.placement.shared, 0);
+    std::set<std::vector<int32_t>> picked;
+    for (uint64_t seed : {3u, 4u, 5u}) {
+        const SearchResult r = Search(sites, 4, 300, NoWrap, seed);
+        ASSERT_TRUE(r.kept);
+        EXPECT_EQ(r.placement.regionSpread, 0);
+        EXPECT_EQ(r.placement.reachSpread, 0);
+        EXPECT_EQ(r.placement.shared, 0);
+        EXPECT_EQ(r.starts, StartsPerEffort) << "nothing is fairer: one round";
+        // At least the plateau of the kind picked (others the walks found add theirs).
+        const int32_t kind = r.placement.homeworld[0].within[1];
+        const int32_t plateau = kind == 24 ? 625 : kind == 19 ? MaxKeptPlacements : 256;
+        EXPECT_GE(r.equallyFair, plateau) << "seed " << seed << ", " << kind << " within 162 ly";
+        EXPECT_LE(r.equallyFair, MaxKeptPlacements);
+        picked.insert(Sorted(Planets(sites, r.placement)));
+    }
+    EXPECT_EQ(picked.size(), 3u); // each seed its own pick among them
+}
+
+TEST(HomeworldsSearch, MoreEffortIsNeverLessFair) {
+    // Effort E runs the rounds that begin effort E + 1: on each map the measures only fall (region
+    // spread first) as the effort grows, and the same request gives the same answer on any threads.
+    struct Case {
+        std::vector<Site> sites;
+        int32_t players;
+        double distance;
+    };
+    std::vector<Case> cases = {{Strewn(160, 900, 11), 6, 250}};
+    std::vector<Site> spiral; // planets along two arms: regions and reach pull apart
+    for (int32_t k = 0; k < 100; ++k) {
+        const double angle = 0.09 * k, radius = 120 + 9.0 * k;
+        for (int32_t arm : {0, 1})
+            spiral.push_back({static_cast<int32_t>(spiral.size()) + 1,
+                              2000 + static_cast<int32_t>(radius * std::cos(angle + M_PI * arm)),
+                              2000 + static_cast<int32_t>(radius * std::sin(angle + M_PI * arm))});
+    }
+    cases.push_back({spiral, 5, 300});
+    for (size_t m = 0; m < cases.size(); ++m) {
+        const Case& c = cases[m];
+        int32_t region = std::numeric_limits<int32_t>::max(), reach = region;
+        for (int32_t effort : {1, 2, 3}) {
+            const SearchResult r = Search(c.sites, c.players, c.distance, NoWrap, 7, effort, 3);
+            ASSERT_EQ(r.placement.players, c.players);
+            const int32_t nowRegion = r.placement.regionSpread, nowReach = r.placement.reachSpread;
+            EXPECT_TRUE(nowRegion < region || (nowRegion == region && nowReach <= reach))
+                << "map " << m << ", effort " << effort << ": " << nowRegion << "/" << nowReach << " after "
+                << region << "/" << reach;
+            region = nowRegion;
+            reach = nowReach;
+            const SearchResult alone = Search(c.sites, c.players, c.distance, NoWrap, 7, effort, 1);
+            EXPECT_EQ(Planets(c.sites, r.placement), Planets(c.sites, alone.placement))
+                << "map " << m << ", effort " << effort;
+            EXPECT_EQ(r.equallyFair, alone.equallyFair) << "map " << m << ", effort " << effort;
+        }
+    }
 }
 
 TEST(HomeworldsSearch, SaysWhenTheDistanceCannotBeKeptAndKeepsTheGreatestFound) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -421,7 +423,7 @@ TEST(HomeworldsCommand, JsonHoldsTheSameFindings) {
         EXPECT_EQ(j["configuration"].items[k].text, lines.at(k));
     EXPECT_EQ(j["master"].text, "pmaster");
     EXPECT_EQ(j["search"]["effort"].number, 1);
-    EXPECT_EQ(j["search"]["starts"].number, 8);
+    EXPECT_EQ(j["search"]["starts"].number, 30); // one round
     EXPECT_GE(j["search"]["equally_fair"].number, 1);
     EXPECT_EQ(j["search"]["guessable"].boolean, j["search"]["equally_fair"].number < 10);
     const int32_t inRegions = 500 - static_cast<int32_t>(j["shared"].number);
@@ -589,6 +591,38 @@ TEST(HomeworldsCommand, TheSeedIsSecretUnlessGivenAndRepeatsTheRun) {
     const std::string seed = first.err.substr(5, first.err.size() - 6);
     EXPECT_EQ(run({"--seed", seed}).out, first.out);
     EXPECT_NE(first.out.find("; seed " + seed), std::string::npos);
+}
+
+TEST(HomeworldsCommand, ASearchShowsItsProgressOnATerminalAndAQuitSignalEndsItWritingNothing) {
+    TempDir dir;
+    WriteShape(dir, "map.dat", TypeNamed("spiral"), 500, false);
+    const std::vector<std::string> words = {"homeworlds", "map.dat",  "--seed",      "3",      "--effort",
+                                            "100",        "--config", "pconfig.src", "--jobs", "2"};
+    for (const int sig : {SIGINT, SIGTERM}) {
+        ProgramSetup setup;
+        setup.dir = dir.path;
+        setup.terminal = 2;
+        setup.seconds = 60;
+        RunningProgram program(KOSMIQ_MAP_BIN, words, setup);
+        // The line rewrites itself: "kosmiq-map homeworlds: 12 of 3030 starts, at most 9 s to go".
+        ASSERT_TRUE(program.WaitForOutput(" of 3030 starts")) << program.Err();
+        program.Signal(sig);
+        const ProgramRun run = program.Wait();
+        EXPECT_EQ(run.status, -1) << run.err;
+        EXPECT_EQ(run.signal, sig);
+        EXPECT_NE(run.err.find("\rkosmiq-map homeworlds: "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(std::string("kosmiq-map homeworlds: stopped by SIG") + sigabbrev_np(sig) +
+                               "; nothing written"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(PathExists(dir / "pconfig.src"));
+    }
+    // In a script, no line: stderr holds the seed alone.
+    const ProgramRun quiet = RunMap({"homeworlds", "map.dat", "--effort", "1"}, dir.path);
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find('\r'), std::string::npos) << quiet.err;
+    EXPECT_EQ(quiet.err.rfind("seed ", 0), 0u) << quiet.err;
 }
 
 TEST(HomeworldsCommand, NotesHomeworldsThatShareAPosition) {
