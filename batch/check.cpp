@@ -29,8 +29,7 @@ constexpr OptionRow Options[] = {
      "every "
      "reader"},
     {WrapAround, "wrap", 0, ValueKind::Wrap, 0, 0, "X1,Y1,X2,Y2",
-     "a wrap-around game whose rectangle is X1~<=~x~<~X2 and Y1~<=~y~<~Y2, at least 330 by 290; without a "
-     "value 1000,1000,3000,3000"},
+     "a wrap-around game on the rectangle {wrap}"},
     {Json, "json", 0, ValueKind::None, 0, 0, "",
      "the same findings as one JSON object on stdout (its fields are described in kosmiq-map(1); bytes of a "
      "name that are no UTF-8, and control bytes, are \\u00XX, Latin-1)"},

@@ -4,11 +4,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "batch/commands.h"
+#include "batch/config_files.h"
 #include "batch/generate_picture.h"
+#include "batch/generate_symmetric.h"
 #include "batch/map_picture.h"
 #include "batch/options.h"
 #include "batch/outputs.h"
@@ -17,11 +20,14 @@
 #include "files/planet_file.h"
 #include "files/text_table.h"
 #include "generators/shapes.h"
+#include "generators/torus.h"
+#include "planets/checksum.h"
 #include "planets/map_context.h"
 #include "rules/hide_plan.h"
 #include "rules/map_recipe.h"
 #include "rules/readers.h"
 #include "rules/stable_search.h"
+#include "rules/wrap_config.h"
 
 namespace {
 
@@ -41,6 +47,22 @@ bool TakesEmptySwitch(const ShapeRow& shape) {
 bool IsPicture(const ShapeRow& shape) {
     return shape.source == ShapeSource::Image;
 }
+bool IsTorus(const ShapeRow& shape) {
+    return shape.source == ShapeSource::Torus;
+}
+bool IsSymmetric(const ShapeRow& shape) {
+    return shape.source == ShapeSource::Sectors;
+}
+bool TakesMinDistance(const ShapeRow& shape) {
+    return IsPicture(shape) || IsTorus(shape) || IsSymmetric(shape);
+}
+// A symmetric map with --wrap is a construction of its own, not built yet.
+bool TakesWrap(const ShapeRow& shape) {
+    return !IsSymmetric(shape);
+}
+
+const char* const MasterWords[] = {"pmaster", "amaster", nullptr}; // in the order of Master
+const char* const RaceNumbers[] = {"race numbers", nullptr};
 
 // The option of a shape parameter: its name and range are the parameter table's.
 template <Parameter p> constexpr OptionRow ParameterRow(int32_t id, const char* value, const char* help) {
@@ -84,7 +106,16 @@ enum Option : int32_t {
     Invert,
     Gamma,
     Rect,
-    MinDistance
+    MinDistance,
+    WrapAround,
+    Config,
+    MasterProgram,
+    DryRun,
+    Players,
+    DiscRadius,
+    HomeDistance,
+    Near,
+    RaceList
 };
 constexpr OptionRow Options[] = {
     {Stars, "stars", 0, ValueKind::Number, StarCountRange.low, StarCountRange.high, "N",
@@ -122,7 +153,8 @@ constexpr OptionRow Options[] = {
      Usage::Within},
     {HideUnused, "hide-unused", 0, ValueKind::None, 0, 0, "",
      "put the unused entries where no reader shows them on the map (as 'kosmiq-map hide': at (0, 0) but the "
-     "fewest carriers of the sums, which the host kit alone shows, far off the map), before the stability "
+     "fewest carriers of the sums, which the host kit alone shows, far off the map, on a flat map only: in a "
+     "wrap-around game they lie outside the rectangle), before the stability "
      "test; without it the parked column at x = 4000 of a map under 500 stars is seen by the game and crowds "
      "one ship screen"},
     {Quiet, "quiet", 'q', ValueKind::None, 0, 0, "", "nothing on stderr but errors, not even the seed"},
@@ -145,8 +177,58 @@ constexpr OptionRow Options[] = {
      "before the shift to the sums",
      Usage::Optional, nullptr, false, IsPicture},
     {MinDistance, "min-distance", 0, ValueKind::Number, 0, MaxMinDistance, "D",
-     "every two planets at least D apart, {range} (default 0: distinct positions)", Usage::Optional, nullptr,
-     false, IsPicture},
+     "picture and torus: every two planets at least D apart, {range}; the picture's default 0 (distinct "
+     "positions); the torus's measured the way round, across the edges, its default "
+     "Round(0.7~*~sqrt(area~/~N)) "
+     "of the rectangle and the N stars (63 for 500 on 1000,1000,3000,3000); a D that cannot be kept is "
+     "exit status 1 with the count that fits; symmetric: every two of its planets, default 20, or half the "
+     "mean spacing of the planets over the disc where less. Planets here; in 'kosmiq-map homeworlds' the "
+     "same name is for the homeworlds",
+     Usage::Optional, nullptr, false, TakesMinDistance},
+    {WrapAround, "wrap", 0, ValueKind::Wrap, 0, 0, "X1,Y1,X2,Y2",
+     "a map for a wrap-around game on the rectangle {wrap}. After the shape's own steps the planets in use "
+     "outside it are folded into it and the coordinate sums brought back by a translation within it and "
+     "single units (a fold onto another planet is a failed try of --until-stable, else an error); "
+     "--until-stable tests the ship screens across its edges for the readers that wrap. The torus takes it "
+     "always; the picture is fitted into it unless --rect is given",
+     Usage::Optional, nullptr, false, TakesWrap},
+    {Config, "config", 0, ValueKind::File, 0, 0, "FILE",
+     "put the wrap-around keys into FILE (at most twice: the host's file and a master program's): "
+     "AllowWraparoundMap = Yes and WraparoundRectangle = X1,Y1,X2,Y2 (a flat map: AllowWraparoundMap = No, "
+     "the rectangle left as it is) into the % PHOST section of the host's configuration file (pconfig.src, "
+     "or a file with a % PHOST section: its lines before any header are PHOST's), and into the %AMASTER "
+     "section of a file that holds one or with --master amaster; each line of a key in the section takes "
+     "the new value, a missing key is added at the section's end, a missing section at the file's end, "
+     "every other byte kept; a file not there yet is made; written with the map, all or none. A line of "
+     "the section without '=' is refused before any map is made. Symmetric: the homeworlds' block too, as "
+     "'kosmiq-map homeworlds --config' puts it, into the master program's own file, and into the host's "
+     "unless the master's own file is given too and the host's holds no section of that master",
+     Usage::Optional, nullptr, false, nullptr, 2},
+    {MasterProgram, "master", 0, ValueKind::Word, 0, 0, "pmaster|amaster",
+     "the master program of --config's files: amaster reads the two keys in its %AMASTER section, which is "
+     "added where it is missing; pmaster (the default) reads neither. Symmetric: also the master of the "
+     "homeworlds' block (% PMASTER or %AMASTER), with or without --config",
+     Usage::Within, MasterWords},
+    {DryRun, "dry-run", 0, ValueKind::None, 0, 0, "",
+     "with --config: make the map and say what would change, write nothing", Usage::Within},
+    {Players, "players", 0, ValueKind::Number, SymmetricLeastPlayers, SymmetricMostPlayers, "N",
+     "the players, {range}: one sector and one homeworld each", Usage::Required, nullptr, false, IsSymmetric},
+    {DiscRadius, "disc-radius", 0, ValueKind::Number, SymmetricLeastDisc, SymmetricMostDisc, "R",
+     "every planet within R ly of the centre (2000, 2000), {range} (default 1000)", Usage::Optional, nullptr,
+     false, IsSymmetric},
+    {HomeDistance, "home-distance", 0, ValueKind::Number, 1, SymmetricMostDisc, "H",
+     "each homeworld H ly from the centre, {range} (default: amid its sector of the disc, 2R sin(a) / 3a for "
+     "a = 180/N degrees: 0.42 R for 2 players, 0.60 R for 4, 0.66 R for 11)",
+     Usage::Optional, nullptr, false, IsSymmetric},
+    {Near, "near", 0, ValueKind::Counts, 0, PlanetCount, "A,B,C",
+     "each homeworld gets exactly A other planets within 81 ly, B within 162 and C within 243 (one, two and "
+     "three turns at warp 9, the bound included, counted as 'kosmiq-map homeworlds' counts them), none "
+     "falling (default 3,10,23: a uniform 500-planet map's averages on the classic 2000 x 2000 field)",
+     Usage::Optional, nullptr, false, IsSymmetric},
+    {RaceList, "races", 0, ValueKind::PlayerList, 1, Races, "LIST",
+     "the races that play, one for each player in player order (default 1..N), as for 'kosmiq-map "
+     "homeworlds'",
+     Usage::Optional, RaceNumbers, false, IsSymmetric},
 };
 static_assert(RowsInOrder(Options));
 
@@ -200,6 +282,11 @@ struct Request {
     bool force = false;
     bool quiet = false;
     bool verbose = false;
+    const char* configs[MostRepeats] = {}; // --config
+    int32_t configCount = 0;
+    Master master = Master::PMaster;
+    bool dryRun = false;
+    SymmetricAsk symmetric;
 };
 
 // The options that the shape refuses or that refuse each other: -1 when there is none, else the usage
@@ -225,6 +312,14 @@ int CheckOptions(const OptionValues& o, const ShapeRow& shape) {
         return UsageError(Name, "--quiet and --verbose exclude each other");
     if (o.of[Filled].given && o.of[Empty].given)
         return UsageError(Name, "--filled and --empty exclude each other");
+    if (o.of[DryRun].given && !o.of[Config].given)
+        return UsageError(Name, "--dry-run shows what --config would change: give --config FILE");
+    if (o.of[MasterProgram].given && !o.of[Config].given && !IsSymmetric(shape))
+        return UsageError(Name, "--master names the master program of --config's file: give --config FILE");
+    for (int32_t i = 0; i < std::min(o.of[Config].count, MostRepeats); ++i) {
+        const int named = CheckConfigName(Name, o.of[Config].texts[i]);
+        if (named >= 0) return named;
+    }
     return -1;
 }
 
@@ -245,6 +340,21 @@ Request RequestOf(const OptionValues& o, const ShapeRow& shape) {
     const int32_t* corners = o.of[Rect].numbers;
     if (o.of[Rect].given) r.picture.rect = PictureRect{corners[0], corners[1], corners[2], corners[3]};
     if (o.of[MinDistance].given) r.picture.minDistance = o.of[MinDistance].number;
+    // The wrap-around game: the torus's always, the game's rectangle unless one is given.
+    if (o.of[WrapAround].given) r.recipe.wrap = o.of[WrapAround].wrap;
+    if (IsTorus(shape) && !r.recipe.wrap.on) r.recipe.wrap = GameWrap;
+    const Wrap& wrap = r.recipe.wrap;
+    if (wrap.on && !o.of[Rect].given)
+        r.picture.rect = PictureRect{wrap.x1, wrap.y1, wrap.x2 - 1, wrap.y2 - 1};
+    r.picture.wrap = wrap; // the picture's distance the way round where the rectangle holds it
+    r.recipe.minDistance = o.of[MinDistance].given ? o.of[MinDistance].number
+                           : IsTorus(shape)        ? DefaultTorusDistance(wrap, r.recipe.stars)
+                                                   : 0;
+    r.recipe.carriers = o.of[HideUnused].given;
+    r.configCount = std::min(o.of[Config].count, MostRepeats);
+    std::copy_n(o.of[Config].texts, r.configCount, r.configs);
+    if (o.of[MasterProgram].given) r.master = static_cast<Master>(o.of[MasterProgram].number);
+    r.dryRun = o.of[DryRun].given;
     if (o.of[Output].given) r.output = o.of[Output].text;
     if (o.of[Text].given) r.text = o.of[Text].text;
     if (o.of[Png].given) r.png = o.of[Png].text;
@@ -257,18 +367,173 @@ Request RequestOf(const OptionValues& o, const ShapeRow& shape) {
     r.force = o.of[Force].given;
     r.quiet = o.of[Quiet].given;
     r.verbose = o.of[Verbose].given;
+    if (IsSymmetric(shape)) {
+        SymmetricAsk& a = r.symmetric;
+        a.players = o.of[Players].number;
+        if (o.of[Stars].given) a.stars = o.of[Stars].number;
+        if (o.of[DiscRadius].given) a.discRadius = o.of[DiscRadius].number;
+        if (o.of[HomeDistance].given) a.homeDistance = o.of[HomeDistance].number;
+        if (o.of[MinDistance].given) a.minDistance = o.of[MinDistance].number;
+        a.haveNear = o.of[Near].given;
+        std::copy_n(o.of[Near].numbers, NearTurns, a.near);
+        a.raceCount = o.of[RaceList].given ? o.of[RaceList].number : 0;
+        std::copy_n(o.of[RaceList].numbers, a.raceCount, a.races);
+        a.master = r.master;
+        // The map is its hidden map: its carriers make the sums.
+        r.hide = true;
+    }
     return r;
 }
 
+// A configuration file of --config: the file, whether it is there already, its bytes and what they become.
+struct ConfigFile {
+    CommandFile* output = nullptr;
+    bool exists = false;
+    std::string bytes, edited;
+};
+
 // Every file of the run, looked at before any work is done: -1 to go on, else the exit status.
-int TakeFiles(const Request& r, CommandFiles& files) {
+int TakeFiles(const Request& r, CommandFiles& files, ConfigFile* configs) {
     files.force = r.force;
     if ((IsPicture(*r.shape) && AddInput(Name, files, "--image", r.picture.image) == nullptr) ||
         AddOutput(Name, files, "-o", r.output, OutputKind::PlanetFile) == nullptr ||
         (r.text != nullptr && AddOutput(Name, files, "--text", r.text, OutputKind::TextTable) == nullptr) ||
         (r.png != nullptr && AddOutput(Name, files, "--png", r.png, OutputKind::Picture) == nullptr))
         return files.refused;
+    for (int32_t i = 0; i < r.configCount; ++i) {
+        char path[CommandPathSize];
+        if (!ResolveName(Name, r.configs[i], path, sizeof path)) return MapExitFinding;
+        ConfigFile& c = configs[i];
+        c.exists = FileExists(path);
+        if (c.exists && AddInput(Name, files, "--config", r.configs[i]) == nullptr) return files.refused;
+        // Text, as a text table is: nothing keeps it from a terminal.
+        if ((c.output = AddOutput(Name, files, "--config", r.configs[i], OutputKind::TextTable)) == nullptr)
+            return files.refused;
+        c.output->inPlace = c.exists;
+    }
     return CheckOutputs(Name, files);
+}
+
+// The wrap-around edits of one configuration file. With --master amaster, the %AMASTER section is added
+// to the master's own file, or to the host's file when it is the only one (it may hold the section).
+std::vector<ConfigEdit> WrapEditsOf(const Request& r, const ConfigFile& c) {
+    const bool host = IsHostFile(c.output->path, c.bytes);
+    const bool addAMaster = r.master == Master::AMaster && (!host || r.configCount == 1);
+    return WrapConfigEdits(c.output->path, c.bytes, addAMaster, r.recipe.wrap);
+}
+
+// Every edit of the i-th configuration file: the wrap-around keys, then a symmetric map's homeworlds'
+// block (symmetric not nullptr) where it belongs, the other file considered.
+std::vector<ConfigEdit> EditsOf(const Request& r, const ConfigFile* configs, int32_t i,
+                                const SymmetricRun* symmetric) {
+    const ConfigFile& c = configs[i];
+    std::vector<ConfigEdit> edits = WrapEditsOf(r, c);
+    if (symmetric == nullptr) return edits;
+    bool masterFileToo = false;
+    for (int32_t j = 0; j < r.configCount; ++j)
+        masterFileToo = masterFileToo || (j != i && !IsHostFile(configs[j].output->path, configs[j].bytes));
+    for (const ConfigEdit& e : SymmetricEditsOf(*symmetric, c.output->path, c.bytes, masterFileToo))
+        edits.push_back(e);
+    return edits;
+}
+
+// The wrap-around keys put into each configuration file's bytes, before any map is made (they depend on
+// the rectangle alone): false after the message, for a line its reader refuses or a file that no reader
+// of the keys reads.
+bool EditConfigurations(const Request& r, ConfigFile* configs, const SymmetricRun* symmetric) {
+    for (int32_t i = 0; i < r.configCount; ++i)
+        if (!ReadConfigurationFile(Name, *configs[i].output, configs[i].exists, configs[i].bytes))
+            return false;
+    for (int32_t i = 0; i < r.configCount; ++i) {
+        ConfigFile& c = configs[i];
+        const std::vector<ConfigEdit> edits = EditsOf(r, configs, i, symmetric);
+        if (edits.empty()) {
+            Complain(
+                Name,
+                "%s: neither the host's configuration file (pconfig.src, or a file with a %% PHOST section) "
+                "nor a file with an %%AMASTER section: no program reads the wrap-around keys there "
+                "(--master amaster adds that section); nothing written",
+                c.output->name);
+            return false;
+        }
+        if (!ApplyConfigEdits(Name, *c.output, c.exists, c.bytes, edits, false, false, c.edited))
+            return false;
+    }
+    return true;
+}
+
+// Says where each key of the configuration files goes, once the map is made; a symmetric map's block
+// then has its values.
+void SayConfigurations(const Request& r, ConfigFile* configs, const SymmetricRun* symmetric) {
+    for (int32_t i = 0; i < r.configCount; ++i) {
+        ConfigFile& c = configs[i];
+        ApplyConfigEdits(Name, *c.output, c.exists, c.bytes, EditsOf(r, configs, i, symmetric), !r.quiet,
+                         r.dryRun, c.edited);
+    }
+}
+
+// Why a map of the seed could not be made for the wrap-around game, said.
+void ComplainNoFit(uint64_t seed, const WrapFit& fit, const Wrap& wrap, bool carriers) {
+    if (fit.outcome == WrapFitOutcome::Doubled) {
+        const Planet& p = CurrentMap().PlanetTable[fit.first];
+        Complain(Name,
+                 "seed %llu: the fold into the wrap rectangle puts planets %d and %d on one position "
+                 "(%d,%d); nothing written: another --seed, or --until-stable, which counts it a failed try",
+                 static_cast<unsigned long long>(seed), static_cast<int>(fit.first),
+                 static_cast<int>(fit.second), static_cast<int>(FoldX(wrap, p.x)),
+                 static_cast<int>(FoldY(wrap, p.y)));
+        return;
+    }
+    if (fit.outcome == WrapFitOutcome::OutOfReach && carriers) {
+        // Each carrier adds to both sums: one number of carriers has to make up what the planets miss
+        // of the x sum and of the y sum.
+        Complain(
+            Name,
+            "seed %llu: no translation within the wrap rectangle leaves the coordinate sums where the "
+            "carriers can make them up (each carrier adds %d..%d to both sums at once, so what the planets "
+            "miss of the x sum and of the y sum may differ by a factor of about 3.6); nothing written: a "
+            "rectangle centred nearer x 1997, y 2005, or other --stars",
+            static_cast<unsigned long long>(seed), static_cast<int>(CarrierLow),
+            static_cast<int>(CarrierHigh));
+        return;
+    }
+    Complain(
+        Name, "seed %llu: %s; nothing written%s", static_cast<unsigned long long>(seed),
+        DescribeWrapFit(fit.outcome),
+        fit.outcome == WrapFitOutcome::OutOfReach
+            ? ": the game's sums put the mean of 500 planets at x 1997.36, y 2005.27, so a rectangle round "
+              "that point holds them; with fewer --stars and --hide-unused the carriers make the sums"
+            : "");
+}
+
+// A torus without room for its stars at the distance.
+void ComplainTorusNoRoom(const MapRecipe& recipe, int32_t placed, uint64_t seed) {
+    Complain(
+        Name,
+        "room for only %d of the %d planets at --min-distance %d (the way round) with seed %llu; nothing "
+        "written: another seed (--until-stable tries many), fewer --stars or a smaller --min-distance",
+        static_cast<int>(placed), static_cast<int>(recipe.stars), static_cast<int>(recipe.minDistance),
+        static_cast<unsigned long long>(seed));
+}
+
+// What stops the map of one seed, said: -1 when it was made.
+int ComplainNotMade(const Request& r, const PicturePlan& plan, const MadeMap& made, uint64_t seed) {
+    switch (made.outcome) {
+    case RecipeOutcome::Made:
+        return -1;
+    case RecipeOutcome::NoRoom:
+        if (r.recipe.symmetric != nullptr)
+            ComplainSymmetric(Name, *r.recipe.symmetric, seed);
+        else if (IsTorus(*r.shape))
+            ComplainTorusNoRoom(r.recipe, made.placed, seed);
+        else
+            ComplainNoRoom(Name, plan, r.recipe.stars, made.placed, seed);
+        return MapExitFinding;
+    case RecipeOutcome::NoFit:
+        ComplainNoFit(seed, made.fit, RecipeWrap(r.recipe), r.recipe.carriers);
+        return MapExitFinding;
+    }
+    return MapExitFinding;
 }
 
 // The seed of the search that came nearest to stable, with the fullest ship screen of its map and the
@@ -282,7 +547,7 @@ void ComplainNearest(const MapRecipe& recipe, bool hide, const SearchFound& foun
     ScreenVerdict fullest{};
     int32_t reader = 0;
     for (int32_t r = 0; r < ReaderCount; ++r) {
-        const ScreenVerdict v = CheckReaderScreens(static_cast<Reader>(r), NoWrap);
+        const ScreenVerdict v = CheckReaderScreens(static_cast<Reader>(r), RecipeWrap(recipe));
         if (v.fullest > fullest.fullest) fullest = v, reader = r;
     }
     Complain(Name,
@@ -293,10 +558,11 @@ void ComplainNearest(const MapRecipe& recipe, bool hide, const SearchFound& foun
              ReaderRules[reader].name);
 }
 
-// The map file, and the text table and the picture when asked for, written as one (WriteOutputs):
-// when one cannot be written, none is replaced, so that no file of this run stands beside files of
-// another. False after naming the failure on stderr.
-bool WriteMapOutputs(CommandFiles& files) {
+// The map file, and the text table, the picture and the configuration files when asked for, written as
+// one (WriteOutputs): when one cannot be written, none is replaced, so that no file of this run stands
+// beside files of another. False after naming the failure on stderr.
+bool WriteMapOutputs(const Request& r, CommandFiles& files, const ConfigFile* configs,
+                     const SymmetricRun* symmetric) {
     unsigned char map[PlanetFileSize];
     EncodePlanetRecords(map);
     std::vector<char> text(TextTableSize);
@@ -312,8 +578,10 @@ bool WriteMapOutputs(CommandFiles& files) {
             f.data = text.data();
             f.size = EncodeTextTable(text.data());
             break;
-        case OutputKind::Picture:
-            if (!DrawMapPicture(MapPicture{}, png)) {
+        case OutputKind::Picture: {
+            MapPicture view;
+            view.wrap = RecipeWrap(r.recipe);
+            if (symmetric != nullptr ? !DrawSymmetricPicture(*symmetric, png) : !DrawMapPicture(view, png)) {
                 Complain(Name, "%s: cannot write the picture: %s", ShownName(f), std::strerror(errno));
                 return false;
             }
@@ -321,6 +589,11 @@ bool WriteMapOutputs(CommandFiles& files) {
             f.size = static_cast<int32_t>(png.size());
             break;
         }
+        }
+    }
+    for (int32_t i = 0; i < r.configCount; ++i) {
+        configs[i].output->data = configs[i].edited.data();
+        configs[i].output->size = static_cast<int32_t>(configs[i].edited.size());
     }
     return WriteOutputs(Name, files);
 }
@@ -350,15 +623,11 @@ int ComplainUnstable(const Request& r, const PicturePlan& plan, uint64_t first, 
         Complain(Name, "no stable map in %d tries (seeds %llu to %llu); nothing written",
                  static_cast<int>(r.tries), static_cast<unsigned long long>(first),
                  static_cast<unsigned long long>(seed));
-    // The last try made again to say what failed it: no room, or the crowding of its map.
-    const bool isPicture = IsPicture(*r.shape);
-    int32_t placed = 0;
-    if (isPicture && !MakeRecipeMap(r.recipe, seed, placed)) {
-        ComplainNoRoom(Name, plan, r.recipe.stars, placed, seed);
-        return MapExitFinding;
-    }
+    // The last try made again to say what failed it: no room, no fit, or the crowding of its map.
+    const bool mayFail = IsPicture(*r.shape) || IsSymmetric(*r.shape) || RecipeWrap(r.recipe).on;
+    if (mayFail && ComplainNotMade(r, plan, MakeRecipeMap(r.recipe, seed), seed) >= 0) return MapExitFinding;
     // A try whose hiding failed says so, not the crowding of the map it could not hide.
-    if (isPicture && r.hide) hidden = HideUnusedPlanets();
+    if (mayFail && r.hide) hidden = HideUnusedPlanets();
     if (r.hide && !hidden.ok) {
         ComplainCannotHide(seed, hidden);
         return MapExitFinding;
@@ -381,11 +650,8 @@ int MakeTheMap(const Request& r, const PicturePlan& plan, uint64_t& seed, HidePl
     const TryReporter reporter =
         StartTryDisplay(display, TryDisplayStyleFor(stderr, r.verbose, r.quiet), stderr, r.tries);
     if (!r.untilStable) {
-        int32_t placed = 0;
-        if (!MakeRecipeMap(r.recipe, seed, placed)) {
-            ComplainNoRoom(Name, plan, r.recipe.stars, placed, seed);
-            return MapExitFinding;
-        }
+        const int notMade = ComplainNotMade(r, plan, MakeRecipeMap(r.recipe, seed), seed);
+        if (notMade >= 0) return notMade;
         if (r.hide) hidden = HideUnusedPlanets();
         if (hidden.ok) return -1;
         ComplainCannotHide(seed, hidden);
@@ -411,9 +677,21 @@ int Run(int argc, char** argv) {
     const int checked = CheckOptions(o, *shape);
     if (checked >= 0) return checked;
     Request r = RequestOf(o, *shape);
+    // A symmetric map's run: its request and homeworlds (nullptr for every other shape).
+    const std::unique_ptr<SymmetricRun> symmetric =
+        IsSymmetric(*shape) ? std::make_unique<SymmetricRun>() : nullptr;
+    if (symmetric != nullptr) {
+        const int asked = CheckSymmetricAsk(Name, r.symmetric);
+        if (asked >= 0) return asked;
+        StartSymmetric(r.symmetric, *symmetric);
+    }
     CommandFiles files{};
-    const int taken = TakeFiles(r, files);
+    ConfigFile configs[MostRepeats];
+    const int taken = TakeFiles(r, files, configs);
     if (taken >= 0) return taken;
+    // The symmetric map's block is printed: to stderr when an output takes standard output.
+    if (symmetric != nullptr) SendReportsToStandardError(files);
+    if (!EditConfigurations(r, configs, symmetric.get())) return MapExitFinding;
     PicturePlan plan;
     if (IsPicture(*shape)) {
         if (!PreparePicture(Name, r.picture, plan)) return MapExitFinding;
@@ -431,6 +709,12 @@ int Run(int argc, char** argv) {
             static_cast<unsigned long long>(UINT64_MAX),
             static_cast<unsigned long long>(UINT64_MAX - seed) + 1,
             Plural(static_cast<int64_t>(UINT64_MAX - seed) + 1, "try", "tries"));
+    if (symmetric != nullptr) {
+        if (!PrepareSymmetric(Name, r.symmetric, seed, r.untilStable, r.quiet, *symmetric))
+            return MapExitFinding;
+        r.recipe.symmetric = &symmetric->request;
+        r.recipe.stars = symmetric->request.stars;
+    }
     HidePlan hidden{true, 0, 0, 0, 0, 0, HideRefusal::None};
     const int made = MakeTheMap(r, plan, seed, hidden);
     if (made >= 0) return made;
@@ -442,7 +726,12 @@ int Run(int argc, char** argv) {
             "the planets in use shifted by %+d in x and %+d in y in all (%d of them moved), as the hidden "
             "entries alone cannot make the sums",
             static_cast<int>(hidden.shiftX), static_cast<int>(hidden.shiftY), static_cast<int>(hidden.moved));
-    return WriteMapOutputs(files) ? MapExitOk : MapExitFinding;
+    if (symmetric != nullptr && !FinishSymmetric(Name, seed, ShownName(files.outputs[0]), *symmetric))
+        return MapExitFinding;
+    SayConfigurations(r, configs, symmetric.get());
+    if (!r.dryRun && !WriteMapOutputs(r, files, configs, symmetric.get())) return MapExitFinding;
+    if (symmetric != nullptr) PrintSymmetricBlock(Name, symmetric->findings, r.quiet);
+    return MapExitOk;
 }
 
 // The types with their options at the values the type menu starts them at, and what each value is for
@@ -510,7 +799,8 @@ void PrintHelp(std::FILE* out) {
                  "letter case; blanks, '-' and '_' are alike and brackets and points may be\n"
                  "left out, so \"rings (equal dist.)\", rings-equal-dist and RINGS_EQUAL_DIST are\n"
                  "one shape; the name before its bracket is enough where no other shape shares\n"
-                 "it (square; not rings).\n"
+                 "it (square; not rings). kosmiq-map's own shapes, picture and torus, go by\n"
+                 "their names alone (below).\n"
                  "\n",
                  static_cast<int>(MenuShapeCount()));
     std::fputs("options:\n", out);
@@ -543,9 +833,24 @@ void PrintHelp(std::FILE* out) {
     PrintOptionList(out, GenerateCommand,
                     [](const OptionRow& row) { return OwnOption(row) && row.takenBy == IsPicture; });
     std::fputs(PictureRefusals, out);
+    std::fputs("\n", out);
+    std::fputs(SymmetricAbout, out);
+    PrintOptionList(out, GenerateCommand,
+                    [](const OptionRow& row) { return OwnOption(row) && row.takenBy == IsSymmetric; });
     std::fputs("\n"
-               "exit status: 0 written; 1 no stable map in K tries, a picture refused, a file\n"
-               "that exists, or a file not written (the reason on stderr); 2 usage.\n",
+               "generate torus spreads the planets in use evenly over a wrap-around game's\n"
+               "rectangle (--wrap, the game's 1000,1000,3000,3000 unless one is given), every\n"
+               "two at least --min-distance apart the way round, so that the bands along the\n"
+               "seam are as full as the middle; then the unused entries are parked, the sums\n"
+               "brought back inside the rectangle and the numbers shuffled. With 500 stars the\n"
+               "game's sums need a rectangle round x 1997, y 2005; with fewer, --hide-unused\n"
+               "lets the carriers make them (each adds to both sums, so the rectangle's centre\n"
+               "stays near the diagonal through 2000,2000).\n"
+               "\n"
+               "exit status: 0 written; 1 no stable map in K tries, a picture refused, no room\n"
+               "or no fit in the wrap rectangle, a symmetric map that cannot be made as asked,\n"
+               "a configuration line refused, a file that exists, or a file not written (the\n"
+               "reason on stderr); 2 usage.\n",
                out);
 }
 

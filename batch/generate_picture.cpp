@@ -74,6 +74,10 @@ bool PreparePicture(const char* command, const PictureRequest& request, PictureP
         return false;
     }
     plan.minDistance = request.minDistance;
+    const Wrap& w = request.wrap;
+    const PictureRect& r = request.rect;
+    const bool held = r.x1 >= w.x1 && r.x2 < w.x2 && r.y1 >= w.y1 && r.y2 < w.y2;
+    plan.wrap = w.on && held ? w : Wrap{};
     return true;
 }
 

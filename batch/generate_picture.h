@@ -14,6 +14,7 @@ struct PictureRequest {
     DensityOptions tone;
     PictureRect rect = StandardPictureRect;
     int32_t minDistance = 0;
+    Wrap wrap{}; // a wrap-around game whose rectangle holds rect: the distance is kept the way round on it
 };
 
 // The help's words on the picture shape: what it makes, before the list of its options, and what it

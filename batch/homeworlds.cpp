@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/commands.h"
+#include "batch/config_files.h"
 #include "batch/homeworlds_report.h"
 #include "batch/map_input.h"
 #include "batch/options.h"
@@ -28,8 +29,6 @@ const char* const Name = "homeworlds";
 constexpr int32_t DefaultPlayers = MaxPlayers;
 constexpr int32_t GreatestMinDistance = 6000; // beyond the field's diagonal
 constexpr int32_t GreatestCircle = 1000;      // the master program's largest radius
-// A configuration file larger than this is no configuration file.
-constexpr int64_t GreatestConfiguration = 4 << 20;
 
 const char* const MasterWords[] = {"pmaster", "amaster", nullptr}; // in the order of Master
 const char* const RaceNumbers[] = {"race numbers", nullptr};
@@ -62,8 +61,8 @@ constexpr OptionRow Options[] = {
     {Seed, "seed", 0, ValueKind::Seed, 0, 0, "S",
      "the seed of the search's pick, and of the circle's starting angle (default: drawn at random)"},
     {WrapAround, "wrap", 0, ValueKind::Wrap, 0, 0, "X1,Y1,X2,Y2",
-     "a wrap-around game: distances across the edges of the rectangle (default 1000,1000,3000,3000; at least "
-     "a ship screen, 330 by 290, as for check); planets outside it are not in the game"},
+     "a wrap-around game: distances across the edges of the rectangle ({wrap}); planets outside it are not "
+     "in the game"},
     {MasterProgram, "master", 0, ValueKind::Word, 0, 0, "pmaster|amaster",
      "the block for pmaster (% PMASTER, default) or amaster (%AMASTER)", Usage::Optional, MasterWords},
     {MinDistance, "min-distance", 0, ValueKind::Number, 1, GreatestMinDistance, "D",
@@ -167,73 +166,15 @@ int CheckCombination(const Request& o) {
                           o.raceCount > 0 ? "races (--races)" : "players (--players)");
     if (o.dryRun && o.config == nullptr)
         return UsageError(Name, "--dry-run shows what --config would change: give --config FILE");
-    if (o.config != nullptr && IsStandardStream(o.config))
-        return UsageError(Name, "--config edits a file in place: name the file, not '-'");
-    if (o.config != nullptr && o.config[0] == '\0') return UsageError(Name, "--config needs a file name");
-    return -1;
-}
-
-// The configuration file's bytes, "" for one that does not exist yet (exists false). False after the
-// message.
-bool ReadConfiguration(const CommandFile& file, std::string& bytes) {
-    InputFile in = OpenInputFile(file.path);
-    if (in.fd < 0) {
-        Complain(Name, "%s: %s", file.name, InputErrorText(in.error));
-        return false;
-    }
-    char buffer[65536];
-    for (;;) {
-        const int64_t n = ReadInput(in, buffer, sizeof buffer);
-        if (n < 0) {
-            const int error = errno;
-            CloseInputFile(in);
-            Complain(Name, "%s: %s", file.name, std::strerror(error));
-            return false;
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<size_t>(n));
-        if (static_cast<int64_t>(bytes.size()) > GreatestConfiguration) {
-            CloseInputFile(in);
-            Complain(Name, "%s: larger than %lld bytes: not a configuration file", file.name,
-                     static_cast<long long>(GreatestConfiguration));
-            return false;
-        }
-    }
-    CloseInputFile(in);
-    return true;
-}
-
-// A line of the section that the master program refuses, named; false then.
-bool Accepted(const CommandFile& file, const ConfigEditResult& r, const MasterBlock& block) {
-    if (r.ok) return true;
-    Complain(Name,
-             "%s: line %d, in its %s section, has no '=': the master program refuses such a line; the "
-             "file is left as it was",
-             file.name, r.refusedLine, block.header);
-    return false;
+    return o.config != nullptr ? CheckConfigName(Name, o.config) : -1;
 }
 
 // The block put into the configuration file's bytes: the edited bytes for the output, and a line on
 // stderr saying where each key went. False after the message (the file left as it was).
 bool EditConfigurationFile(const HomeworldsFindings& f, const CommandFile& file, bool exists,
-                           const std::string& bytes, bool dryRun, std::string& edited) {
-    const bool host = IsHostFile(file.path, bytes);
-    const MasterBlock block = BlockOf(f);
-    const ConfigEdit edit = EditOf(block, host);
-    const ConfigEditResult r = EditConfiguration(bytes, edit);
-    if (!Accepted(file, r, block)) return false;
-    std::string where;
-    for (const ConfigChange& c : r.changes)
-        where += std::string(where.empty() ? "" : ", ") + edit.settings[static_cast<size_t>(c.setting)].key +
-                 (c.added ? " added at line " : " set at line ") + std::to_string(c.line);
-    Complain(Name, "%s (%s): %s%s: %s%s", file.name,
-             !exists ? "a new file"
-             : host  ? "the host's configuration file"
-                     : "the master program's own file",
-             block.header, r.sectionAdded && exists ? " added at the end" : "", where.c_str(),
-             dryRun ? "; nothing written (--dry-run)" : "");
-    edited = r.bytes;
-    return true;
+                           const std::string& bytes, bool dryRun, bool say, std::string& edited) {
+    const std::vector<ConfigEdit> edits{EditOf(BlockOf(f), IsHostFile(file.path, bytes))};
+    return ApplyConfigEdits(Name, file, exists, bytes, edits, say, dryRun, edited);
 }
 
 // The placement, with the search's line on a terminal (none in a script); a quit signal stops the search,
@@ -365,18 +306,17 @@ int ReadSites(const RunFiles& run, HomeworldsFindings& f) {
 // The configuration file read, and its section looked at, before the search (the block's values are not
 // known yet; its section and keys are all that a refusal depends on). False after the message.
 bool ReadConfigurationFirst(const RunFiles& run, const HomeworldsFindings& f, std::string& bytes) {
-    if (run.config == nullptr || !run.configExists) return true;
-    if (!ReadConfiguration(*run.config, bytes)) return false;
-    const MasterBlock block = BlockOf(f);
-    return Accepted(*run.config, EditConfiguration(bytes, EditOf(block, IsHostFile(run.config->path, bytes))),
-                    block);
+    if (run.config == nullptr) return true;
+    if (!ReadConfigurationFile(Name, *run.config, run.configExists, bytes)) return false;
+    std::string edited;
+    return EditConfigurationFile(f, *run.config, run.configExists, bytes, false, false, edited);
 }
 
 // The report or the JSON object, then the picture and the configuration file written as one.
 int Output(const Request& o, RunFiles& run, const HomeworldsFindings& f, const std::string& configBytes) {
     std::string edited;
     if (run.config != nullptr &&
-        !EditConfigurationFile(f, *run.config, run.configExists, configBytes, o.dryRun, edited))
+        !EditConfigurationFile(f, *run.config, run.configExists, configBytes, o.dryRun, true, edited))
         return MapExitFinding;
     if (o.json)
         PrintHomeworldsJson(f);

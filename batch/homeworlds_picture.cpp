@@ -22,7 +22,9 @@ constexpr int32_t Margin = ReachTurns * TurnDistance + 20;
 constexpr uint8_t Back = 0, Text = 1, Edge = 2, WrapLine = 3, White = 4, Black = 5, SharedTint = 6,
                   PlayerColour = 7;
 constexpr int32_t PlayerTint = PlayerColour + MaxPlayers;
-constexpr int32_t Colours = PlayerTint + MaxPlayers;
+// The borders of a symmetric map's sectors, after the players' colours.
+constexpr uint8_t SectorLine = PlayerTint + MaxPlayers;
+constexpr int32_t Colours = SectorLine + 1;
 
 // Eleven colours that tell each other apart at a glance.
 constexpr uint8_t Players[MaxPlayers][3] = {{230, 25, 75},  {60, 180, 75},   {255, 225, 25}, {0, 130, 200},
@@ -41,6 +43,7 @@ void FillPalette(uint8_t* rgb) {
             rgb[3 * (PlayerTint + j) + k] =
                 static_cast<uint8_t>(fixed[Back][k] + (Players[j][k] - fixed[Back][k]) / 4);
     }
+    std::fill(rgb + 3 * SectorLine, rgb + 3 * SectorLine + 3, 200);
 }
 
 // The square of the map that the picture shows, and its scale.
@@ -75,9 +78,26 @@ View ViewOf(const Site* sites, int32_t count, const Wrap& wrap) {
     return {(minX + maxX - side) / 2, (minY + maxY + side) / 2, side / MapSide};
 }
 
+// The borders of the sectors, from the centre out: dashed, over the tints and under the homeworlds.
+void DrawSectorBorders(Bitmap& picture, const View& view, const SectorBorders& b) {
+    const double pi = std::acos(-1.0);
+    const int32_t cx = PixelX(view, b.centreX), cy = PixelY(view, b.centreY);
+    for (int32_t k = 0; k < b.sectors; ++k) {
+        const double a = (b.firstDegrees + 360.0 * k / b.sectors) * pi / 180;
+        // Dashes of 12 pixels, 6 drawn.
+        const double length = b.radius / view.unit;
+        for (double d = 0; d < length; d += 12) {
+            const double e = std::min(length, d + 6);
+            DrawBitmapLine(picture, cx + Round(d * std::cos(a)), cy - Round(d * std::sin(a)),
+                           cx + Round(e * std::cos(a)), cy - Round(e * std::sin(a)), SectorLine);
+        }
+    }
+}
+
 // The map part: each point tinted by its nearest homeworld, the field's edges (fieldEdges: where the
 // view reaches them), the circles of the turns, the planets, the wrap rectangle and the homeworlds.
-void DrawPlacement(Bitmap& picture, const View& view, const HomeworldsFindings& f, bool& fieldEdges) {
+void DrawPlacement(Bitmap& picture, const View& view, const HomeworldsFindings& f, bool& fieldEdges,
+                   const SectorBorders* sectors) {
     const Site* sites = f.sites;
     const Wrap& wrap = f.wrap;
     const int32_t players = f.placement.players;
@@ -109,6 +129,7 @@ void DrawPlacement(Bitmap& picture, const View& view, const HomeworldsFindings& 
     if (fieldEdges)
         OutlineBox(picture, PixelX(view, 0), PixelY(view, 4000), PixelX(view, 4000), PixelY(view, 0), Edge,
                    3);
+    if (sectors != nullptr) DrawSectorBorders(picture, view, *sectors);
     // The circles of one, two and three turns (the third dashed), also across the edges with wrap.
     const int32_t shiftsX[3] = {0, wrap.x2 - wrap.x1, wrap.x1 - wrap.x2};
     const int32_t shiftsY[3] = {0, wrap.y2 - wrap.y1, wrap.y1 - wrap.y2};
@@ -153,7 +174,8 @@ void DrawPlacement(Bitmap& picture, const View& view, const HomeworldsFindings& 
 
 // The legend on the right: the file, each race's colour, planet and region, the keys of the drawing and
 // the placement's measures.
-void DrawLegend(Bitmap& picture, const View& view, const HomeworldsFindings& f, bool fieldEdges) {
+void DrawLegend(Bitmap& picture, const View& view, const HomeworldsFindings& f, bool fieldEdges,
+                bool sectors) {
     const Placement& placement = f.placement;
     const int32_t players = placement.players;
     // The legend.
@@ -193,6 +215,12 @@ void DrawLegend(Bitmap& picture, const View& view, const HomeworldsFindings& f, 
         OutlineBox(picture, lx, y, lx + 9, y + 8, Edge, 3);
         WriteBitmapText(picture, lx + 16, y + 1, "field 0..4000", Text);
     }
+    if (sectors) {
+        y += 14;
+        DrawBitmapLine(picture, lx, y + 4, lx + 3, y + 4, SectorLine);
+        DrawBitmapLine(picture, lx + 6, y + 4, lx + 9, y + 4, SectorLine);
+        WriteBitmapText(picture, lx + 16, y + 1, "sector border", Text);
+    }
     if (f.wrap.on) {
         y += 14;
         OutlineBox(picture, lx, y, lx + 9, y + 8, WrapLine, 5);
@@ -215,12 +243,13 @@ void DrawLegend(Bitmap& picture, const View& view, const HomeworldsFindings& f, 
 
 } // namespace
 
-bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const HomeworldsFindings& f) {
+bool DrawHomeworldsPicture(std::vector<uint8_t>& png, const HomeworldsFindings& f,
+                           const SectorBorders* sectors) {
     const View view = ViewOf(f.sites, f.count, f.wrap);
     Bitmap picture = BlankBitmap(Width, Height, Back);
     bool fieldEdges = false;
-    DrawPlacement(picture, view, f, fieldEdges);
-    DrawLegend(picture, view, f, fieldEdges);
+    DrawPlacement(picture, view, f, fieldEdges, sectors);
+    DrawLegend(picture, view, f, fieldEdges, sectors != nullptr);
     uint8_t palette[3 * Colours];
     FillPalette(palette);
     return EncodeBitmap(png, picture, palette, Colours);

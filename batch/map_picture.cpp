@@ -1,6 +1,7 @@
 // The picture of a map as the editor's map view draws it, which render and generate --png write.
 #include "batch/map_picture.h"
 
+#include "mapcheck/sweep.h" // the ship screen: the bands' width
 #include "planets/arith.h"
 #include "planets/map_context.h"
 #include "planets/planets.h"
@@ -22,22 +23,64 @@ namespace {
 constexpr int32_t FieldCentre = 2000;
 constexpr int32_t FirstZoomWithIds = 3; // the map view writes the planet numbers from this zoom up
 
-// Whether the view at zoom centred on (centerX, centerY) draws every planet in use inside the frame
-// of the square, by the map view's own arithmetic.
-bool ViewHoldsPlanetsInUse(int32_t zoom, int32_t centerX, int32_t centerY, int32_t maxY) {
-    const int32_t s = (maxY * 7) / 8;
-    const int32_t frame = Round(maxY * 7.0 / 8.0);
+// Where the map view at zoom centred on (centerX, centerY) draws a map point, by its own arithmetic.
+struct ViewPlace {
+    int32_t s, frame, w, left, top;
+    int32_t X(int32_t x) const { return Round((x - static_cast<double>(left)) / w * s); }
+    int32_t Y(int32_t y) const { return Round((static_cast<double>(top) - y) / w * s); }
+    bool InFrame(int32_t x, int32_t y) const {
+        const int32_t sx = X(x), sy = Y(y);
+        return sx > 0 && sx < frame && sy > 0 && sy < frame;
+    }
+};
+ViewPlace PlaceOf(int32_t zoom, int32_t centerX, int32_t centerY, int32_t maxY) {
     const int32_t w = ViewWidth(zoom);
-    const int32_t left = centerX - w / 2;
-    const int32_t top = centerY + w / 2;
+    return {(maxY * 7) / 8, Round(maxY * 7.0 / 8.0), w, centerX - w / 2, centerY + w / 2};
+}
+
+// Whether the view at zoom centred on (centerX, centerY) draws every planet in use inside the frame
+// of the square.
+bool ViewHoldsPlanetsInUse(int32_t zoom, int32_t centerX, int32_t centerY, int32_t maxY) {
+    const ViewPlace v = PlaceOf(zoom, centerX, centerY, maxY);
     for (int32_t k = 1; k <= PlanetCount; ++k) {
         const Planet& p = CurrentMap().PlanetTable[k];
-        if (!IsPlanetInUse(p)) continue;
-        const int32_t sx = Round((p.x - static_cast<double>(left)) / w * s);
-        const int32_t sy = Round((static_cast<double>(top) - p.y) / w * s);
-        if (sx <= 0 || sx >= frame || sy <= 0 || sy >= frame) return false;
+        if (IsPlanetInUse(p) && !v.InFrame(p.x, p.y)) return false;
     }
     return true;
+}
+
+// The rectangle with its bands: a ship screen beyond each edge.
+struct Box {
+    int32_t x1, y1, x2, y2;
+};
+Box BandsOf(const Wrap& wrap) {
+    return {wrap.x1 - ScreenWidth, wrap.y1 - ScreenHeight, wrap.x2 + ScreenWidth, wrap.y2 + ScreenHeight};
+}
+
+// The wrap-around game's rectangle, its bands' outer edges, and in the bands the planets in use of the
+// other side (each copy a width or a height, or both, away), on the device that the map view drew on.
+void DrawWrapBands(const MapPicture& view, int32_t maxY) {
+    const Wrap& wrap = view.wrap;
+    const ViewPlace v = PlaceOf(view.zoom, view.centerX, view.centerY, maxY);
+    const Box bands = BandsOf(wrap);
+    const int32_t width = wrap.x2 - wrap.x1, height = wrap.y2 - wrap.y1;
+    for (int32_t k = 1; k <= PlanetCount; ++k) {
+        const Planet& p = CurrentMap().PlanetTable[k];
+        if (!IsPlanetInUse(p) || !InsideWrap(wrap, p.x, p.y)) continue;
+        for (int32_t i = -1; i <= 1; ++i)
+            for (int32_t j = -1; j <= 1; ++j) {
+                const int32_t x = p.x + i * width, y = p.y + j * height;
+                if ((i == 0 && j == 0) || x < bands.x1 || x >= bands.x2 || y < bands.y1 || y >= bands.y2)
+                    continue;
+                const int32_t sx = v.X(x), sy = v.Y(y);
+                if (sx >= 0 && sx <= v.s && sy >= 0 && sy <= v.s) PutPixel(sx, sy, WrapBandColour);
+            }
+    }
+    SetColor(WrapEdgeColour);
+    Rectangle(v.X(wrap.x1), v.Y(wrap.y2), v.X(wrap.x2), v.Y(wrap.y1));
+    SetLineStyle(DottedLn, 0, 1);
+    Rectangle(v.X(bands.x1), v.Y(bands.y2), v.X(bands.x2), v.Y(bands.y1));
+    SetLineStyle(SolidLn, 0, 1);
 }
 
 // The step between the labelled coordinates of a window w wide drawn s pixels wide: 1, 2 or 5 times a
@@ -113,6 +156,17 @@ Bitmap WithAxes(const Bitmap& square, const MapPicture& view, int32_t maxY) {
 } // namespace
 
 void FitMapView(MapPicture& picture, int32_t maxY) {
+    if (picture.wrap.on) {
+        const Box b = BandsOf(picture.wrap);
+        const int32_t cx = (b.x1 + b.x2) / 2, cy = (b.y1 + b.y2) / 2;
+        picture.centerX = cx, picture.centerY = cy;
+        for (int32_t zoom = HighestZoom; zoom >= LowestZoom; --zoom) {
+            const ViewPlace v = PlaceOf(zoom, cx, cy, maxY);
+            picture.zoom = zoom;
+            if (v.InFrame(b.x1, b.y1) && v.InFrame(b.x2, b.y2)) return;
+        }
+        return;
+    }
     int32_t minX = 0, maxX = 0, minY = 0, maxYOfPlanets = 0;
     bool any = false;
     for (int32_t k = 1; k <= PlanetCount; ++k) {
@@ -163,6 +217,7 @@ bool DrawMapPicture(const MapPicture& asked, std::vector<uint8_t>& png) {
     }
     try {
         DrawMapView(view.gridLevel, view.zoom, view.centerX, view.centerY, view.gridOn, view.showIds);
+        if (view.wrap.on) DrawWrapBands(view, h);
     } catch (const std::bad_alloc&) {
         CloseGraph(); // no drawing may reach the bitmap once it is gone
         throw;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "planets/wrap.h"
 #include "screen/editor_state.h"
 
 // The zooms of the map view, and the largest scale of a picture.
@@ -26,11 +27,21 @@ struct MapPicture {
     int32_t driver = 0;     // 0: the editor's default adapter; else as DriverFromName gives it
     int32_t mode = 0;
     int32_t scale = 1; // every pixel becomes a scale x scale block
+    // A wrap-around game (on): its rectangle drawn, and beyond each edge a band (a ship screen wide, as
+    // the game shows across the seam) with the planets of the other side in WrapBandColour; the fitted
+    // view holds the rectangle and its bands.
+    Wrap wrap{};
 };
+
+// The colours of a wrap-around game's picture, the same on every adapter (each draws the screen's 16):
+// the rectangle solid and the bands' outer edges dotted in cyan, the planets of the other side in light
+// grey, dimmer than the white of the planets themselves.
+constexpr int32_t WrapEdgeColour = 3, WrapBandColour = 7;
 
 // The fitted view of the planet table on a screen whose last row is maxY: the largest zoom whose
 // window holds every planet in use inside the map square's frame, centred on (2000, 2000) where that
-// holds them, else on the middle of their extent; without a planet in use, the editor's start.
+// holds them, else on the middle of their extent; without a planet in use, the editor's start. With
+// picture.wrap on: the largest zoom that holds the rectangle and its bands, centred on the rectangle.
 void FitMapView(MapPicture& picture, int32_t maxY);
 
 // Draws the planet table as the editor's map view and gives the square (corner to corner, its frame

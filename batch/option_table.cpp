@@ -3,6 +3,9 @@
 // written from the rows.
 #include "batch/option_table.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <getopt.h>
 #include <strings.h>
@@ -58,6 +61,30 @@ bool TakeRectangle(const char* command, const std::string& option, const OptionR
     return false;
 }
 
+// CountsTaken whole numbers "A,B,C", each within the row's range; false after the usage error.
+bool TakeCounts(const char* command, const std::string& option, const OptionRow& row, const char* text,
+                int32_t* numbers) {
+    const char* s = text;
+    bool ok = true;
+    for (int32_t i = 0; ok && i < CountsTaken; ++i) {
+        const char* end = i + 1 < CountsTaken ? std::strchr(s, ',') : s + std::strlen(s);
+        char number[32];
+        ok = end != nullptr && end > s && end - s < static_cast<long>(sizeof number);
+        if (!ok) break;
+        std::snprintf(number, sizeof number, "%.*s", static_cast<int>(end - s), s);
+        char* after = nullptr;
+        errno = 0;
+        const long v = std::strtol(number, &after, 10);
+        ok = errno == 0 && *after == '\0' && v >= row.low && v <= row.high;
+        numbers[i] = static_cast<int32_t>(v);
+        s = end + 1;
+    }
+    if (ok) return true;
+    UsageError(command, "%s takes %d whole numbers %s from %d to %d", option.c_str(),
+               static_cast<int>(CountsTaken), row.value, row.low, row.high);
+    return false;
+}
+
 // The value of the row's option, read by its kind into value; false after the usage error.
 bool TakeValue(const char* command, const OptionRow& row, const char* text, OptionValue& value) {
     const std::string option = std::string("--") + row.name;
@@ -90,6 +117,8 @@ bool TakeValue(const char* command, const OptionRow& row, const char* text, Opti
     case ValueKind::PlayerList:
         return ParsePlayerList(command, option.c_str(), row.words[0], text, row.low, row.high, value.numbers,
                                value.number);
+    case ValueKind::Counts:
+        return TakeCounts(command, option, row, text, value.numbers);
     }
     return false;
 }
@@ -104,12 +133,24 @@ std::string UsageForm(const OptionRow& row) {
     return form;
 }
 
-// The row's help line with {range} as "low..high".
+// The row's help line with {range} as "low..high" and {wrap} as the rectangles every --wrap takes.
 std::string HelpLine(const OptionRow& row) {
     std::string text = row.help;
     const size_t at = text.find("{range}");
     if (at != std::string::npos)
         text.replace(at, 7, std::to_string(row.low) + ".." + std::to_string(row.high));
+    const size_t wrap = text.find("{wrap}");
+    if (wrap != std::string::npos) {
+        char rule[200];
+        std::snprintf(
+            rule, sizeof rule,
+            "X1~<=~x~<~X2, Y1~<=~y~<~Y2; each value %d..%d, each side at least %d, the centre within "
+            "%d..%d, as the readers take it; without a value %d,%d,%d,%d",
+            static_cast<int>(WrapValueLow), static_cast<int>(WrapValueHigh), static_cast<int>(WrapLeastSide),
+            static_cast<int>(WrapCentreLow), static_cast<int>(WrapCentreHigh), static_cast<int>(GameWrap.x1),
+            static_cast<int>(GameWrap.y1), static_cast<int>(GameWrap.x2), static_cast<int>(GameWrap.y2));
+        text.replace(wrap, 6, rule);
+    }
     return text;
 }
 
@@ -136,7 +177,14 @@ int ReadOptions(const Command& command, int argc, char** argv, OptionValues& val
                 return MapExitOk;
             }
             OptionValue& value = values.of[row.id];
+            if (row.most > 1 && value.count == row.most) {
+                UsageError(command.name, "--%s is given at most %d times", row.name,
+                           static_cast<int>(row.most));
+                return MapExitUsage;
+            }
             if (!TakeValue(command.name, row, optarg, value)) return MapExitUsage;
+            if (value.count < MostRepeats) value.texts[value.count] = optarg;
+            ++value.count;
             if (!value.given) value.first = values.read;
             value.given = true;
             value.order = values.read++;

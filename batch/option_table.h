@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "planets/wrap.h"
 #include "rules/homeworlds_search.h" // MaxPlayers: the longest list of values one for each player
-#include "rules/wrap.h"
 
 struct ShapeRow;
 
@@ -28,9 +28,11 @@ enum class ValueKind : uint8_t {
     Word,       // one of words (in any letter case where anyCase)
     Pair,       // X,Y: two whole numbers low..high
     Rectangle,  // X1,Y1,X2,Y2: whole numbers -32768..32767, X1 < X2 and Y1 < Y2, within low..high
-    Wrap,       // an optional =X1,Y1,X2,Y2: a wrap rectangle at least a ship screen; without it the game's
+    Wrap,       // an optional =X1,Y1,X2,Y2: a wrap rectangle as the readers take it; without it the game's
     PlayerList, // N1,N2,...: one whole number low..high for each player (MinPlayers..MaxPlayers), none twice
+    Counts,     // A,B,C: CountsTaken whole numbers low..high
 };
+constexpr int32_t CountsTaken = 3;
 
 // Where an option stands on the command's usage line.
 enum class Usage : uint8_t {
@@ -49,7 +51,8 @@ struct OptionRow {
     ValueKind kind;
     int32_t low, high; // Number, Pair, PlayerList: the range of each value; Rectangle: the range it lies in
     const char* value; // the value's name on the usage line and in the help ("N", "FILE"); "" for none
-    // Its line in the help, wrapped to the width (PrintWrapped); "{range}" stands for "low..high". nullptr:
+    // Its line in the help, wrapped to the width (PrintWrapped); "{range}" stands for "low..high", "{wrap}"
+    // for the rectangles that every --wrap takes and its default. nullptr:
     // the option shares the line of the row before, whose head names both ("--radius1 R, --radius2 R").
     const char* help;
     Usage usage = Usage::Optional;
@@ -57,13 +60,18 @@ struct OptionRow {
     bool anyCase = false;               // Word: the words in any letter case
     // generate: whether a shape takes the option; nullptr: every shape.
     bool (*takenBy)(const ShapeRow& shape) = nullptr;
+    // How many times the option may be given, each value kept (up to MostRepeats); 1: the last counts.
+    int32_t most = 1;
 };
+constexpr int32_t MostRepeats = 2;
+
+constexpr int32_t MostOptions = 40;
 
 // Whether each row's id is its index, as ReadOptions takes it, and the rows are few enough.
 template <size_t N> constexpr bool RowsInOrder(const OptionRow (&rows)[N]) {
     for (size_t i = 0; i < N; ++i)
         if (rows[i].id != static_cast<int32_t>(i)) return false;
-    return N <= 32;
+    return N <= MostOptions;
 }
 
 // A command of kosmiq-map: its name, its line in the list of commands, what follows its name on the
@@ -81,16 +89,17 @@ struct Command {
 // The values of the options read, by the rows' ids.
 struct OptionValue {
     bool given;
-    int32_t first, order;        // when it was first and last given: 0 for the command line's first option
-    int32_t number;              // Number; Word: the word's index; PlayerList: how many values
-    uint64_t seed;               // Seed
-    double decimal;              // Decimal
-    const char* text;            // the value as given; nullptr for none (a Wrap without one)
-    int32_t numbers[MaxPlayers]; // Pair: X, Y; Rectangle: X1, Y1, X2, Y2; PlayerList: the values
-    ::Wrap wrap;                 // Wrap: the rectangle (the game's without a value)
+    int32_t first, order;           // when it was first and last given: 0 for the command line's first option
+    int32_t number;                 // Number; Word: the word's index; PlayerList: how many values
+    uint64_t seed;                  // Seed
+    double decimal;                 // Decimal
+    const char* text;               // the value as given (the last); nullptr for none (a Wrap without one)
+    const char* texts[MostRepeats]; // an option given several times: each value, in their order
+    int32_t count;                  // and how many times it was given
+    int32_t numbers[MaxPlayers];    // Pair: X, Y; Rectangle: X1, Y1, X2, Y2; PlayerList, Counts: the values
+    ::Wrap wrap;                    // Wrap: the rectangle (the game's without a value)
 };
 
-constexpr int32_t MostOptions = 32;
 struct OptionValues {
     OptionValue of[MostOptions];
     int32_t read; // the options read

@@ -12,7 +12,6 @@
 #include <random>
 #include <strings.h>
 
-#include "mapcheck/sweep.h"
 #include "platform/command_line.h"
 #include "rules/homeworlds_search.h"
 #include "rules/readers.h"
@@ -319,17 +318,24 @@ bool FourNumbers(const char* text, long long low, long long high, long long* v) 
 
 bool ParseWrap(const char* command, const char* text, Wrap& wrap) {
     long long v[4] = {};
-    if (!FourNumbers(text, -32768, 65535, v) || v[2] - v[0] < ScreenWidth || v[3] - v[1] < ScreenHeight) {
-        UsageError(command,
-                   "--wrap takes X1,Y1,X2,Y2 (whole numbers, a rectangle at least %d by %d: X2 - X1 >= %d, "
-                   "Y2 - Y1 >= %d)",
-                   static_cast<int>(ScreenWidth), static_cast<int>(ScreenHeight),
-                   static_cast<int>(ScreenWidth), static_cast<int>(ScreenHeight));
-        return false;
-    }
+    const bool numbers = FourNumbers(text, -32768, 65535, v);
     wrap = {true, static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]), static_cast<int32_t>(v[2]),
             static_cast<int32_t>(v[3])};
-    return true;
+    const WrapFault fault = numbers ? CheckWrapRectangle(wrap) : WrapFault::Value;
+    if (fault == WrapFault::None) return true;
+    // What a reader would do with it, then the rule.
+    const char* why = !numbers                    ? "four whole numbers are needed"
+                      : fault == WrapFault::Value ? "the host kit stops on a value outside 0..10000"
+                      : fault == WrapFault::Side
+                          ? "the C++ client replaces a side under 500 by its default"
+                          : "the C++ client puts a centre outside 500..4000 back to 2000";
+    UsageError(command,
+               "--wrap=%s: %s; --wrap takes X1,Y1,X2,Y2 as the readers take them: each %d..%d, X2 - X1 and "
+               "Y2 - Y1 at least %d, the centre (X1 + X2) / 2, (Y1 + Y2) / 2 within %d..%d",
+               text == nullptr ? "" : text, why, static_cast<int>(WrapValueLow),
+               static_cast<int>(WrapValueHigh), static_cast<int>(WrapLeastSide),
+               static_cast<int>(WrapCentreLow), static_cast<int>(WrapCentreHigh));
+    return false;
 }
 
 bool ParseRectangle(const char* command, const char* option, const char* text, int32_t* corners) {

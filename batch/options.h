@@ -85,7 +85,7 @@ bool ParsePlayerList(const char* command, const char* option, const char* what, 
 // Returns nullptr after writing the message.
 const char* OneOperand(const char* command, const char* what, int argc, char** argv);
 
-// The rectangle of --wrap=X1,Y1,X2,Y2 (check, homeworlds; wrap.on set): four whole numbers within
-// -32768..65535, at least a ship screen (330 by 290) wide and high, since a smaller one would show a planet
-// more than once in one screen. Otherwise the usage message, the same for every command, and false.
+// The rectangle of --wrap=X1,Y1,X2,Y2 (every command that takes --wrap; wrap.on set): four whole numbers
+// that the readers that wrap take as written (CheckWrapRectangle, rules/readers.h). Otherwise the usage
+// message, the same for every command, and false.
 bool ParseWrap(const char* command, const char* text, Wrap& wrap);

@@ -23,7 +23,7 @@ struct CommandFile {
                                 // replace that file without force, and is not refused for being an input
 };
 
-constexpr int32_t MaxCommandInputs = 2;
+constexpr int32_t MaxCommandInputs = 3; // generate picture: the picture and two configuration files
 constexpr int32_t MaxCommandOutputs = 5;
 
 struct CommandFiles {

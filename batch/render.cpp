@@ -18,7 +18,21 @@ const char* const Name = "render";
 // The adapters whose screens render draws, as the editor's --driver names them.
 const char* const Adapters[] = {"cga", "ega", "vga", "herc", "att", "pc3270", nullptr};
 
-enum Option : int32_t { Output, Zoom, Center, Axes, Grid, NoGrid, Ids, NoIds, Driver, Scale, Force, Help };
+enum Option : int32_t {
+    Output,
+    Zoom,
+    Center,
+    Axes,
+    Grid,
+    NoGrid,
+    Ids,
+    NoIds,
+    Driver,
+    Scale,
+    WrapAround,
+    Force,
+    Help
+};
 constexpr OptionRow Options[] = {
     {Output, "output", 'o', ValueKind::File, 0, 0, "PNG", "the picture to write; '-' is standard output",
      Usage::Required},
@@ -39,6 +53,11 @@ constexpr OptionRow Options[] = {
      Usage::Optional, Adapters, true},
     {Scale, "scale", 0, ValueKind::Number, 1, MaxScale, "K",
      "every pixel as a K x K block, K {range} (default 1)"},
+    {WrapAround, "wrap", 0, ValueKind::Wrap, 0, 0, "X1,Y1,X2,Y2",
+     "a wrap-around game on the rectangle {wrap}. The rectangle is drawn in cyan, with a band beyond each "
+     "edge (330 left and right, 290 above and below, its outer edge dotted) that shows the planets of the "
+     "other side in light grey, on every --driver (each draws the screen's 16 colours); without --zoom and "
+     "--center the view holds the rectangle and its bands"},
     {Force, "force", 'f', ValueKind::None, 0, 0, "", "replace PNG where it exists"},
     {Help, "help", 'h', ValueKind::Help, 0, 0, "", "this help", Usage::Hidden},
 };
@@ -59,6 +78,7 @@ MapPicture ViewOf(const OptionValues& o) {
     if (ids >= 0) picture.showIds = ids == Ids, picture.idsChosen = true;
     if (o.of[Driver].given) DriverFromName(Adapters[o.of[Driver].number], &picture.driver, &picture.mode);
     if (o.of[Scale].given) picture.scale = o.of[Scale].number;
+    if (o.of[WrapAround].given) picture.wrap = o.of[WrapAround].wrap;
     return picture;
 }
 

@@ -35,12 +35,20 @@ void WriteLine(const TryDisplay& d, const TriedSeed& t) {
         std::fprintf(d.out, "%s %d of %d: seed %llu unstable\n", lead, n, d.tries, seed);
         break;
     case TryOutcome::NoRoom:
-        std::fprintf(d.out, "%s %d of %d: seed %llu: room for only %d planets\n", lead, n, d.tries, seed,
-                     t.placed);
+        // A symmetric map's construction tells no count of the planets placed (it places them in orbits).
+        if (t.placed > 0)
+            std::fprintf(d.out, "%s %d of %d: seed %llu: room for only %d planets\n", lead, n, d.tries, seed,
+                         t.placed);
+        else
+            std::fprintf(d.out, "%s %d of %d: seed %llu: no room for the planets as asked\n", lead, n,
+                         d.tries, seed);
         break;
     case TryOutcome::CannotHide:
         std::fprintf(d.out, "%s %d of %d: seed %llu: the unused entries cannot be hidden\n", lead, n, d.tries,
                      seed);
+        break;
+    case TryOutcome::NoFit:
+        std::fprintf(d.out, "%s %d of %d: seed %llu: %s\n", lead, n, d.tries, seed, DescribeWrapFit(t.fit));
         break;
     }
 }

@@ -61,9 +61,15 @@ if(TARGET kosmiq-map)
 endif()
 add_custom_target(kosmiq_package_data ALL DEPENDS ${man_outputs} ${changelog} ${icon_outputs} ${completion_outputs})
 
-# The contact sheet of the 19 shapes, in the build folder and as docs/gallery.png for the README; and
-# the picture shape's example, our own drawing and the map kosmiq-map makes of it with the seed 1.
+# The contact sheet of the 19 shapes, in the build folder and as docs/gallery.png for the README;
+# the picture shape's example, our own drawing and the map kosmiq-map makes of it with the seed 1; and
+# the symmetric shape's homeworlds pictures for 2, 4, 6 and 11 players with the seed 1.
 set(example_picture ${PROJECT_SOURCE_DIR}/docs/picture-example.png)
+set(symmetric_pictures)
+foreach(players 2 4 6 11)
+    list(APPEND symmetric_pictures COMMAND kosmiq-map generate symmetric --players ${players} --seed 1 --quiet
+        --force -o symmetric-${players}.dat --png ${PROJECT_SOURCE_DIR}/docs/symmetric-${players}.png)
+endforeach()
 add_custom_target(gallery
     COMMAND make_gallery ${PROJECT_BINARY_DIR}/gallery.png 1
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/gallery.png ${PROJECT_SOURCE_DIR}/docs/gallery.png
@@ -72,8 +78,10 @@ add_custom_target(gallery
         -o ${PROJECT_BINARY_DIR}/picture-example.dat
     COMMAND kosmiq-map render ${PROJECT_BINARY_DIR}/picture-example.dat -o ${PROJECT_SOURCE_DIR}/docs/picture-map.png
         --zoom 1 --scale 2 --force
+    ${symmetric_pictures}
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     DEPENDS make_gallery make_picture_example kosmiq-map
-    COMMENT "Drawing the gallery of shapes into gallery.png and docs/gallery.png, the picture example into docs/")
+    COMMENT "Drawing the gallery of shapes into gallery.png and docs/gallery.png, the picture example and the symmetric maps into docs/")
 
 # What `cmake --install` puts where. Nothing is read from the source or build tree at run time.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -10,6 +10,7 @@
 #include "platform/file_calls.h"
 #include "platform/safe_file.h"
 
+#include <cerrno>
 #include <csignal>
 #include <sys/wait.h>
 
@@ -176,7 +177,10 @@ int RunEndedAt(std::vector<std::string> words, const std::string& map, int at, i
         _exit(status);
     }
     int status = 0;
-    FUZZ_CHECK(waitpid(child, &status, 0) == child);
+    // The fuzzer's own timer signal may interrupt the wait.
+    pid_t waited = 0;
+    while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {}
+    FUZZ_CHECK(waited == child);
     return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
 }
 

@@ -43,7 +43,7 @@ PictureError GeneratePictureMap(const PicturePlan& plan, int32_t& placed, double
     // The shift to the sums moves some planets one unit further than the others, which can bring two
     // planets up to a unit nearer: they are placed a unit further apart than asked.
     const int32_t apart = plan.minDistance > 1 ? plan.minDistance + 1 : plan.minDistance;
-    const PictureError error = GeneratePicture(plan.field, apart, placed, density);
+    const PictureError error = GeneratePicture(plan.field, apart, placed, density, plan.wrap);
     if (error != PictureError::None) return error;
     ParkUnusedPlanets();
     OrderPicturePlanetsForTheShift();

@@ -120,7 +120,7 @@ PictureError LayPicture(const DensityGrid& picture, const PictureRect& rect, Pic
 }
 
 int32_t DrawPicturePositions(const PictureField& field, int32_t count, int32_t minDistance,
-                             PicturePosition* positions) {
+                             PicturePosition* positions, const Wrap& torus) {
     if (count <= 0 || field.total <= 0) return 0;
     const int32_t width = field.width;
     const int32_t height = field.height;
@@ -172,19 +172,9 @@ int32_t DrawPicturePositions(const PictureField& field, int32_t count, int32_t m
             continue;
         }
         positions[placed++] = PicturePosition{field.left + column, field.bottom + row};
-        for (int32_t dy = -reach; dy <= reach; ++dy) {
-            const int32_t y = row + dy;
-            if (y < 0 || y >= height) continue;
-            // The widest dx with dx^2 + dy^2 < closeBelow.
-            const int64_t room = closeBelow - 1 - int64_t{dy} * dy;
-            if (room < 0) continue;
-            int64_t dx = static_cast<int64_t>(std::sqrt(static_cast<double>(room)));
-            while (dx * dx > room)
-                --dx;
-            while ((dx + 1) * (dx + 1) <= room)
-                ++dx;
-            const int32_t from = std::max<int32_t>(0, column - static_cast<int32_t>(dx));
-            const int32_t to = std::min<int32_t>(width - 1, column + static_cast<int32_t>(dx));
+        // Closes the field's columns from..to (any order of the field's bounds) of row y.
+        const auto closeColumns = [&](int32_t y, int32_t from, int32_t to) {
+            from = std::max(from, 0), to = std::min(to, width - 1);
             uint8_t* shutRow = closed.data() + y * w;
             const float* weightRow = field.weight.data() + y * w;
             for (int32_t x = from; x <= to; ++x) {
@@ -195,18 +185,45 @@ int32_t DrawPicturePositions(const PictureField& field, int32_t count, int32_t m
                     exact = false;
                 }
             }
+        };
+        const int32_t sideX = torus.on ? torus.x2 - torus.x1 : 0;
+        for (int32_t dy = -reach; dy <= reach; ++dy) {
+            // On a torus the row dy away the way round: each row is reached at its least |dy| among those
+            // taken, so the widest stretch of it closes.
+            const int32_t y = torus.on ? FoldY(torus, field.bottom + row + dy) - field.bottom : row + dy;
+            if (y < 0 || y >= height) continue;
+            // The widest dx with dx^2 + dy^2 < closeBelow.
+            const int64_t room = closeBelow - 1 - int64_t{dy} * dy;
+            if (room < 0) continue;
+            int64_t dx = static_cast<int64_t>(std::sqrt(static_cast<double>(room)));
+            while (dx * dx > room)
+                --dx;
+            while ((dx + 1) * (dx + 1) <= room)
+                ++dx;
+            const int32_t d = static_cast<int32_t>(dx);
+            if (!torus.on) {
+                closeColumns(y, column - d, column + d);
+            } else if (2 * int64_t{d} + 1 >= sideX) {
+                closeColumns(y, 0, width - 1);
+            } else {
+                // The stretch modulo the rectangle's width, in the field's columns: from the folded start,
+                // and its part past the high edge once more from the low one.
+                const int32_t start = FoldX(torus, field.left + column - d) - field.left;
+                closeColumns(y, start, start + 2 * d);
+                closeColumns(y, start - sideX, start + 2 * d - sideX);
+            }
         }
     }
     return placed;
 }
 
-PictureError GeneratePicture(const PictureField& field, int32_t minDistance, int32_t& placed,
-                             double& density) {
+PictureError GeneratePicture(const PictureField& field, int32_t minDistance, int32_t& placed, double& density,
+                             const Wrap& torus) {
     MapContext& map = CurrentMap();
     DrawProgressFrame();
     const int32_t count = std::max<int32_t>(map.StarCount, 0);
     std::vector<PicturePosition> at(static_cast<size_t>(count));
-    placed = DrawPicturePositions(field, count, minDistance, at.data());
+    placed = DrawPicturePositions(field, count, minDistance, at.data(), torus);
     density = 0;
     if (placed < count) return PictureError::NoRoom;
     for (int32_t k = 1; k <= count; ++k) {

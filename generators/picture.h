@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "planets/wrap.h"
 #include "platform/image.h"
 
 // The integer map positions x1..x2, y1..y2, both ends included; x1 <= x2 and y1 <= y2.
@@ -42,6 +43,7 @@ struct PictureField {
 struct PicturePlan {
     PictureField field;
     int32_t minDistance = 0; // every two planets this far apart in the finished map; 0 or 1: distinct
+    Wrap wrap{};             // a wrap-around game's (on): the distance measured the way round on it
 };
 
 // Lays the picture (width x height densities) onto the rectangle. TooSmall or NoBrightPixel leave
@@ -57,14 +59,16 @@ struct PicturePosition {
 // minDistance from it (and by its own planet). Two Random draws per planet: the row by the rows'
 // open weights, then the position in the row. Returns how many were placed: count, or fewer when no
 // open position with a weight is left; the order of placing is random, so another seed may fit more.
+// With torus on (a rectangle holding the field) the distance is measured the way round on it: a planet
+// near one edge closes the positions near it across the opposite one.
 int32_t DrawPicturePositions(const PictureField& field, int32_t count, int32_t minDistance,
-                             PicturePosition* positions);
+                             PicturePosition* positions, const Wrap& torus = {});
 
 // The shape's generator: entries 1..StarCount drawn from the field minDistance apart, placed as every
 // shape places them (the progress frame, then each entry stored and shown), with the density
 // read-out; nothing is stored on NoRoom, and placed tells how many found room.
-PictureError GeneratePicture(const PictureField& field, int32_t minDistance, int32_t& placed,
-                             double& density);
+PictureError GeneratePicture(const PictureField& field, int32_t minDistance, int32_t& placed, double& density,
+                             const Wrap& torus = {});
 
 // Between the parking and the shift to the sums: orders entries 1..StarCount by how far each planet
 // lies in the direction of the shift (x and y together), furthest first. The shift moves the lowest

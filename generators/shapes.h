@@ -67,9 +67,11 @@ constexpr int32_t MostShapeHelpLines = 9;
 // The empty switch's starting value on the type menu: left as it is, or set.
 enum class EmptyStart : int8_t { Keep, Empty, Filled };
 
-// What a shape's map is made from: the shape's values (the type menu's shapes), or an image (the
-// picture, which kosmiq-map's generate picture makes from one).
-enum class ShapeSource : int8_t { Values, Image };
+// What a shape's map is made from: the shape's values (the type menu's shapes), an image (the picture,
+// which kosmiq-map's generate picture makes from one), the rectangle of a wrap-around game (the torus,
+// kosmiq-map's generate torus: generators/torus.h), or sectors turned around the centre (kosmiq-map's
+// generate symmetric: generators/symmetric.h).
+enum class ShapeSource : int8_t { Values, Image, Torus, Sectors };
 
 struct ShapeRow {
     const char* name; // as the type menu spells it: "square (standard)"
@@ -88,7 +90,7 @@ struct ShapeRow {
     const char* meaning[ParameterCount];
     const char* emptyMeaning; // what --empty and --filled do to it (takesEmpty)
     // The generator, called with the values in its own order and widths: the low 16 bits where it
-    // takes 16-bit values. Null for a shape made from an image.
+    // takes 16-bit values. Null for a shape made from an image or a rectangle.
     double (*generate)(const ShapeValues& values);
 };
 

@@ -476,3 +476,11 @@ HidePlan HideUnusedPlanets() {
     ClearFixedMarks();
     return h;
 }
+
+std::vector<CarriedSums> SumsTheCarriersComplete(int32_t unused) {
+    // The shifts of planets whose sums are 0 are their sums.
+    std::vector<CarriedSums> sums;
+    for (const ShiftBox& box : CarrierBoxes(TargetSumX, TargetSumY, std::clamp(unused, 0, MaxCarriers)))
+        sums.push_back({box.x1, box.x2, box.y1, box.y2});
+    return sums;
+}

@@ -9,6 +9,7 @@
 // x = 4000, the editor's parking line, nor where another planet in use is.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "planets/checksum.h" // the carriers' range, CarrierLow..CarrierHigh
 
@@ -42,3 +43,12 @@ HidePlan PlanHiding();
 // Carries the plan out: the unused entries to (0, 0) and the carriers (the lowest-numbered unused
 // entries), the shift, and every fixed mark cleared. With ok false the table is left as it was.
 HidePlan HideUnusedPlanets();
+
+// The coordinate sums of the planets in use that the carriers among unused entries can complete to the
+// game's: xLow <= x sum <= xHigh and yLow <= y sum <= yHigh for one of the ranges, the first the game's
+// sums exactly (no carrier), then one or two for each number of carriers up to the most there can be.
+// A map whose planets' sums lie in one is hidden by HideUnusedPlanets without a shift.
+struct CarriedSums {
+    int32_t xLow, xHigh, yLow, yHigh;
+};
+std::vector<CarriedSums> SumsTheCarriersComplete(int32_t unused);

@@ -152,3 +152,10 @@ bool IsHostFile(const char* path, const std::string& bytes) {
 ConfigEdit EditOf(const MasterBlock& block, bool host) {
     return {block.section, host ? "PHOST" : block.section, block.header, block.equals, block.settings};
 }
+
+std::vector<ConfigEdit> HomeworldsEditsFor(const MasterBlock& block, const char* path,
+                                           const std::string& bytes, bool masterFileToo) {
+    const bool host = IsHostFile(path, bytes);
+    if (host && masterFileToo && !HoldsSection(bytes, block.section)) return {};
+    return {EditOf(block, host)};
+}

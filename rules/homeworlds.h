@@ -102,3 +102,10 @@ bool IsHostFile(const char* path, const std::string& bytes);
 
 // The edit of a configuration file (the host's when host) that puts the block into its section.
 ConfigEdit EditOf(const MasterBlock& block, bool host);
+
+// The homeworlds' part of what one configuration file of a run gets: the block into a master program's
+// own file, and into the host's file (IsHostFile) unless the run names the master's own file too
+// (masterFileToo) and the host's file holds no section of that master. A run whose other features
+// edit the same files joins their edits to these, file by file.
+std::vector<ConfigEdit> HomeworldsEditsFor(const MasterBlock& block, const char* path,
+                                           const std::string& bytes, bool masterFileToo);

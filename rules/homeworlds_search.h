@@ -31,7 +31,7 @@ struct Site {
     int32_t y;
 };
 
-#include "rules/wrap.h" // a wrap-around game's rectangle: distances across its edges (sides at least 1)
+#include "planets/wrap.h" // a wrap-around game's rectangle: distances across its edges (sides at least 1)
 
 // The squared distance between two positions, across the edges when wrap is on: the one metric of
 // every measure.

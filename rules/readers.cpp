@@ -68,7 +68,17 @@ bool ReaderShowsPlanet(Reader reader, const Planet& p, const Wrap& wrap) {
     if (!ReaderCounts(reader, p.x, p.y)) return false;
     if (!wrap.on || !RuleOf(reader).wraps) return true;
     const Spot s = ReaderPosition(reader, p);
-    return s.x >= wrap.x1 && s.x < wrap.x2 && s.y >= wrap.y1 && s.y < wrap.y2;
+    return InsideWrap(wrap, s.x, s.y);
+}
+
+WrapFault CheckWrapRectangle(const Wrap& wrap) {
+    const int32_t v[4] = {wrap.x1, wrap.y1, wrap.x2, wrap.y2};
+    for (int32_t value : v)
+        if (value < WrapValueLow || value > WrapValueHigh) return WrapFault::Value;
+    if (wrap.x2 - wrap.x1 < WrapLeastSide || wrap.y2 - wrap.y1 < WrapLeastSide) return WrapFault::Side;
+    for (int32_t twice : {wrap.x1 + wrap.x2, wrap.y1 + wrap.y2})
+        if (twice < 2 * WrapCentreLow || twice > 2 * WrapCentreHigh) return WrapFault::Centre;
+    return WrapFault::None;
 }
 
 void DescribePlanetTest(Reader reader, char* out, int32_t size) {
@@ -119,18 +129,13 @@ bool SameSpots(const std::vector<Spot>& a, const std::vector<Spot>& b) {
     return true;
 }
 
-int32_t FloorMod(int32_t a, int32_t m) {
-    const int32_t r = a % m;
-    return r < 0 ? r + m : r;
-}
-
 // A window's centre on the rectangle, for one found across an edge.
 void CentreOnRectangle(Reader reader, const Wrap& wrap, ScreenVerdict& v) {
     if (!Wraps(reader, wrap) || (v.count == 0 && !v.crowded)) return;
-    v.centerX = wrap.x1 + FloorMod(v.centerX - wrap.x1, wrap.x2 - wrap.x1);
-    v.centerY = wrap.y1 + FloorMod(v.centerY - wrap.y1, wrap.y2 - wrap.y1);
-    v.fullestX = wrap.x1 + FloorMod(v.fullestX - wrap.x1, wrap.x2 - wrap.x1);
-    v.fullestY = wrap.y1 + FloorMod(v.fullestY - wrap.y1, wrap.y2 - wrap.y1);
+    v.centerX = FoldX(wrap, v.centerX);
+    v.centerY = FoldY(wrap, v.centerY);
+    v.fullestX = FoldX(wrap, v.fullestX);
+    v.fullestY = FoldY(wrap, v.fullestY);
 }
 
 } // namespace
@@ -199,24 +204,24 @@ void CheckEveryReader(const Wrap& wrap, ScreenVerdict* verdicts) {
     }
 }
 
-bool GameSeesStableMap() {
+bool GameSeesStableMap(const Wrap& wrap) {
     // The verdict alone, without the window a report would name.
     EveryReadersSpots seen;
     for (int32_t r = 0; r < ReaderCount; ++r) {
-        GatherSpots(r, NoWrap, seen);
+        GatherSpots(r, wrap, seen);
         if (seen.sameAs[r] < 0 && SpotsCrowded(seen.spots[r])) return false;
     }
     return true;
 }
 
-GameVerdict GameVerdictBelow(int32_t below) {
+GameVerdict GameVerdictBelow(int32_t below, const Wrap& wrap) {
     // A screen with more than below - 1 planets (never fewer than the game's 50) makes the map unstable
     // and no better: that is all most maps need, as the stability test alone. Only a map whose every
     // screen holds fewer has its fullest counted, set by set.
     const int32_t most = std::max(below - 1, MaxPerScreen);
     EveryReadersSpots seen;
     for (int32_t r = 0; r < ReaderCount; ++r) {
-        GatherSpots(r, NoWrap, seen);
+        GatherSpots(r, wrap, seen);
         if (seen.sameAs[r] < 0 && SpotsCrowded(seen.spots[r], most)) return {false, 0};
     }
     int32_t fullest = 0;

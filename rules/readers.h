@@ -6,8 +6,8 @@
 
 #include "planets/checksum.h"
 #include "planets/planets.h"
+#include "planets/wrap.h"
 #include "rules/ship_screens.h"
-#include "rules/wrap.h"
 
 // The readers of a planet file that the game comes with. Their rules are the rows of ReaderRules;
 // every count, report line, JSON field and help line reads them there.
@@ -43,6 +43,21 @@ extern const ReaderRule ReaderRules[ReaderCount];
 constexpr Wrap NoWrap = {false, 0, 0, 0, 0};
 constexpr Wrap GameWrap = {true, 1000, 1000, 3000, 3000};
 
+// The rectangles that the readers that wrap take as written: the host kit stops on a value outside
+// 0..10000 ("outside allowed range"); the C++ client plays the centre (X1 + X2) / 2 and the side X2 - X1
+// (and so for y), and puts a centre outside 500..4000 back to 2000 and a side under 500 to its default.
+constexpr int32_t WrapValueLow = 0, WrapValueHigh = 10000;
+constexpr int32_t WrapLeastSide = 500;
+constexpr int32_t WrapCentreLow = 500, WrapCentreHigh = 4000;
+enum class WrapFault : int32_t {
+    None,
+    Value,  // a value outside WrapValueLow..WrapValueHigh
+    Side,   // a side under WrapLeastSide
+    Centre, // a centre outside WrapCentreLow..WrapCentreHigh (the exact half, so that either rounding holds)
+};
+// The first fault of the rectangle (x, then y), or None.
+WrapFault CheckWrapRectangle(const Wrap& wrap);
+
 // True when the reader takes the record with these two words for a planet (no wrap-around game).
 bool ReaderCounts(Reader reader, int16_t x, int16_t y);
 // The same in a game with the wrap rectangle wrap (when wrap.on). A reader that knows no wrap mode keeps
@@ -77,8 +92,9 @@ ScreenVerdict CheckReaderScreens(Reader reader, const Wrap& wrap);
 // The checks of all readers, in the order of Reader.
 void CheckEveryReader(const Wrap& wrap, ScreenVerdict* verdicts);
 
-// True when no reader's planets crowd a ship screen (a game without wrap-around).
-bool GameSeesStableMap();
+// True when no reader's planets crowd a ship screen: in a wrap-around game (wrap.on) those of the readers
+// that wrap across the rectangle's edges, the others' flat, as CheckEveryReader sees them.
+bool GameSeesStableMap(const Wrap& wrap = NoWrap);
 
 // The same, with the fullest ship screen of the map (the most planets any reader shows in one) where it
 // holds fewer than below: fullest is that count, else 0. A map with a screen of below planets or more
@@ -88,4 +104,4 @@ struct GameVerdict {
     bool stable;
     int32_t fullest;
 };
-GameVerdict GameVerdictBelow(int32_t below);
+GameVerdict GameVerdictBelow(int32_t below, const Wrap& wrap = NoWrap);

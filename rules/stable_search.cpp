@@ -81,9 +81,17 @@ template <typename Number> void LowerTo(std::atomic<Number>& value, Number candi
 
 // One try in the current map context, reported as it ends.
 TriedSeed Try(Search& s, Worker& w, int32_t t) {
-    TriedSeed tried{s.first + static_cast<uint64_t>(t), t + 1, TryOutcome::Unstable, 0, 0};
-    if (!MakeRecipeMap(*s.recipe, tried.seed, tried.placed)) {
+    TriedSeed tried{
+        s.first + static_cast<uint64_t>(t), t + 1, TryOutcome::Unstable, 0, 0, WrapFitOutcome::Fitted};
+    const MadeMap made = MakeRecipeMap(*s.recipe, tried.seed);
+    tried.placed = made.placed;
+    if (made.outcome == RecipeOutcome::NoRoom) {
         tried.outcome = TryOutcome::NoRoom;
+        return tried;
+    }
+    if (made.outcome == RecipeOutcome::NoFit) {
+        tried.outcome = TryOutcome::NoFit;
+        tried.fit = made.fit.outcome;
         return tried;
     }
     tried.placed = 0;
@@ -96,7 +104,7 @@ TriedSeed Try(Search& s, Worker& w, int32_t t) {
     const int64_t nearest = s.nearest.load(std::memory_order_relaxed);
     const int32_t below =
         nearest == NoNearest ? INT32_MAX : FullestOf(nearest) + (t < TryOf(nearest) ? 1 : 0);
-    const GameVerdict verdict = GameVerdictBelow(below);
+    const GameVerdict verdict = GameVerdictBelow(below, RecipeWrap(*s.recipe));
     if (verdict.fullest > 0) LowerTo(s.nearest, Nearest(verdict.fullest, t));
     tried.fullest = verdict.fullest;
     if (verdict.stable) tried.outcome = TryOutcome::Stable;

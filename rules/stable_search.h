@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "rules/wrap_map.h"
+
 struct HidePlan;
 struct MapRecipe;
 
@@ -11,8 +13,9 @@ struct MapRecipe;
 enum class TryOutcome : uint8_t {
     Stable,     // the game sees the map stable: the search ends with it
     Unstable,   // a ship screen holds more than 50 of some reader's planets
-    NoRoom,     // a picture without room for the stars with this seed
+    NoRoom,     // a picture or a torus without room for the stars with this seed
     CannotHide, // the unused entries could not be hidden with the sums exact
+    NoFit,      // a wrap-around map that could not be fitted into its rectangle (fit says why)
 };
 
 struct TriedSeed {
@@ -23,6 +26,7 @@ struct TriedSeed {
     // The most planets any reader shows in one ship screen of the map, where the try loop counted it
     // because the map beats the fewest of the tries before (else 0).
     int32_t fullest;
+    WrapFitOutcome fit; // NoFit: why
 };
 
 // Called once per try, when its outcome is known, from the thread that made it: an implementation
@@ -62,9 +66,10 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
 bool AskSearchToStop(SearchStop& stop, int reason);
 
 // MakeRecipeMap with the seeds first, first + 1, ... (at most tries of them), with hide the unused
-// entries hidden, until the game sees the map stable; every try is reported to reporter (none when
-// nullptr) as it ends, with its fullest ship screen where it beats the fewest of the tries before it. A
-// seed without room for a picture's planets is a failed try.
+// entries hidden, until the game sees the map stable (in a wrap-around game as CheckEveryReader sees it
+// with the recipe's rectangle); every try is reported to reporter (none when nullptr) as it ends, with
+// its fullest ship screen where it beats the fewest of the tries before it. A seed without room for a
+// picture's or a torus's planets, and one whose map cannot be fitted into the rectangle, is a failed try.
 //
 // jobs threads make the maps, each in a map context of its own, the calling thread in the current one;
 // the seeds are handed out in order, none above the lowest stable seed found so far, and every try of a

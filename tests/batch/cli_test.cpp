@@ -112,7 +112,8 @@ TEST(MapCommandLine, SlipsAreAnsweredWithTheNearestWords) {
         {{"generate", "sqare"}, "did you mean 'square'?"},
         {{"generate", "spiral", "--stras", "300"}, "unknown option --stras; did you mean --stars?"},
         {{"generate", "spiral", "-stars", "300"}, "unknown option -s; did you mean --stars?"},
-        {{"generate", "spiral", "--r", "300"}, "option --r is ambiguous: --radius1, --radius2 or --rect"},
+        {{"generate", "spiral", "--r", "300"},
+         "option --r is ambiguous: --radius1, --radius2, --rect or --races"},
         {{"render", "map.dat", "-o", "p.png", "--zom", "2"}, "did you mean --zoom?"},
         {{"check", "map.dat", "--plyers", "2"}, "did you mean --players?"},
     };

@@ -198,7 +198,7 @@ TEST(GenerateCommand, EveryTypeTakesExactlyTheValuesItsShapeIsMadeOfAsItsHelpSay
     TempDir dir;
     const std::string help = RunMap({"help", "generate"}, dir.path).out;
     for (const ShapeRow& shape : AllShapes()) {
-        if (shape.source == ShapeSource::Image) continue;
+        if (shape.source != ShapeSource::Values) continue;
         // A shape of the menu goes by its number, one of kosmiq-map's alone by its word.
         const std::string number = std::to_string(shape.menuNumber);
         const std::string type = shape.menuNumber > 0 ? number : CommandLineWord(shape);

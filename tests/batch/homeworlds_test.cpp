@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "generators/shapes.h"
 #include "planets/map_context.h"
 #include "program.h"
 #include "rules/hide_plan.h"
@@ -646,43 +647,89 @@ TEST(HomeworldsCommand, NotesHomeworldsThatShareAPosition) {
 
 namespace {
 
-// check and homeworlds take one --wrap: the same rectangles, refused with the same words.
-TEST(WrapOption, CheckAndHomeworldsTakeTheSameRectangles) {
+// Every command that takes --wrap takes the same rectangles, the game's without a value, and refuses the
+// ones the readers would not take as written with the same words: what a reader would do with it.
+TEST(WrapOption, EveryCommandTakesTheSameRectangles) {
     TempDir dir;
     WriteShape(dir, "map.dat", TypeNamed("square (standard)"), 100, true);
-    const std::string refusal = "--wrap takes X1,Y1,X2,Y2 (whole numbers, a rectangle at least 330 by 290: "
-                                "X2 - X1 >= 330, Y2 - Y1 >= 290)\n";
+    const char* const rule =
+        "; --wrap takes X1,Y1,X2,Y2 as the readers take them: each 0..10000, X2 - X1 and "
+        "Y2 - Y1 at least 500, the centre (X1 + X2) / 2, (Y1 + Y2) / 2 within 500..4000\n";
+    const char* const value = "the host kit stops on a value outside 0..10000";
+    const char* const side = "the C++ client replaces a side under 500 by its default";
+    const char* const centre = "the C++ client puts a centre outside 500..4000 back to 2000";
+    const char* const numbers = "four whole numbers are needed";
     struct Case {
         const char* wrap;
-        bool good;
+        const char* why; // nullptr: taken
     };
     const Case cases[] = {
-        {"--wrap", true},
-        {"--wrap=0,0,3001,4000", true},
-        {"--wrap=0,0,330,290", true}, // one ship screen each way, the least
-        {"--wrap=-32768,-32768,65535,65535", true},
-        {"--wrap=1000,1000,1001,1001", false}, // a planet would be in one screen many times
-        {"--wrap=0,0,329,4000", false},
-        {"--wrap=0,0,4000,289", false},
-        {"--wrap=3000,1000,1000,3000", false},
-        {"--wrap=1000,1000,3000", false},
-        {"--wrap=1,2,3,4,", false},
-        {"--wrap=a,b,c,d", false},
-        {"--wrap=0,0,65536,4000", false},
-        {"--wrap=-32769,0,0,4000", false},
+        {"--wrap", nullptr},
+        {"--wrap=1000,1000,3000,3000", nullptr},
+        {"--wrap=750,0,1250,4000", nullptr},  // a side of 500, the least
+        {"--wrap=0,0,1000,8000", nullptr},    // centres 500 and 4000, the ends
+        {"--wrap=0,0,10000,8000", centre},    // a centre of 5000
+        {"--wrap=0,0,999,8000", centre},      // 499.5: either rounding would be moved
+        {"--wrap=0,0,1000,8001", centre},     // 4000.5
+        {"--wrap=750,0,1249,4000", side},     // 499
+        {"--wrap=1000,1000,1400,1400", side}, // the C++ client would play 200..2200
+        {"--wrap=3000,1000,1000,3000", side}, // X2 below X1
+        {"--wrap=-5000,-5000,9000,9000", value},
+        {"--wrap=0,0,3000,10001", value},
+        {"--wrap=1000,1000,3000", numbers},
+        {"--wrap=1,2,3,4,", numbers},
+        {"--wrap=a,b,c,d", numbers},
     };
+    // Each command with the arguments it needs besides --wrap, and the file it writes ("" for none):
+    // every shape of generate.
+    PutFile(dir / "grey.pgm", "P2\n2 2\n255\n200 200\n200 200\n");
+    struct Command {
+        std::vector<std::string> args;
+        std::string output;
+    };
+    std::vector<Command> commands = {
+        {{"check", "map.dat"}, ""},
+        {{"homeworlds", "map.dat", "--seed", "1"}, ""},
+        {{"render", "map.dat", "-o", "map.png", "--force"}, "map.png"},
+    };
+    for (const ShapeRow& shape : AllShapes()) {
+        // The symmetric shape refuses --wrap: a symmetric wrap-around map is a construction of its own.
+        if (shape.source == ShapeSource::Sectors) continue;
+        Command generate{{"generate", shape.name, "--seed", "1", "-o", "shape.dat", "--force"}, "shape.dat"};
+        if (shape.source == ShapeSource::Image)
+            generate.args.insert(generate.args.end(), {"--image", "grey.pgm"});
+        commands.push_back(generate);
+    }
     for (const Case& c : cases) {
-        for (const char* command : {"check", "homeworlds"}) {
-            SCOPED_TRACE(testing::Message() << command << " " << c.wrap);
-            const ProgramRun run = RunMap({command, "map.dat", c.wrap}, dir.path);
-            if (c.good) {
+        for (const Command& command : commands) {
+            std::vector<std::string> args = command.args;
+            args.push_back(c.wrap);
+            SCOPED_TRACE(testing::Message() << args[0] << " " << args[1] << " " << c.wrap);
+            const ProgramRun run = RunMap(args, dir.path);
+            if (c.why == nullptr) {
                 EXPECT_NE(run.status, 2) << run.err;
                 EXPECT_EQ(run.err.find("--wrap"), std::string::npos) << run.err;
                 continue;
             }
             EXPECT_EQ(run.status, 2);
             const std::string first = run.err.substr(0, run.err.find('\n') + 1);
-            EXPECT_EQ(first, "kosmiq-map " + std::string(command) + ": " + refusal);
+            const char* given = std::strchr(c.wrap, '=') + 1;
+            EXPECT_EQ(first, "kosmiq-map " + args[0] + ": --wrap=" + given + ": " + c.why + rule);
+        }
+    }
+    // Without a value, the game's rectangle: the same report, the same file.
+    for (const Command& command : commands) {
+        SCOPED_TRACE(testing::Message() << command.args[0] << " " << command.args[1]);
+        std::vector<std::string> bare = command.args, game = command.args;
+        bare.push_back("--wrap");
+        game.push_back("--wrap=1000,1000,3000,3000");
+        const ProgramRun one = RunMap(bare, dir.path);
+        const std::string written = command.output.empty() ? "" : FileBytes(dir / command.output);
+        const ProgramRun other = RunMap(game, dir.path);
+        EXPECT_EQ(one.status, other.status);
+        EXPECT_EQ(one.out, other.out);
+        if (!command.output.empty() && one.status == 0) {
+            EXPECT_EQ(FileBytes(dir / command.output), written);
         }
     }
 }

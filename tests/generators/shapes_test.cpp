@@ -30,9 +30,10 @@ TEST_F(ShapeTable, EachShapeTakesExactlyTheValuesThatChangeItsMap) {
         if (shape.menuNumber > 0) {
             EXPECT_EQ(shape.menuNumber, ++menu) << shape.name << ": the menu's order";
         }
-        // A shape is made from its values by its generator, or from an image (off the type menu).
+        // A shape is made from its values by its generator, or from an image or sectors (off the type
+        // menu).
         EXPECT_EQ(shape.generate != nullptr, shape.source == ShapeSource::Values) << shape.name;
-        if (shape.source == ShapeSource::Image) {
+        if (shape.source != ShapeSource::Values) {
             EXPECT_EQ(shape.menuNumber, 0) << shape.name;
             continue;
         }

@@ -63,7 +63,7 @@ expect 'check' kosmiq-map help ch
 expect 'vga' kosmiq-map render xyplan.dat --driver v
 expect '1 10 11 12 13 14 15 16 17 18 19' kosmiq-map generate 1
 expect 'rings-equal-dist rings-random' kosmiq-map generate ri
-expect 'spiral square star starfish' kosmiq-map generate --stars 300 s
+expect 'spiral square star starfish symmetric' kosmiq-map generate --stars 300 s
 expect 'xyplan.dat' kosmiq-map check xy
 # --wrap's value is joined to it: the word after it is the planet file.
 expect 'xyplan.dat' kosmiq-map check --wrap xy
@@ -75,6 +75,10 @@ expect '' kosmiq-map homeworlds xyplan.dat --races 1
 expect 'picture prism' kosmiq-map generate p
 expect 'logo.pgm logo.png' kosmiq-map generate picture --image lo
 expect 'picture prism' kosmiq-map generate --image logo.png p
+expect '--master --min-distance' kosmiq-map generate symmetric --m
+expect 'amaster' kosmiq-map generate symmetric --master a
+expect '' kosmiq-map generate symmetric --near 3
+expect 'xyplan.dat' kosmiq-map generate symmetric --config xy
 
 # Every option of the editor's help is offered after "--".
 if [[ -n $kosmiq ]]; then
