@@ -56,10 +56,6 @@ bool IsSymmetric(const ShapeRow& shape) {
 bool TakesMinDistance(const ShapeRow& shape) {
     return IsPicture(shape) || IsTorus(shape) || IsSymmetric(shape);
 }
-// A symmetric map with --wrap is a construction of its own, not built yet.
-bool TakesWrap(const ShapeRow& shape) {
-    return !IsSymmetric(shape);
-}
 
 const char* const MasterWords[] = {"pmaster", "amaster", nullptr}; // in the order of Master
 const char* const RaceNumbers[] = {"race numbers", nullptr};
@@ -190,8 +186,8 @@ constexpr OptionRow Options[] = {
      "outside it are folded into it and the coordinate sums brought back by a translation within it and "
      "single units (a fold onto another planet is a failed try of --until-stable, else an error); "
      "--until-stable tests the ship screens across its edges for the readers that wrap. The torus takes it "
-     "always; the picture is fitted into it unless --rect is given",
-     Usage::Optional, nullptr, false, TakesWrap},
+     "always; the picture is fitted into it unless --rect is given; symmetric takes it for 2 players, or 4 "
+     "on a square, on a rectangle centred on the field's centre 2000,2000 (the sectors' turns)"},
     {Config, "config", 0, ValueKind::File, 0, 0, "FILE",
      "put the wrap-around keys into FILE (at most twice: the host's file and a master program's): "
      "AllowWraparoundMap = Yes and WraparoundRectangle = X1,Y1,X2,Y2 (a flat map: AllowWraparoundMap = No, "
@@ -314,6 +310,22 @@ int CheckOptions(const OptionValues& o, const ShapeRow& shape) {
         return UsageError(Name, "--filled and --empty exclude each other");
     if (o.of[DryRun].given && !o.of[Config].given)
         return UsageError(Name, "--dry-run shows what --config would change: give --config FILE");
+    if (IsSymmetric(shape) && o.of[WrapAround].given) {
+        // Only the half turn of any rectangle and the quarter turn of a square map the torus onto itself.
+        const Wrap& w = o.of[WrapAround].wrap;
+        const int32_t players = o.of[Players].number;
+        const bool square = w.x2 - w.x1 == w.y2 - w.y1;
+        if (players != 2 && !(players == 4 && square))
+            return UsageError(Name, "symmetric with --wrap takes --players 2, or 4 on a square rectangle: a "
+                                    "wrap-around game's torus is the same after no other turn");
+        if (w.x1 + w.x2 != 2 * SymmetricCentre || w.y1 + w.y2 != 2 * SymmetricCentre)
+            return UsageError(
+                Name,
+                "symmetric with --wrap takes a rectangle centred on %d,%d, which the sectors turn "
+                "round (X1 + X2 = Y1 + Y2 = %d)",
+                static_cast<int>(SymmetricCentre), static_cast<int>(SymmetricCentre),
+                static_cast<int>(2 * SymmetricCentre));
+    }
     if (o.of[MasterProgram].given && !o.of[Config].given && !IsSymmetric(shape))
         return UsageError(Name, "--master names the master program of --config's file: give --config FILE");
     for (int32_t i = 0; i < std::min(o.of[Config].count, MostRepeats); ++i) {
@@ -684,6 +696,7 @@ int Run(int argc, char** argv) {
         const int asked = CheckSymmetricAsk(Name, r.symmetric);
         if (asked >= 0) return asked;
         StartSymmetric(r.symmetric, *symmetric);
+        symmetric->findings.wrap = r.recipe.wrap; // measured across the seam of a wrap-around game
     }
     CommandFiles files{};
     ConfigFile configs[MostRepeats];

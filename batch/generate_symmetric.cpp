@@ -196,4 +196,7 @@ const char* const SymmetricAbout =
     "planet numbers are dealt out at random, as on every map. The master\n"
     "program's block for the homeworlds goes to standard output (to stderr when an\n"
     "output does) and into CONFIG as 'kosmiq-map homeworlds' puts it there; --png\n"
-    "draws the homeworlds picture with the sectors' borders.\n";
+    "draws the homeworlds picture with the sectors' borders. With --wrap (2 players,\n"
+    "or 4 on a square rectangle, centred on 2000,2000) the planets are folded into\n"
+    "the rectangle and nothing else moves them: the turns hold on the torus, and\n"
+    "a fold that changes a homeworld's counts or comes too near is a failed try.\n";

@@ -60,7 +60,23 @@ MadeMap MakeRecipeMap(const MapRecipe& recipe, uint64_t seed) {
     if (recipe.symmetric != nullptr) {
         // No normalisation: it would move the planets off their turns. The carriers make the sums.
         const SymmetricMap built = GenerateSymmetricMap(*recipe.symmetric);
+        if (built.why == SymmetricRefusal::None && recipe.wrap.on) {
+            // Folded into the rectangle round the sectors' centre, every turn kept on the torus.
+            int32_t homeworlds[SymmetricMostPlayers];
+            SymmetricHomeworldEntries(built, homeworlds);
+            made.fit =
+                FoldSymmetricMap(recipe.wrap, recipe.symmetric->minDistance, homeworlds, built.players);
+            if (made.fit.outcome != WrapFitOutcome::Fitted) {
+                made.outcome = RecipeOutcome::NoFit;
+                return made;
+            }
+        }
         const HidePlan plan = built.why == SymmetricRefusal::None ? PlanHiding() : HidePlan{};
+        if (recipe.wrap.on && built.why == SymmetricRefusal::None && (!plan.ok || plan.moved > 0)) {
+            made.outcome = RecipeOutcome::NoFit;
+            made.fit.outcome = WrapFitOutcome::NoCarriers;
+            return made;
+        }
         if (!plan.ok || plan.moved > 0) {
             map.StarCount = before;
             return {RecipeOutcome::NoRoom, 0, {}};

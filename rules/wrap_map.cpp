@@ -1,8 +1,10 @@
 // Maps for a wrap-around game: a flat map folded into the rectangle and its sums brought back inside it.
 #include "rules/wrap_map.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "generators/symmetric.h" // the homeworlds' reach
 #include "generators/torus.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
@@ -66,6 +68,62 @@ WrapFit FitIntoWrap(const Wrap& wrap, int32_t minDistance, bool carriers) {
     return fit;
 }
 
+WrapFit FoldSymmetricMap(const Wrap& wrap, int32_t minDistance, const int32_t* homeworlds, int32_t players) {
+    MapContext& map = CurrentMap();
+    WrapFit fit{WrapFitOutcome::Fitted, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<int32_t> entries;
+    std::vector<TorusPoint> flat;
+    for (int32_t k = 1; k <= PlanetCount; ++k) {
+        const Planet& p = map.PlanetTable[k];
+        if (!IsPlanetInUse(p)) continue;
+        entries.push_back(k);
+        flat.push_back({p.x, p.y});
+    }
+    const int32_t n = static_cast<int32_t>(flat.size());
+    fit.planets = n;
+    std::vector<TorusPoint> at = flat;
+    const TorusFold fold = FoldIntoRectangle(wrap, at.data(), n);
+    fit.folded = fold.folded;
+    if (fold.doubled > 0) {
+        fit.outcome = WrapFitOutcome::Doubled;
+        fit.first = entries[static_cast<size_t>(fold.first)];
+        fit.second = entries[static_cast<size_t>(fold.second)];
+        return fit;
+    }
+    const int64_t least = minDistance > 1 ? int64_t{minDistance} * minDistance : 1;
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = i + 1; j < n; ++j)
+            if (WrapDistanceSquared(wrap, at[i], at[j]) < least) {
+                fit.outcome = WrapFitOutcome::TooNear;
+                return fit;
+            }
+    // Each homeworld's reach of one, two and three turns, flat as built and the way round.
+    for (int32_t h = 0; h < players; ++h) {
+        const auto home = std::find(entries.begin(), entries.end(), homeworlds[h]);
+        if (home == entries.end()) continue;
+        const size_t me = static_cast<size_t>(home - entries.begin());
+        for (int32_t t = 1; t <= NearTurns; ++t) {
+            const int64_t reach = int64_t{NearTurnDistance * t} * (NearTurnDistance * t);
+            int32_t flatCount = 0, roundCount = 0;
+            for (size_t i = 0; i < flat.size(); ++i) {
+                const int64_t dx = flat[i].x - flat[me].x, dy = flat[i].y - flat[me].y;
+                flatCount += dx * dx + dy * dy <= reach;
+                roundCount += WrapDistanceSquared(wrap, at[i], at[me]) <= reach;
+            }
+            if (flatCount != roundCount) {
+                fit.outcome = WrapFitOutcome::NearChanged;
+                return fit;
+            }
+        }
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Planet& p = map.PlanetTable[entries[i]];
+        p.x = static_cast<int16_t>(at[i].x);
+        p.y = static_cast<int16_t>(at[i].y);
+    }
+    return fit;
+}
+
 const char* DescribeWrapFit(WrapFitOutcome outcome) {
     switch (outcome) {
     case WrapFitOutcome::Fitted:
@@ -76,6 +134,11 @@ const char* DescribeWrapFit(WrapFitOutcome outcome) {
         return "two planets stand nearer than the least distance across the seam";
     case WrapFitOutcome::OutOfReach:
         return "no translation within the wrap rectangle comes near the game's coordinate sums";
+    case WrapFitOutcome::NearChanged:
+        return "the seam changes a homeworld's planets within 81, 162 or 243 ly";
+    case WrapFitOutcome::NoCarriers:
+        return "the carriers of the unused entries cannot make the sums of the map folded into the wrap "
+               "rectangle";
     case WrapFitOutcome::Blocked:
         return "too few planets can take the last units of the coordinate sums without leaving the wrap "
                "rectangle";

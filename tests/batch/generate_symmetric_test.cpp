@@ -302,7 +302,7 @@ TEST(GenerateSymmetric, EveryRefusalLeavesNoFile) {
         {{"--players", "6", "--races", "1,2,3"}, 2, "--races names 3 races for --players 6"},
         {{"--stars", "100"}, 2, "symmetric needs --players N"},
         {{"--players", "4", "--radius1", "300"}, 2, "symmetric takes no --radius1"},
-        {{"--players", "4", "--wrap"}, 2, "symmetric takes no --wrap"},
+        {{"--players", "3", "--wrap"}, 2, "symmetric with --wrap takes --players 2, or 4 on a square"},
         {{"--players", "4", "--config", "-"}, 2, "--config edits a file in place"},
     };
     for (const Case& c : cases) {

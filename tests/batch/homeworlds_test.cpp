@@ -686,6 +686,7 @@ TEST(WrapOption, EveryCommandTakesTheSameRectangles) {
     struct Command {
         std::vector<std::string> args;
         std::string output;
+        bool centred = false; // takes only a rectangle centred on 2000,2000 (the symmetric shape)
     };
     std::vector<Command> commands = {
         {{"check", "map.dat"}, ""},
@@ -693,15 +694,21 @@ TEST(WrapOption, EveryCommandTakesTheSameRectangles) {
         {{"render", "map.dat", "-o", "map.png", "--force"}, "map.png"},
     };
     for (const ShapeRow& shape : AllShapes()) {
-        // The symmetric shape refuses --wrap: a symmetric wrap-around map is a construction of its own.
-        if (shape.source == ShapeSource::Sectors) continue;
         Command generate{{"generate", shape.name, "--seed", "1", "-o", "shape.dat", "--force"}, "shape.dat"};
         if (shape.source == ShapeSource::Image)
             generate.args.insert(generate.args.end(), {"--image", "grey.pgm"});
+        if (shape.source == ShapeSource::Sectors) {
+            generate.args.insert(generate.args.end(), {"--players", "2"});
+            generate.centred = true;
+        }
         commands.push_back(generate);
     }
     for (const Case& c : cases) {
+        // Of the rectangles taken, those whose centre is 2000,2000.
+        const bool centred = c.why != nullptr || std::string(c.wrap) == "--wrap" ||
+                             std::string(c.wrap) == "--wrap=1000,1000,3000,3000";
         for (const Command& command : commands) {
+            if (command.centred && !centred) continue;
             std::vector<std::string> args = command.args;
             args.push_back(c.wrap);
             SCOPED_TRACE(testing::Message() << args[0] << " " << args[1] << " " << c.wrap);

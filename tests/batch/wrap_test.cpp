@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/planet_file.h"
@@ -301,6 +303,81 @@ TEST(WrapStable, AMapStableOnlyFlatIsRefusedAcrossTheSeam) {
     EXPECT_FALSE(PathExists(dir / "wrap.dat"));
     EXPECT_EQ(RunMap({"check", "flat.dat"}, dir.path).status, 0);
     EXPECT_EQ(RunMap({"check", "flat.dat", "--wrap"}, dir.path).status, 1);
+}
+
+// A symmetric map for a wrap-around game: folded into a rectangle round the sectors' centre, the half
+// turn (and the quarter turn of a square) maps it onto itself on the torus, every homeworld keeps the
+// counts asked across the seam, the sums are the carriers', and the game sees it stable there.
+TEST(WrapSymmetric, TurnsOntoItselfOnTheTorus) {
+    TempDir dir;
+    struct Case {
+        int32_t players;
+        Wrap wrap;
+        std::vector<std::string> more;
+    } cases[] = {
+        {2, GameWrap, {}},
+        {4, GameWrap, {}},
+        // Discs wider than the rectangle: planets folded across the seam.
+        {2, {true, 1000, 1250, 3000, 2750}, {"--disc-radius", "800", "--stars", "200"}},
+        {4, {true, 1300, 1300, 2700, 2700}, {"--disc-radius", "760", "--stars", "200"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.players << " players on " << WrapArgument(c.wrap));
+        std::vector<std::string> args{"generate",
+                                      "symmetric",
+                                      "--players",
+                                      std::to_string(c.players),
+                                      "--until-stable",
+                                      "--tries",
+                                      "30",
+                                      "--seed",
+                                      "1",
+                                      "-o",
+                                      "s.dat",
+                                      "--force",
+                                      WrapArgument(c.wrap)};
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        const ProgramRun run = RunMap(args, dir.path);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("every homeworld: 3, 10 and 23 other planets within 81, 162 and 243 ly"),
+                  std::string::npos)
+            << run.err;
+        const std::vector<Point> all = Records(dir / "s.dat");
+        const std::vector<Point> in = InsideOf(all, c.wrap);
+        ASSERT_GT(in.size(), 0u);
+        EXPECT_EQ(in.size() % static_cast<size_t>(c.players), 0u);
+        EXPECT_EQ(SumDeviationX(), 0);
+        EXPECT_EQ(SumDeviationY(), 0);
+        const auto fold = [&](int32_t x, int32_t y) {
+            return std::make_pair(FoldX(c.wrap, x), FoldY(c.wrap, y));
+        };
+        std::set<std::pair<int32_t, int32_t>> at;
+        for (const Point& p : in)
+            at.insert({p.x, p.y});
+        EXPECT_EQ(at.size(), in.size()) << "none doubled";
+        for (const Point& p : in) {
+            EXPECT_TRUE(at.count(fold(4000 - p.x, 4000 - p.y))) << p.x << "," << p.y << " turned by half";
+            if (c.players == 4) {
+                EXPECT_TRUE(at.count(fold(4000 - p.y, p.x))) << p.x << "," << p.y << " turned by a quarter";
+            }
+        }
+        EXPECT_EQ(RunMap({"check", "s.dat", WrapArgument(c.wrap)}, dir.path).status, 0);
+    }
+    // Only those turns map a torus onto itself, about the sectors' centre.
+    const std::vector<std::vector<std::string>> refused = {
+        {"--players", "3", "--wrap"},
+        {"--players", "4", "--wrap=1000,1200,3000,2800"},
+        {"--players", "2", "--wrap=1200,1000,3400,3000"},
+    };
+    for (const std::vector<std::string>& more : refused) {
+        SCOPED_TRACE(more[1] + " " + more[2]);
+        std::vector<std::string> args{"generate", "symmetric", "-o", "r.dat"};
+        args.insert(args.end(), more.begin(), more.end());
+        const ProgramRun run = RunMap(args, dir.path);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("symmetric with --wrap takes"), std::string::npos) << run.err;
+        EXPECT_FALSE(PathExists(dir / "r.dat"));
+    }
 }
 
 // The host's keys written with the map: files made, edited, refused before any map, only printed.
