@@ -87,6 +87,10 @@ void PrintEntries(const CheckFindings& f) {
     }
     if (f.hidden.empty())
         std::printf("hidden entries:      none\n");
+    else if (f.wrap.on) // every carrier lies beyond the largest X2 a reader takes
+        std::printf("hidden entries:      %zu, off the map for every reader\n%sand outside the wrap "
+                    "rectangle, where the host kit drops them too\n",
+                    f.hidden.size(), Indent);
     else
         std::printf(
             "hidden entries:      %zu, off the map for every reader; the host kit shows them far off it\n",

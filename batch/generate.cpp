@@ -115,7 +115,7 @@ enum Option : int32_t {
 };
 constexpr OptionRow Options[] = {
     {Stars, "stars", 0, ValueKind::Number, StarCountRange.low, StarCountRange.high, "N",
-     "planets in use, {range} (default 500)", Usage::EveryLine},
+     "planets in use, {range} (default 500; symmetric: the most that fit, below)", Usage::EveryLine},
     ParameterRow<Parameter::Radius1>(Radius1, "R", "radii, {range}"),
     ParameterRow<Parameter::Radius2>(Radius2, "R", nullptr),
     ParameterRow<Parameter::Length1>(Length1, "L", "lengths, {range}"),
@@ -173,13 +173,8 @@ constexpr OptionRow Options[] = {
      "before the shift to the sums",
      Usage::Optional, nullptr, false, IsPicture},
     {MinDistance, "min-distance", 0, ValueKind::Number, 0, MaxMinDistance, "D",
-     "picture and torus: every two planets at least D apart, {range}; the picture's default 0 (distinct "
-     "positions); the torus's measured the way round, across the edges, its default "
-     "Round(0.7~*~sqrt(area~/~N)) "
-     "of the rectangle and the N stars (63 for 500 on 1000,1000,3000,3000); a D that cannot be kept is "
-     "exit status 1 with the count that fits; symmetric: every two of its planets, default 20, or half the "
-     "mean spacing of the planets over the disc where less. Planets here; in 'kosmiq-map homeworlds' the "
-     "same name is for the homeworlds",
+     "every two planets at least D apart, {range}: the picture, the torus and symmetric, each as its "
+     "section below says. Planets here; in 'kosmiq-map homeworlds' the same name is for the homeworlds",
      Usage::Optional, nullptr, false, TakesMinDistance},
     {WrapAround, "wrap", 0, ValueKind::Wrap, 0, 0, "X1,Y1,X2,Y2",
      "a map for a wrap-around game on the rectangle {wrap}. After the shape's own steps the planets in use "
@@ -228,6 +223,24 @@ constexpr OptionRow Options[] = {
 };
 static_assert(RowsInOrder(Options));
 
+// The help of an option that several shapes beyond the editor's take, in the section of each.
+struct ShapeHelp {
+    bool (*shape)(const ShapeRow& shape);
+    int32_t option;
+    const char* help;
+};
+constexpr ShapeHelp ShapeHelps[] = {
+    {IsPicture, MinDistance, "every two planets at least D apart, {range} (default 0: distinct positions)"},
+    {IsTorus, MinDistance,
+     "every two planets at least D apart measured the way round, across the edges, {range}; default "
+     "Round(0.7~*~sqrt(area~/~N)) of the rectangle and the N stars (63 for 500 on 1000,1000,3000,3000, 140 "
+     "for 100); a D that cannot be kept is exit status 1 with the count that fits"},
+    {IsSymmetric, MinDistance,
+     "every two of its planets at least D apart, {range}; default 20, or half the mean spacing of the "
+     "planets over the disc where that is less (in 'kosmiq-map homeworlds' the same name is for the "
+     "homeworlds)"},
+};
+
 // Whether the option is a shape's of its own: exactly one shape takes it (the picture's --image).
 bool OwnOption(const OptionRow& row) {
     if (row.takenBy == nullptr) return false;
@@ -240,6 +253,20 @@ bool OwnOption(const OptionRow& row) {
 // The shape with options of its own that takes the option (nullptr for an option of many shapes).
 bool OwnOptionOf(const OptionRow& row, const ShapeRow& shape) {
     return OwnOption(row) && row.takenBy(shape);
+}
+
+// Whether a shape of the editor's menu takes the option (as every option does that names no shapes).
+bool MenuTakes(const OptionRow& row) {
+    if (row.takenBy == nullptr) return true;
+    for (const ShapeRow& shape : AllShapes())
+        if (shape.menuNumber > 0 && row.takenBy(shape)) return true;
+    return false;
+}
+
+// Whether the option is one the shape takes beyond those of the editor's shapes (--min-distance of the
+// picture, the torus and symmetric).
+bool BeyondMenuOf(const OptionRow& row, const ShapeRow& shape) {
+    return !MenuTakes(row) && row.takenBy(shape);
 }
 
 // "--radius1 1100 --amount 5 --empty", "--image FILE --invert ...": the options the shape takes of those
@@ -778,19 +805,43 @@ void PrintShapes(std::FILE* out) {
     }
 }
 
-// The usage lines: one for the shapes of the type menu, one for each shape with options of its own.
+// The usage lines: one for the shapes of the type menu with the options they take, and one for each
+// other shape with those it takes beyond them, what it needs first.
 void PrintUsageLines(std::FILE* out) {
-    PrintUsageItems(out, "usage: kosmiq-map generate TYPE",
-                    UsageItems(GenerateCommand, [](const OptionRow& row) { return !OwnOption(row); }));
+    PrintUsageItems(out, "usage: kosmiq-map generate TYPE", UsageItems(GenerateCommand, MenuTakes));
     for (const ShapeRow& shape : AllShapes()) {
-        std::vector<std::string> items =
-            UsageItems(GenerateCommand, [&](const OptionRow& row) { return OwnOptionOf(row, shape); });
-        if (items.empty()) continue;
+        if (shape.menuNumber > 0) continue;
+        std::vector<std::string> items = UsageItems(GenerateCommand, [&](const OptionRow& row) {
+            return BeyondMenuOf(row, shape) && row.usage == Usage::Required;
+        });
+        for (const std::string& item : UsageItems(GenerateCommand, [&](const OptionRow& row) {
+                 return BeyondMenuOf(row, shape) && row.usage != Usage::Required;
+             }))
+            items.push_back(item);
         for (const std::string& item :
              UsageItems(GenerateCommand, [](const OptionRow& row) { return row.usage == Usage::EveryLine; }))
             items.push_back(item);
         items.push_back("...");
         PrintUsageItems(out, "       kosmiq-map generate " + CommandLineWord(shape), items);
+    }
+}
+
+// The options a shape takes beyond the editor's shapes, for its section of the help: an option of several
+// such shapes with its help for this one.
+void PrintShapeOptions(std::FILE* out, bool (*is)(const ShapeRow& shape)) {
+    const ShapeRow* shape = nullptr;
+    for (const ShapeRow& row : AllShapes())
+        if (shape == nullptr && is(row)) shape = &row;
+    if (shape == nullptr) return;
+    for (const OptionRow& row : Options) {
+        if (row.help == nullptr || !BeyondMenuOf(row, *shape)) continue;
+        OptionRow own = row;
+        for (const ShapeHelp& h : ShapeHelps)
+            if (h.shape == is && h.option == row.id) own.help = h.help;
+        // Its own row stays in the table, with the rows that share its line.
+        Command command = GenerateCommand;
+        if (own.help != row.help) command.options = std::span<const OptionRow>(&own, 1);
+        PrintOptionList(out, command, [&](const OptionRow& r) { return r.id == row.id; });
     }
 }
 
@@ -812,12 +863,12 @@ void PrintHelp(std::FILE* out) {
                  "letter case; blanks, '-' and '_' are alike and brackets and points may be\n"
                  "left out, so \"rings (equal dist.)\", rings-equal-dist and RINGS_EQUAL_DIST are\n"
                  "one shape; the name before its bracket is enough where no other shape shares\n"
-                 "it (square; not rings). kosmiq-map's own shapes, picture and torus, go by\n"
-                 "their names alone (below).\n"
+                 "it (square; not rings). kosmiq-map's own shapes, picture, torus and\n"
+                 "symmetric, go by their names alone (below).\n"
                  "\n",
                  static_cast<int>(MenuShapeCount()));
     std::fputs("options:\n", out);
-    PrintOptionList(out, GenerateCommand, [](const OptionRow& row) { return !OwnOption(row); });
+    PrintOptionList(out, GenerateCommand, MenuTakes);
     std::fputs("\n"
                "While --until-stable tries, a terminal shows one line that rewrites itself:\n"
                "the try and the seed, the fewest planets in one ship screen of the maps so far\n"
@@ -843,13 +894,11 @@ void PrintHelp(std::FILE* out) {
     PrintShapes(out);
     std::fputs("\n", out);
     std::fputs(PictureAbout, out);
-    PrintOptionList(out, GenerateCommand,
-                    [](const OptionRow& row) { return OwnOption(row) && row.takenBy == IsPicture; });
+    PrintShapeOptions(out, IsPicture);
     std::fputs(PictureRefusals, out);
     std::fputs("\n", out);
     std::fputs(SymmetricAbout, out);
-    PrintOptionList(out, GenerateCommand,
-                    [](const OptionRow& row) { return OwnOption(row) && row.takenBy == IsSymmetric; });
+    PrintShapeOptions(out, IsSymmetric);
     std::fputs("\n"
                "generate torus spreads the planets in use evenly over a wrap-around game's\n"
                "rectangle (--wrap, the game's 1000,1000,3000,3000 unless one is given), every\n"
@@ -858,8 +907,10 @@ void PrintHelp(std::FILE* out) {
                "brought back inside the rectangle and the numbers shuffled. With 500 stars the\n"
                "game's sums need a rectangle round x 1997, y 2005; with fewer, --hide-unused\n"
                "lets the carriers make them (each adds to both sums, so the rectangle's centre\n"
-               "stays near the diagonal through 2000,2000).\n"
-               "\n"
+               "stays near the diagonal through 2000,2000).\n",
+               out);
+    PrintShapeOptions(out, IsTorus);
+    std::fputs("\n"
                "exit status: 0 written; 1 no stable map in K tries, a picture refused, no room\n"
                "or no fit in the wrap rectangle, a symmetric map that cannot be made as asked,\n"
                "a configuration line refused, a file that exists, or a file not written (the\n"

@@ -3,6 +3,7 @@
 // written from the rows.
 #include "batch/option_table.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -154,6 +155,20 @@ std::string HelpLine(const OptionRow& row) {
     return text;
 }
 
+// Whether the word is four whole numbers separated by commas, as a rectangle is written.
+bool LooksLikeRectangle(const char* word) {
+    int32_t numbers = 0;
+    for (const char* at = word;; ++at) {
+        if (*at == '-') ++at;
+        if (!std::isdigit(static_cast<unsigned char>(*at))) return false;
+        while (std::isdigit(static_cast<unsigned char>(*at)))
+            ++at;
+        ++numbers;
+        if (*at == '\0') return numbers == 4;
+        if (*at != ',') return false;
+    }
+}
+
 } // namespace
 
 int ReadOptions(const Command& command, int argc, char** argv, OptionValues& values) {
@@ -183,6 +198,18 @@ int ReadOptions(const Command& command, int argc, char** argv, OptionValues& val
                 return MapExitUsage;
             }
             if (!TakeValue(command.name, row, optarg, value)) return MapExitUsage;
+            // An optional value is joined to its option; the rectangle as the next word would be taken
+            // for the operand (the planet file, the shape) and the option for the game's rectangle.
+            if (row.kind == ValueKind::Wrap && optarg == nullptr && optind < argc &&
+                LooksLikeRectangle(argv[optind])) {
+                UsageError(command.name,
+                           "--%s takes its rectangle joined to it: --%s=%s (without one it is the game's "
+                           "%d,%d,%d,%d)",
+                           row.name, row.name, argv[optind], static_cast<int>(GameWrap.x1),
+                           static_cast<int>(GameWrap.y1), static_cast<int>(GameWrap.x2),
+                           static_cast<int>(GameWrap.y2));
+                return MapExitUsage;
+            }
             if (value.count < MostRepeats) value.texts[value.count] = optarg;
             ++value.count;
             if (!value.given) value.first = values.read;

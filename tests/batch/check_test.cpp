@@ -57,11 +57,21 @@ TEST(CheckCommand, FindsTheParkedColumnOfAnElevenStarMapAndPassesItsHiddenVersio
 
     const ProgramRun hide = RunMap({"hide", "eleven.dat", "-o", "hidden.dat"}, dir.path);
     ASSERT_EQ(hide.status, 0) << hide.err;
-    EXPECT_EQ(RunMap({"check", "hidden.dat", "--wrap"}, dir.path).status, 0);
+    // In a wrap-around game the carriers lie outside the rectangle, where the host kit drops them too.
+    const ProgramRun wrapped = RunMap({"check", "hidden.dat", "--wrap"}, dir.path);
+    EXPECT_EQ(wrapped.status, 0) << wrapped.out;
+    EXPECT_NE(
+        wrapped.out.find("hidden entries:      30, off the map for every reader\n"
+                         "                     and outside the wrap rectangle, where the host kit drops "
+                         "them too\n"),
+        std::string::npos)
+        << wrapped.out;
     const ProgramRun after = RunMap({"check", "hidden.dat"}, dir.path);
     EXPECT_EQ(after.status, 0) << after.out << after.err;
     EXPECT_NE(after.out.find("verdict:             fit for the game"), std::string::npos) << after.out;
-    EXPECT_NE(after.out.find("hidden entries:      30, off the map for every reader"), std::string::npos)
+    EXPECT_NE(after.out.find("hidden entries:      30, off the map for every reader; the host kit shows them "
+                             "far off it\n"),
+              std::string::npos)
         << after.out;
     EXPECT_NE(after.out.find("at (0, 0):           459 entries, which no reader counts"), std::string::npos)
         << after.out;

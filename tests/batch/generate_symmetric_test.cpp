@@ -194,6 +194,34 @@ TEST(GenerateSymmetric, TwoConfigurationFilesGetTheBlockWhereTheMasterReadsIt) {
     }
 }
 
+// --dry-run makes the map and its block, prints the block and where each key would go, and writes nothing:
+// the run without it then writes that very block.
+TEST(GenerateSymmetric, ADryRunPrintsTheBlockAndWhereEachKeyWouldGoAndWritesNothing) {
+    TempDir dir;
+    const std::string host = "% PHOST\nGameName = x\n";
+    PutFile(dir / "pconfig.src", host);
+    std::vector<std::string> args{"generate", "symmetric",   "--players", "4",          "--seed",
+                                  "5",        "--png",       "map.png",   "--text",     "map.txt",
+                                  "--config", "pconfig.src", "--config",  "pmaster.cfg"};
+    std::vector<std::string> dry = args;
+    dry.push_back("--dry-run");
+    const ProgramRun said = RunMap(dry, dir.path);
+    ASSERT_EQ(said.status, 0) << said.err;
+    EXPECT_EQ(DirectoryNames(dir.path), std::set<std::string>{"pconfig.src"});
+    EXPECT_EQ(FileBytes(dir / "pconfig.src"), host);
+    for (const char* where :
+         {"pconfig.src (the host's configuration file): % PHOST: AllowWraparoundMap added at "
+          "line 3; nothing written (--dry-run)",
+          "pmaster.cfg (a new file): % PMASTER: RaceIsPlaying added at line 2, Homeworlds "
+          "added at line 3, HomeworldsRadius added at line 4; nothing written (--dry-run)"})
+        EXPECT_NE(said.err.find(where), std::string::npos) << said.err;
+    EXPECT_EQ(said.out.rfind("% PMASTER\nRaceIsPlaying=Yes, Yes, Yes, Yes, No,", 0), 0u) << said.out;
+    const ProgramRun done = RunMap(args, dir.path);
+    ASSERT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.out, said.out);
+    EXPECT_EQ(FileBytes(dir / "pmaster.cfg"), said.out);
+}
+
 // The pixels of a colour in a picture.
 int Pixels(const std::string& path, int r, int g, int b) {
     PngPicture png;

@@ -1,6 +1,7 @@
 // kosmiq-map generate: the very bytes the editor writes after t, the parameter keys, s, n and x
 // with the same seed, for every shape; the shape's name on the command line; refused options; the
 // retries over seeds until the game sees the map stable.
+#include "batch/commands.h"
 #include "batch/shape_words.h"
 #include "files/planet_file.h"
 #include "generators/generate.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -228,6 +230,64 @@ TEST(GenerateCommand, EveryTypeTakesExactlyTheValuesItsShapeIsMadeOfAsItsHelpSay
             }
         }
     }
+}
+
+// Each usage line names the options of the shapes it is for: the TYPE line those that a shape of the
+// editor's menu takes, the line of each other shape those it takes beyond them and the ones every line
+// repeats; and the help names each of those shapes as a TYPE.
+TEST(GenerateCommand, EachUsageLineNamesTheOptionsOfTheShapesItIsFor) {
+    TempDir dir;
+    const std::string help = RunMap({"help", "generate"}, dir.path).out;
+    // The usage lines by the word after "generate", each with the lines that continue it.
+    std::map<std::string, std::string> lines;
+    std::string word;
+    for (size_t at = 0; at < help.size() && help[at] != '\n';) {
+        const size_t end = help.find('\n', at);
+        const std::string line = help.substr(at, end - at);
+        const size_t named = line.find("kosmiq-map generate ");
+        if (named != std::string::npos) {
+            const size_t from = named + 20;
+            word = line.substr(from, line.find(' ', from) - from);
+        }
+        lines[word] += line + " ";
+        at = end + 1;
+    }
+    const auto names = [](const std::string& line, const OptionRow& row) {
+        std::vector<std::string> forms{std::string("--") + row.name};
+        if (row.letter != 0) forms.push_back(std::string("-") + row.letter);
+        for (const std::string& form : forms) {
+            for (size_t at = line.find(form); at != std::string::npos; at = line.find(form, at + 1)) {
+                const char after = line[at + form.size()];
+                if (after == ' ' || after == ']' || after == '[' || after == '=') return true;
+            }
+        }
+        return false;
+    };
+    const auto menuTakes = [](const OptionRow& row) {
+        if (row.takenBy == nullptr) return true;
+        return std::any_of(AllShapes().begin(), AllShapes().end(),
+                           [&](const ShapeRow& shape) { return shape.menuNumber > 0 && row.takenBy(shape); });
+    };
+    ASSERT_TRUE(lines.count("TYPE")) << help;
+    for (const OptionRow& row : GenerateCommand.options) {
+        if (row.usage == Usage::Hidden) continue;
+        SCOPED_TRACE(std::string("--") + row.name);
+        EXPECT_EQ(names(lines["TYPE"], row), menuTakes(row)) << lines["TYPE"];
+        for (const ShapeRow& shape : AllShapes()) {
+            if (shape.menuNumber > 0) continue;
+            const std::string& line = lines[CommandLineWord(shape)];
+            const bool beyond = !menuTakes(row) && row.takenBy(shape);
+            EXPECT_EQ(names(line, row), beyond || row.usage == Usage::EveryLine) << line;
+        }
+    }
+    const size_t from = help.find("TYPE is a number");
+    std::string types = help.substr(from, help.find("options:\n") - from);
+    std::replace(types.begin(), types.end(), '\n', ' ');
+    for (const ShapeRow& shape : AllShapes())
+        if (shape.menuNumber == 0) {
+            EXPECT_NE(types.find(" " + CommandLineWord(shape)), std::string::npos)
+                << shape.name << ": " << types;
+        }
 }
 
 TEST(GenerateCommand, AWriteThatFailsIsNamedAndLeavesNoMap) {

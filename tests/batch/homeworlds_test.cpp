@@ -735,6 +735,17 @@ TEST(WrapOption, EveryCommandTakesTheSameRectangles) {
         const ProgramRun other = RunMap(game, dir.path);
         EXPECT_EQ(one.status, other.status);
         EXPECT_EQ(one.out, other.out);
+        // A rectangle as a word of its own is no operand: refused, with the form that takes it.
+        std::vector<std::string> apart = command.args;
+        apart.insert(apart.begin() + 1, {"--wrap", "1200,1000,3400,3000"});
+        const ProgramRun refused = RunMap(apart, dir.path);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(
+            refused.err.rfind("kosmiq-map " + command.args[0] +
+                                  ": --wrap takes its rectangle joined to it: --wrap=1200,1000,3400,3000",
+                              0),
+            0u)
+            << refused.err;
         if (!command.output.empty() && one.status == 0) {
             EXPECT_EQ(FileBytes(dir / command.output), written);
         }

@@ -21,6 +21,7 @@
 #include "program.h"
 #include "rules/readers.h"
 #include "support/png_read.h"
+#include "support/wrap_distance.h"
 
 namespace {
 
@@ -43,13 +44,6 @@ std::vector<Point> InsideOf(const std::vector<Point>& all, const Wrap& w) {
     for (const Point& p : all)
         if (InsideWrap(w, p.x, p.y) && (p.x != 0 || p.y != 0)) inside.push_back(p);
     return inside;
-}
-
-int64_t AroundSquared(const Wrap& w, Point a, Point b) {
-    int64_t dx = std::abs(a.x - b.x), dy = std::abs(a.y - b.y);
-    dx = std::min<int64_t>(dx, w.x2 - w.x1 - dx);
-    dy = std::min<int64_t>(dy, w.y2 - w.y1 - dy);
-    return dx * dx + dy * dy;
 }
 
 // The most planets of a 330 x 290 window (x0 <= x < x0 + 330, y0 <= y < y0 + 290) over the rectangle's

@@ -7,6 +7,7 @@
 #include "mapcheck/sweep.h" // the ship screen
 #include "planets/checksum.h"
 #include "screen/editor_state.h"
+#include "support/wrap_distance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,14 +35,6 @@ std::vector<TorusPoint> Spread(const Wrap& rect, int32_t count, int32_t minDista
     EXPECT_EQ(s.why, TorusRefusal::None);
     EXPECT_EQ(s.placed, count);
     return at;
-}
-
-// The distance the way round, measured here on its own: for points inside, each axis the shorter way.
-int64_t AroundSquared(const Wrap& rect, TorusPoint a, TorusPoint b) {
-    int64_t dx = std::abs(a.x - b.x), dy = std::abs(a.y - b.y);
-    dx = std::min<int64_t>(dx, rect.x2 - rect.x1 - dx);
-    dy = std::min<int64_t>(dy, rect.y2 - rect.y1 - dy);
-    return dx * dx + dy * dy;
 }
 
 // Every planet inside and off the lines x = 0, x = 4000 and y = 0, and every two at least minDistance

@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "rules/readers.h"
-#include "rules/hide_plan.h"
-#include "rules/homeworlds_search.h"
 #include "generators/symmetric.h"
 #include "planets/checksum.h"
 #include "planets/map_context.h"
+#include "rules/hide_plan.h"
+#include "rules/homeworlds_search.h"
+#include "rules/readers.h"
 
 namespace {
 
