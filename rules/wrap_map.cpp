@@ -11,6 +11,23 @@
 #include "rules/hide_plan.h"
 #include "rules/readers.h"
 
+namespace {
+
+// Folds the planets at their entries into the rectangle; false, with two entries that met, where a fold
+// put two planets on one position.
+bool FoldPlanets(const Wrap& wrap, const std::vector<int32_t>& entries, std::vector<TorusPoint>& at,
+                 WrapFit& fit) {
+    const TorusFold fold = FoldIntoRectangle(wrap, at.data(), static_cast<int32_t>(at.size()));
+    fit.folded = fold.folded;
+    if (fold.doubled == 0) return true;
+    fit.outcome = WrapFitOutcome::Doubled;
+    fit.first = entries[static_cast<size_t>(fold.first)];
+    fit.second = entries[static_cast<size_t>(fold.second)];
+    return false;
+}
+
+} // namespace
+
 WrapFit FitIntoWrap(const Wrap& wrap, int32_t minDistance, bool carriers) {
     MapContext& map = CurrentMap();
     WrapFit fit{WrapFitOutcome::Fitted, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -28,14 +45,7 @@ WrapFit FitIntoWrap(const Wrap& wrap, int32_t minDistance, bool carriers) {
     }
     const int32_t n = static_cast<int32_t>(at.size());
     fit.planets = n;
-    const TorusFold fold = FoldIntoRectangle(wrap, at.data(), n);
-    fit.folded = fold.folded;
-    if (fold.doubled > 0) {
-        fit.outcome = WrapFitOutcome::Doubled;
-        fit.first = entries[static_cast<size_t>(fold.first)];
-        fit.second = entries[static_cast<size_t>(fold.second)];
-        return fit;
-    }
+    if (!FoldPlanets(wrap, entries, at, fit)) return fit;
     std::vector<TorusSums> ranges;
     if (carriers) {
         for (const CarriedSums& c : SumsTheCarriersComplete(unused))
@@ -82,14 +92,7 @@ WrapFit FoldSymmetricMap(const Wrap& wrap, int32_t minDistance, const int32_t* h
     const int32_t n = static_cast<int32_t>(flat.size());
     fit.planets = n;
     std::vector<TorusPoint> at = flat;
-    const TorusFold fold = FoldIntoRectangle(wrap, at.data(), n);
-    fit.folded = fold.folded;
-    if (fold.doubled > 0) {
-        fit.outcome = WrapFitOutcome::Doubled;
-        fit.first = entries[static_cast<size_t>(fold.first)];
-        fit.second = entries[static_cast<size_t>(fold.second)];
-        return fit;
-    }
+    if (!FoldPlanets(wrap, entries, at, fit)) return fit;
     const int64_t least = minDistance > 1 ? int64_t{minDistance} * minDistance : 1;
     for (int32_t i = 0; i < n; ++i)
         for (int32_t j = i + 1; j < n; ++j)
