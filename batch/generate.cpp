@@ -501,13 +501,14 @@ bool EditConfigurations(const Request& r, ConfigFile* configs, const SymmetricRu
     return true;
 }
 
-// Says where each key of the configuration files goes, once the map is made; a symmetric map's block
-// then has its values.
-void SayConfigurations(const Request& r, ConfigFile* configs, const SymmetricRun* symmetric) {
+// The configuration files' edited bytes, once the map is made (a symmetric map's block then has its
+// values); with say, where each key went: after the write, or for --dry-run, so that no key is said to
+// be added to a file that is then not written.
+void EditConfigurations(const Request& r, ConfigFile* configs, const SymmetricRun* symmetric, bool say) {
     for (int32_t i = 0; i < r.configCount; ++i) {
         ConfigFile& c = configs[i];
-        ApplyConfigEdits(Name, *c.output, c.exists, c.bytes, EditsOf(r, configs, i, symmetric), !r.quiet,
-                         r.dryRun, c.edited);
+        ApplyConfigEdits(Name, *c.output, c.exists, c.bytes, EditsOf(r, configs, i, symmetric),
+                         say && !r.quiet, r.dryRun, c.edited);
     }
 }
 
@@ -768,8 +769,11 @@ int Run(int argc, char** argv) {
             static_cast<int>(hidden.shiftX), static_cast<int>(hidden.shiftY), static_cast<int>(hidden.moved));
     if (symmetric != nullptr && !FinishSymmetric(Name, seed, ShownName(files.outputs[0]), *symmetric))
         return MapExitFinding;
-    SayConfigurations(r, configs, symmetric.get());
-    if (!r.dryRun && !WriteMapOutputs(r, files, configs, symmetric.get())) return MapExitFinding;
+    EditConfigurations(r, configs, symmetric.get(), r.dryRun);
+    if (!r.dryRun) {
+        if (!WriteMapOutputs(r, files, configs, symmetric.get())) return MapExitFinding;
+        EditConfigurations(r, configs, symmetric.get(), true);
+    }
     if (symmetric != nullptr) PrintSymmetricBlock(Name, symmetric->findings, r.quiet);
     return MapExitOk;
 }

@@ -316,7 +316,7 @@ bool ReadConfigurationFirst(const RunFiles& run, const HomeworldsFindings& f, st
 int Output(const Request& o, RunFiles& run, const HomeworldsFindings& f, const std::string& configBytes) {
     std::string edited;
     if (run.config != nullptr &&
-        !EditConfigurationFile(f, *run.config, run.configExists, configBytes, o.dryRun, true, edited))
+        !EditConfigurationFile(f, *run.config, run.configExists, configBytes, o.dryRun, o.dryRun, edited))
         return MapExitFinding;
     if (o.json)
         PrintHomeworldsJson(f);
@@ -337,7 +337,12 @@ int Output(const Request& o, RunFiles& run, const HomeworldsFindings& f, const s
         run.config->data = edited.data();
         run.config->size = static_cast<int32_t>(edited.size());
     }
-    return WriteOutputs(Name, run.files) ? MapExitOk : MapExitFinding;
+    if (!WriteOutputs(Name, run.files)) return MapExitFinding;
+    // Where each key went, said once the file is written.
+    std::string same;
+    if (run.config != nullptr)
+        EditConfigurationFile(f, *run.config, run.configExists, configBytes, false, true, same);
+    return MapExitOk;
 }
 
 int Run(int argc, char** argv) {

@@ -565,6 +565,11 @@ TEST(HomeworldsCommand, ConfigPutsTheBlockIntoTheHostsFileKeepingEveryOtherByte)
     EXPECT_EQ(FileBytes(dir / "new.cfg"),
               "% PMASTER\nRaceIsPlaying=" + races + "\nHomeworlds=" + planets + "\nHomeworldsRadius=0\n");
     EXPECT_TRUE(PathExists(dir / "new.png"));
+
+    // A file that cannot be written (its folder is missing) is not said to have a key added.
+    const ProgramRun unwritten = withConfig("missing/pmaster.cfg", {});
+    EXPECT_EQ(unwritten.status, 1);
+    EXPECT_EQ(unwritten.err.find("added at line"), std::string::npos) << unwritten.err;
 }
 
 TEST(HomeworldsCommand, TheSeedIsSecretUnlessGivenAndRepeatsTheRun) {

@@ -423,9 +423,11 @@ TEST(WrapConfigFiles, AreWrittenWithTheMapAllOrNone) {
     EXPECT_FALSE(PathExists(dir / "pm.dat"));
     // The map and the configuration are one set: a configuration that cannot be written (its folder is
     // missing) leaves no map.
+    // It is not said to have a key added either.
     run = RunMap({"generate", "torus", "-o", "none.dat", "--config", "missing/pconfig.src"}, dir.path);
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(PathExists(dir / "none.dat"));
+    EXPECT_EQ(run.err.find("added at line"), std::string::npos) << run.err;
 }
 
 // The seam drawn: the rectangle in cyan, and in the bands beyond its edges the planets of the other
