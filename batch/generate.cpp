@@ -543,6 +543,11 @@ void ComplainNoFit(uint64_t seed, const WrapFit& fit, const Wrap& wrap, bool car
         fit.outcome == WrapFitOutcome::OutOfReach
             ? ": the game's sums put the mean of 500 planets at x 1997.36, y 2005.27, so a rectangle round "
               "that point holds them; with fewer --stars and --hide-unused the carriers make the sums"
+        : fit.outcome == WrapFitOutcome::TooNear
+            // The planets beyond an edge come back at the other: a map wider than the rectangle overlaps
+            // itself there.
+            ? ": another --seed, a smaller --min-distance, or a map that fits the rectangle (for symmetric, "
+              "a smaller --disc-radius)"
             : "");
 }
 

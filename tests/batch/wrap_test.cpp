@@ -372,6 +372,18 @@ TEST(WrapSymmetric, TurnsOntoItselfOnTheTorus) {
         EXPECT_NE(run.err.find("symmetric with --wrap takes"), std::string::npos) << run.err;
         EXPECT_FALSE(PathExists(dir / "r.dat"));
     }
+    // A disc wider than the rectangle overlaps itself across the seam: the refusal says what to change.
+    const ProgramRun wide = RunMap({"generate", "symmetric", "-o", "w.dat", "--players", "2", "--seed", "1",
+                                    "--wrap=1500,1500,2500,2500"},
+                                   dir.path);
+    EXPECT_EQ(wide.status, 1);
+    EXPECT_NE(
+        wide.err.find("nearer than the least distance across the seam; nothing written: another --seed, "
+                      "a smaller --min-distance, or a map that fits the rectangle (for symmetric, a "
+                      "smaller --disc-radius)"),
+        std::string::npos)
+        << wide.err;
+    EXPECT_FALSE(PathExists(dir / "w.dat"));
 }
 
 // The host's keys written with the map: files made, edited, refused before any map, only printed.
