@@ -50,7 +50,8 @@ bool ReadConfigurationFile(const char* command, const CommandFile& file, bool ex
 }
 
 bool ApplyConfigEdits(const char* command, const CommandFile& file, bool exists, const std::string& bytes,
-                      const std::vector<ConfigEdit>& edits, bool say, bool dryRun, std::string& edited) {
+                      const std::vector<ConfigEdit>& edits, bool dryRun, std::string& edited,
+                      std::vector<std::string>* said) {
     std::string now = bytes;
     std::vector<std::string> lines;
     for (const ConfigEdit& edit : edits) {
@@ -69,15 +70,21 @@ bool ApplyConfigEdits(const char* command, const CommandFile& file, bool exists,
         lines.push_back(edit.header + (r.sectionAdded && exists ? " added at the end" : "") + ": " + where);
         now = r.bytes;
     }
-    if (say)
+    if (said != nullptr) {
+        const char* what = !exists                                          ? "a new file"
+                           : !edits.empty() && edits[0].unheaded == "PHOST" ? "the host's configuration file"
+                                                                            : "the master program's own file";
         for (const std::string& line : lines)
-            Complain(command, "%s (%s): %s%s", file.name,
-                     !exists                                          ? "a new file"
-                     : !edits.empty() && edits[0].unheaded == "PHOST" ? "the host's configuration file"
-                                                                      : "the master program's own file",
-                     line.c_str(), dryRun ? "; nothing written (--dry-run)" : "");
+            said->push_back(std::string(file.name) + " (" + what + "): " + line +
+                            (dryRun ? "; nothing written (--dry-run)" : ""));
+    }
     edited = now;
     return true;
+}
+
+void SayConfigEdits(const char* command, const std::vector<std::string>& said) {
+    for (const std::string& line : said)
+        Complain(command, "%s", line.c_str());
 }
 
 int CheckConfigName(const char* command, const char* name) {

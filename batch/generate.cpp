@@ -429,6 +429,7 @@ struct ConfigFile {
     CommandFile* output = nullptr;
     bool exists = false;
     std::string bytes, edited;
+    std::vector<std::string> said; // where each key went, said once the run's files are written
 };
 
 // Every file of the run, looked at before any work is done: -1 to go on, else the exit status.
@@ -495,20 +496,19 @@ bool EditConfigurations(const Request& r, ConfigFile* configs, const SymmetricRu
                 c.output->name);
             return false;
         }
-        if (!ApplyConfigEdits(Name, *c.output, c.exists, c.bytes, edits, false, false, c.edited))
+        if (!ApplyConfigEdits(Name, *c.output, c.exists, c.bytes, edits, false, c.edited, nullptr))
             return false;
     }
     return true;
 }
 
-// The configuration files' edited bytes, once the map is made (a symmetric map's block then has its
-// values); with say, where each key went: after the write, or for --dry-run, so that no key is said to
-// be added to a file that is then not written.
-void EditConfigurations(const Request& r, ConfigFile* configs, const SymmetricRun* symmetric, bool say) {
+// The configuration files' edited bytes, and where each key goes, once the map is made (a symmetric
+// map's block then has its values).
+void FillConfigurations(const Request& r, ConfigFile* configs, const SymmetricRun* symmetric) {
     for (int32_t i = 0; i < r.configCount; ++i) {
         ConfigFile& c = configs[i];
-        ApplyConfigEdits(Name, *c.output, c.exists, c.bytes, EditsOf(r, configs, i, symmetric),
-                         say && !r.quiet, r.dryRun, c.edited);
+        ApplyConfigEdits(Name, *c.output, c.exists, c.bytes, EditsOf(r, configs, i, symmetric), r.dryRun,
+                         c.edited, r.quiet ? nullptr : &c.said);
     }
 }
 
@@ -774,11 +774,10 @@ int Run(int argc, char** argv) {
             static_cast<int>(hidden.shiftX), static_cast<int>(hidden.shiftY), static_cast<int>(hidden.moved));
     if (symmetric != nullptr && !FinishSymmetric(Name, seed, ShownName(files.outputs[0]), *symmetric))
         return MapExitFinding;
-    EditConfigurations(r, configs, symmetric.get(), r.dryRun);
-    if (!r.dryRun) {
-        if (!WriteMapOutputs(r, files, configs, symmetric.get())) return MapExitFinding;
-        EditConfigurations(r, configs, symmetric.get(), true);
-    }
+    FillConfigurations(r, configs, symmetric.get());
+    if (!r.dryRun && !WriteMapOutputs(r, files, configs, symmetric.get())) return MapExitFinding;
+    for (int32_t i = 0; i < r.configCount; ++i)
+        SayConfigEdits(Name, configs[i].said);
     if (symmetric != nullptr) PrintSymmetricBlock(Name, symmetric->findings, r.quiet);
     return MapExitOk;
 }

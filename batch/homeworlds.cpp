@@ -169,12 +169,13 @@ int CheckCombination(const Request& o) {
     return o.config != nullptr ? CheckConfigName(Name, o.config) : -1;
 }
 
-// The block put into the configuration file's bytes: the edited bytes for the output, and a line on
-// stderr saying where each key went. False after the message (the file left as it was).
+// The block put into the configuration file's bytes: the edited bytes for the output, and with said the
+// lines saying where each key went. False after the message (the file left as it was).
 bool EditConfigurationFile(const HomeworldsFindings& f, const CommandFile& file, bool exists,
-                           const std::string& bytes, bool dryRun, bool say, std::string& edited) {
+                           const std::string& bytes, bool dryRun, std::string& edited,
+                           std::vector<std::string>* said) {
     const std::vector<ConfigEdit> edits{EditOf(BlockOf(f), IsHostFile(file.path, bytes))};
-    return ApplyConfigEdits(Name, file, exists, bytes, edits, say, dryRun, edited);
+    return ApplyConfigEdits(Name, file, exists, bytes, edits, dryRun, edited, said);
 }
 
 // The placement, with the search's line on a terminal (none in a script); a quit signal stops the search,
@@ -309,21 +310,25 @@ bool ReadConfigurationFirst(const RunFiles& run, const HomeworldsFindings& f, st
     if (run.config == nullptr) return true;
     if (!ReadConfigurationFile(Name, *run.config, run.configExists, bytes)) return false;
     std::string edited;
-    return EditConfigurationFile(f, *run.config, run.configExists, bytes, false, false, edited);
+    return EditConfigurationFile(f, *run.config, run.configExists, bytes, false, edited, nullptr);
 }
 
 // The report or the JSON object, then the picture and the configuration file written as one.
 int Output(const Request& o, RunFiles& run, const HomeworldsFindings& f, const std::string& configBytes) {
     std::string edited;
+    std::vector<std::string> said; // where each key went, said once the file is written
     if (run.config != nullptr &&
-        !EditConfigurationFile(f, *run.config, run.configExists, configBytes, o.dryRun, o.dryRun, edited))
+        !EditConfigurationFile(f, *run.config, run.configExists, configBytes, o.dryRun, edited, &said))
         return MapExitFinding;
     if (o.json)
         PrintHomeworldsJson(f);
     else
         PrintHomeworldsReport(f);
     std::fflush(stdout);
-    if (o.dryRun) return MapExitOk;
+    if (o.dryRun) {
+        SayConfigEdits(Name, said);
+        return MapExitOk;
+    }
     std::vector<uint8_t> png;
     if (run.picture != nullptr) {
         if (!DrawHomeworldsPicture(png, f)) {
@@ -338,10 +343,7 @@ int Output(const Request& o, RunFiles& run, const HomeworldsFindings& f, const s
         run.config->size = static_cast<int32_t>(edited.size());
     }
     if (!WriteOutputs(Name, run.files)) return MapExitFinding;
-    // Where each key went, said once the file is written.
-    std::string same;
-    if (run.config != nullptr)
-        EditConfigurationFile(f, *run.config, run.configExists, configBytes, false, true, same);
+    SayConfigEdits(Name, said);
     return MapExitOk;
 }
 
